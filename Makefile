@@ -1,0 +1,55 @@
+# Entry points: `make run` builds and starts Vellumpad under Wine; `make test` builds everything
+# and runs every test. Both install what is missing (Debian packages) first.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+PACKAGES := cmake make g++ libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 \
+            g++-mingw-w64-i686 mingw-w64-tools wine wine64 xvfb xauth x11-apps imagemagick \
+            clang libclang-rt-14-dev
+
+.PHONY: all deps native x64 x86 test run check-native check-wine bench fuzz clean
+
+all: native x64 x86
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing: $$missing"; \
+	    SUDO=$$([ "$$(id -u)" = 0 ] || echo sudo); \
+	    $$SUDO apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build/native/CMakeCache.txt:
+	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug
+build/x64/CMakeCache.txt:
+	cmake -S . -B build/x64 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+build/x86/CMakeCache.txt:
+	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+
+native: deps build/native/CMakeCache.txt
+	cmake --build build/native -j $(JOBS)
+x64: deps build/x64/CMakeCache.txt
+	cmake --build build/x64 -j $(JOBS)
+x86: deps build/x86/CMakeCache.txt
+	cmake --build build/x86 -j $(JOBS)
+
+check-native: native
+	cd build/native && ctest --output-on-failure -j $(JOBS)
+check-wine: x64
+	scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure -j $(JOBS)'
+
+# Everything: native tests (ASan+UBSan), then the x64 build's tests under Wine; the 32-bit
+# build is compiled to prove it builds (this kernel cannot run 32-bit code).
+test: all
+	@cd build/native && ctest --output-on-failure -j $(JOBS)
+	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure -j $(JOBS)'
+
+run: x64
+	@scripts/run-vellumpad
+
+bench: x64
+	scripts/wine-session scripts/run-benchmarks
+
+clean:
+	rm -rf build

@@ -1,0 +1,35 @@
+// Files as portable code sees them. The program uses Win32 (platform/win_file_system.h), the
+// native tests a POSIX implementation (base/posix_file_system.h). Paths are Windows-style
+// wide strings in the program; the POSIX implementation maps "\" to "/".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+enum class FileError { None, NotFound, IsFolder, AccessDenied, Locked, DiskFull, TooLarge, Other };
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Reads a whole file; nullopt with the reason on failure.
+    virtual std::optional<std::string> ReadAll(std::wstring_view path,
+                                               FileError* error = nullptr) const = 0;
+    // Writes the whole file to a temporary file beside it, flushes it, then moves it over the
+    // old one, keeping the old file's attributes (hidden, read-only off). On any failure the
+    // old file is untouched and the temporary file is removed.
+    virtual FileError WriteAtomic(std::wstring_view path, std::string_view bytes) = 0;
+    virtual bool Exists(std::wstring_view path) const = 0;  // a file, not a folder
+    virtual bool IsFolder(std::wstring_view path) const = 0;
+    virtual std::optional<uint64_t> Size(std::wstring_view path) const = 0;
+    virtual bool Delete(std::wstring_view path) = 0;
+    virtual bool CreateFolder(std::wstring_view path) = 0;
+    virtual bool IsHidden(std::wstring_view path) const = 0;
+    virtual bool SetHidden(std::wstring_view path, bool hidden) = 0;
+};
+
+}  // namespace vp

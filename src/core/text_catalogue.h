@@ -1,0 +1,50 @@
+// The UI text catalogue: every user-visible text by id, in eight languages.
+// Ids 100..412, 498, 499 are labels (present in German too); 600..933 are messages, whose
+// German form is passed inline by the caller. A language offset is added to reach a language.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/user_messages.h"
+
+namespace vp {
+
+namespace lang {
+inline constexpr int kGerman = 0, kEnglish = 400, kFrench = 1900, kPolish = 3900, kDutch = 5900,
+                     kSwedish = 7900, kSpanish = 9900, kRomanian = 11900;
+}
+
+class TextCatalogue {
+public:
+    // messages: where a missing text is reported ("Error lLang: ..."); may be null in tests.
+    explicit TextCatalogue(UserMessages* messages = nullptr) : messages_(messages) {}
+
+    // Sets the stored offset; 0 switches German mode on (the offset then reads 400).
+    void SetLanguage(int storedOffset);
+    bool germanMode() const { return germanMode_; }
+    int offset() const { return offset_; }
+
+    // The text for id: in German mode the German default when not empty, else the table text
+    // at id; otherwise the table text at id + offset. Empty (and reported) when missing.
+    std::wstring GetText(int id, std::wstring_view germanDefault = {}) const;
+    // Table text at id (+ offset outside German mode), "%s" -> s and "%d" -> d.
+    std::wstring GetTextFormatted(int id, std::wstring_view s = {}, std::wstring_view d = {}) const;
+    // A placeholder "#<id>" resolved as ApplyTexts does; other strings come back unchanged.
+    std::wstring ResolvePlaceholder(std::wstring_view caption) const;
+
+    // Raw table lookup by absolute id; nullptr when missing.
+    static const wchar_t* Lookup(int absoluteId);
+
+private:
+    std::wstring Missing(int absoluteId) const;
+
+    UserMessages* messages_;
+    int offset_ = lang::kEnglish;
+    bool germanMode_ = false;
+};
+
+// The offset for a system LANGID (GetSystemDefaultLangID), by the language table.
+int LanguageOffsetForLangId(int langId);
+
+}  // namespace vp
