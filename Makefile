@@ -53,3 +53,12 @@ bench: x64
 
 clean:
 	rm -rf build
+
+# libFuzzer builds of tests/fuzz/*_fuzz.cpp with clang; each runs FUZZ_SECONDS from its corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DVP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/fuzz -j $(JOBS)
+	@for f in build/fuzz/bin/*_fuzz; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	    mkdir -p build/fuzz/corpus/$$n; \
+	    echo "== $$n"; $$f -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$n $$([ -d tests/fuzz/corpus/$$n ] && echo tests/fuzz/corpus/$$n) || exit 1; done
