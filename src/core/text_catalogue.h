@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings_store.h"
 #include "core/user_messages.h"
 
 namespace vp {
@@ -16,7 +17,7 @@ inline constexpr int kGerman = 0, kEnglish = 400, kFrench = 1900, kPolish = 3900
 }
 
 class TextCatalogue {
-public:
+  public:
     // messages: where a missing text is reported ("Error lLang: ..."); may be null in tests.
     explicit TextCatalogue(UserMessages* messages = nullptr) : messages_(messages) {}
 
@@ -35,8 +36,14 @@ public:
 
     // Raw table lookup by absolute id; nullptr when missing.
     static const wchar_t* Lookup(int absoluteId);
+    // The German message texts (600..933), which have no absolute ids of their own.
+    static const wchar_t* LookupGermanMessage(int id);
 
-private:
+  private:
+    // The text a lookup without default yields in the running language; reports and returns
+    // empty when the catalogue has none.
+    std::wstring TableText(int id) const;
+    const wchar_t* Find(int id) const;
     std::wstring Missing(int absoluteId) const;
 
     UserMessages* messages_;
@@ -46,5 +53,13 @@ private:
 
 // The offset for a system LANGID (GetSystemDefaultLangID), by the language table.
 int LanguageOffsetForLangId(int langId);
+
+// True for the eight stored offsets (0, 400, 1900, 3900, 5900, 7900, 9900, 11900).
+bool IsLanguageOffset(int offset);
+
+// The language at start: `lang` when it holds one of the eight offsets, otherwise the system
+// language, which is then written to `lang`. Returns the stored offset (0 for German); pass it
+// to TextCatalogue::SetLanguage.
+int ChooseLanguage(SettingsStore& store, int systemLangId);
 
 }  // namespace vp
