@@ -1,0 +1,165 @@
+#include "notes/vcd_file.h"
+
+namespace vp {
+
+namespace {
+
+constexpr std::wstring_view kCaption = L"Vellumpad";
+constexpr std::string_view kSideNoteMarker = "VellumpadVcd3";
+
+// Wipes a narrow buffer that held plain text or key material when it goes out of scope.
+struct WipeOnExit {
+    std::string& bytes;
+    ~WipeOnExit() { WipeString(bytes); }
+};
+
+}  // namespace
+
+SecureBytes CipherContext::KeyBytes(const SecureWString& password) const {
+    std::string encoded = codec.Encode(password.view());
+    SecureBytes key(encoded.begin(), encoded.end());
+    WipeString(encoded);
+    return key;
+}
+
+std::wstring DescribeFileError(FileError error) {
+    switch (error) {
+        case FileError::None:
+            return L"";
+        case FileError::NotFound:
+            return L"File not found";
+        case FileError::IsFolder:
+            return L"Path/File access error";
+        case FileError::AccessDenied:
+            return L"Permission denied";
+        case FileError::Locked:
+            return L"File already open";
+        case FileError::DiskFull:
+            return L"Disk full";
+        case FileError::TooLarge:
+            return L"Out of memory";
+        case FileError::Other:
+            break;
+    }
+    return L"Device I/O error";
+}
+
+DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& deps) {
+    auto fail = [&](int id, std::wstring_view german, MessageKind kind,
+                    std::wstring_view detail = {}) {
+        std::wstring message = deps.text(id, german);
+        message += detail;
+        deps.messages.Show(message, std::wstring(kCaption), kind);
+        return DecryptFileResult{DecryptStatus::Failed, {}};
+    };
+    auto invalidFile = [&] {
+        return fail(612, L"Ungültige verschlüsselte Datei!", MessageKind::Error);
+    };
+
+    FileError readError = FileError::None;
+    std::optional<std::string> content = deps.files.ReadAll(path, &readError);
+    if (!content) {
+        if (readError == FileError::TooLarge)
+            return fail(769, L"Datei zu groß oder falsches Format!", MessageKind::Error);
+        return fail(620, L"Fehler beim Öffnen der Datei: ", MessageKind::Error,
+                    DescribeFileError(readError));
+    }
+    const std::string& file = *content;
+
+    int format = 0;
+    switch (ReadVcdFormat(file, &format)) {
+        case VcdError::None:
+            break;
+        case VcdError::UnknownFormat:
+            return fail(613,
+                        L"Dieses Verschlüsselungsformat kann nicht geöffnet werden! Diese Version "
+                        L"von Vellumpad unterstützt nur die Versionen 1, 2 und 3. Bitte laden Sie "
+                        L"die neueste Version von Vellumpad herunter!",
+                        MessageKind::Error);
+        default:
+            return invalidFile();
+    }
+
+    SecureWString code = deps.askPassword(format);
+    if (code.empty()) return {DecryptStatus::Cancelled, {}};
+
+    std::string plain;
+    WipeOnExit wipePlain{plain};
+    VcdError error = VcdError::None;
+    if (format == 1) {
+        std::optional<int64_t> numeric = ParseNumericCode(code.view());
+        error = numeric ? DecryptFormat1File(file, *numeric, &plain) : VcdError::WrongCode;
+    } else {
+        SecureBytes key = deps.cipher.KeyBytes(code);
+        if (format == 2)
+            error = DecryptFormat2File(file, key, deps.cipher.settings.checkOffset, &plain);
+        else
+            plain = DecryptFormat3File(file, key, deps.cipher.settings.keySuffix);
+    }
+    code.Wipe();
+
+    switch (error) {
+        case VcdError::None:
+            break;
+        case VcdError::WrongCode:
+            return fail(618, L"Falscher Code!", MessageKind::Error);
+        case VcdError::WrongPassword:
+            return fail(776, L"Falscher Code! Achten Sie auch auf Groß- und Kleinschreibung",
+                        MessageKind::Error);
+        default:
+            return invalidFile();
+    }
+    return {DecryptStatus::Ok, deps.cipher.codec.Decode(plain)};
+}
+
+std::optional<std::string> BuildVcdFile(int format, std::wstring_view text,
+                                        const SecureWString& code, const CipherContext& cipher) {
+    if (code.empty()) return std::nullopt;
+    std::string plain = cipher.codec.Encode(text);
+    WipeOnExit wipePlain{plain};
+    switch (format) {
+        case 1: {
+            std::optional<int64_t> numeric = ParseNumericCode(code.view());
+            if (!numeric || *numeric > 1000) return std::nullopt;
+            return BuildFormat1File(plain, *numeric);
+        }
+        case 2:
+            return BuildFormat2File(plain, cipher.KeyBytes(code), cipher.settings.checkOffset);
+        case 3:
+            return BuildFormat3File(plain, cipher.KeyBytes(code), cipher.settings.keySuffix,
+                                    cipher.random);
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsEncryptedSideNoteFile(std::string_view fileBytes) {
+    return fileBytes.starts_with(kSideNoteMarker);
+}
+
+std::string BuildSideNoteFile(std::wstring_view text, const SecureWString& password,
+                              const CipherContext& cipher) {
+    if (password.empty()) return {};
+    std::string plain = cipher.codec.Encode(text);
+    WipeOnExit wipePlain{plain};
+    plain.push_back('\0');
+    std::optional<std::string> file = BuildFormat3File(plain, cipher.KeyBytes(password),
+                                                       cipher.settings.keySuffix, cipher.random);
+    return file ? std::move(*file) : std::string();
+}
+
+SideNoteDecryption DecryptSideNoteFile(std::string_view fileBytes, const SecureWString& password,
+                                       const CipherContext& cipher) {
+    SideNoteDecryption result;
+    std::string plain =
+        DecryptFormat3File(fileBytes, cipher.KeyBytes(password), cipher.settings.keySuffix);
+    WipeOnExit wipePlain{plain};
+    if (!plain.empty() && plain.back() == '\0') {
+        plain.pop_back();
+        result.verified = true;
+    }
+    result.text = cipher.codec.Decode(plain);
+    return result;
+}
+
+}  // namespace vp
