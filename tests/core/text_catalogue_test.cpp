@@ -24,6 +24,8 @@ TEST(TextCatalogue, GermanModeUsesLabelsFromTheTableAndMessagesFromTheDefault) {
     // Without a default a German message comes from the German block, not from the English
     // label that shares its absolute id.
     EXPECT_EQ(texts.GetText(861), kInvalidPathDe);
+    // The tables are UTF-8 sources: "ü" must arrive as U+00FC, not as two bytes.
+    EXPECT_EQ(texts.GetText(861)[3], L'\u00FC');
     EXPECT_EQ(texts.ResolvePlaceholder(L"#171"), L"Optionen");
     EXPECT_TRUE(messages.shown.empty());
 }
