@@ -1,0 +1,267 @@
+#include "window/ui/wake_strip_window.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "window/ui/sleep_win32.h"
+
+namespace vp::win {
+
+namespace {
+enum MenuId : int {
+    kPopWake = 100,
+    kPopTask,
+    kConvCalculations,
+    kConvUnits,
+    kBeend,
+    kEigeneFirst = 200,  // own programs 0 to 9
+};
+
+template <typename F, typename... Args>
+void Call(const F& function, Args&&... args) {
+    if (function) function(std::forward<Args>(args)...);
+}
+}  // namespace
+
+WakeStripWindow::WakeStripWindow(TextLookup text, WakeStripEvents events)
+    : text_(std::move(text)), events_(std::move(events)) {}
+
+WakeStripWindow::~WakeStripWindow() {
+    if (hwnd_) {
+        for (UINT_PTR id : {kTopTimer, kOnTopOnceTimer, kReminderTimer, kDelayTimer}) {
+            KillTimer(hwnd_, id);
+        }
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    }
+}
+
+bool WakeStripWindow::Create(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &WakeStripWindow::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return false;
+    }
+    brush_.reset(CreateSolidBrush(colour_));
+    // Design size 510 x 105 twips; 110 wide until a length is known.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_ACCEPTFILES, kClassName,
+                                  L"Vellumpad", WS_POPUP, 0, 0, TwipsToPixels(110),
+                                  TwipsToPixels(105), nullptr, nullptr, instance, this);
+    if (!window) return false;
+    window_.reset(window);
+    SetTimer(window, kTopTimer, 60000, nullptr);
+    SetTimer(window, kOnTopOnceTimer, 30000, nullptr);
+    SetTimer(window, kReminderTimer, 20000, nullptr);
+    return true;
+}
+
+LRESULT CALLBACK WakeStripWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<WakeStripWindow*>(create->lpCreateParams)->hwnd_ = window;
+    }
+    auto* self = reinterpret_cast<WakeStripWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return self->Handle(window, message, wParam, lParam);
+    } catch (...) {
+        // Nothing may leave a window procedure; the strip goes on working.
+        return 0;
+    }
+}
+
+LRESULT WakeStripWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            Call(events_.mouseMove);
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            ShowMenu();
+            return 0;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return 0;
+        case WM_HOTKEY:
+            if (wParam == 1) Call(events_.hotkey);
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;  // touching the strip must not steal the focus
+        case WM_CLOSE:
+            return 0;  // the strip stays loaded; the program ends it
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void WakeStripWindow::OnTimer(UINT_PTR id) {
+    switch (id) {
+        case kTopTimer:
+            if (IsWindowVisible(hwnd())) SetTopmost(true);
+            break;
+        case kOnTopOnceTimer:
+            if (!events_.mainHidden || events_.mainHidden()) {
+                SetTopmost(true);
+                KillTimer(hwnd(), kOnTopOnceTimer);
+            }
+            break;
+        case kReminderTimer:
+            Call(events_.reminderCheck);
+            break;
+        case kDelayTimer:
+            KillTimer(hwnd(), kDelayTimer);
+            Call(events_.delayTimer);
+            break;
+        default:
+            break;
+    }
+}
+
+void WakeStripWindow::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd(), &paint);
+    if (dc) {
+        RECT client;
+        GetClientRect(hwnd(), &client);
+        FillRect(dc, &client, brush_.get());
+    }
+    EndPaint(hwnd(), &paint);
+}
+
+void WakeStripWindow::OnDropFiles(HDROP drop) {
+    std::vector<std::wstring> files;
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        path.resize(length);
+        files.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    Call(events_.dropFiles, files);
+    Call(events_.dropped, shift);
+}
+
+void WakeStripWindow::ShowMenu() {
+    if (events_.waking && events_.waking()) return;
+    UniqueMenu menu(CreatePopupMenu());
+    if (!menu) return;
+    auto add = [&](int id, int textId, std::wstring_view german) {
+        std::wstring caption = text_ ? text_(textId, german) : std::wstring(german);
+        AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(id), caption.c_str());
+    };
+    add(kPopWake, 243, {});
+    add(kPopTask, 244, {});
+    add(kConvCalculations, 280, {});
+    add(kConvUnits, 272, {});
+    add(kBeend, 245, {});
+    // The own programs follow behind a separator, which stays hidden while there are none.
+    std::vector<std::wstring> programs =
+        events_.ownPrograms ? events_.ownPrograms() : std::vector<std::wstring>{};
+    bool separator = false;
+    for (size_t i = 0; i < programs.size() && i < 10; ++i) {
+        if (programs[i].empty()) continue;
+        if (!separator) {
+            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+            separator = true;
+        }
+        AppendMenuW(menu.get(), MF_STRING, kEigeneFirst + i, programs[i].c_str());
+    }
+    SetMenuDefaultItem(menu.get(), kPopWake, FALSE);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // The menu needs the foreground to close when the user clicks elsewhere.
+    SetForegroundWindow(hwnd());
+    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd(), nullptr);
+    PostMessageW(hwnd(), WM_NULL, 0, 0);
+}
+
+void WakeStripWindow::OnCommand(int id) {
+    switch (id) {
+        case kPopWake:
+            Call(events_.wake);
+            break;
+        case kPopTask:
+            Call(events_.taskManager);
+            break;
+        case kConvCalculations:
+            Call(events_.calculations);
+            break;
+        case kConvUnits:
+            Call(events_.unitConverter);
+            break;
+        case kBeend:
+            Call(events_.exit);
+            break;
+        default:
+            if (id >= kEigeneFirst && id < kEigeneFirst + 10)
+                Call(events_.ownProgram, id - kEigeneFirst);
+            break;
+    }
+}
+
+TwipRect WakeStripWindow::Rect() {
+    RECT rect{};
+    GetWindowRect(hwnd(), &rect);
+    return PixelRectToTwips(rect);
+}
+
+void WakeStripWindow::Place(const TwipRect& rect) {
+    RECT pixels = TwipRectToPixels(rect);
+    // Never thinner than a pixel, so that the mouse can always reach it.
+    int width = std::max<int>(1, pixels.right - pixels.left);
+    int height = std::max<int>(1, pixels.bottom - pixels.top);
+    SetWindowPos(hwnd(), nullptr, pixels.left, pixels.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WakeStripWindow::SetColour(uint32_t colour) {
+    colour_ = colour;
+    brush_.reset(CreateSolidBrush(colour));
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void WakeStripWindow::SetTopmost(bool topmost) {
+    SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WakeStripWindow::Show() {
+    ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+    // A new sleep: the one-shot topmost repair runs again.
+    SetTimer(hwnd(), kOnTopOnceTimer, 30000, nullptr);
+}
+
+void WakeStripWindow::Hide() {
+    KillTimer(hwnd(), kDelayTimer);
+    ShowWindow(hwnd(), SW_HIDE);
+}
+
+void WakeStripWindow::StartDelayTimer(int milliseconds) {
+    SetTimer(hwnd(), kDelayTimer, static_cast<UINT>(std::max(1, milliseconds)), nullptr);
+}
+
+void WakeStripWindow::StopDelayTimer() { KillTimer(hwnd(), kDelayTimer); }
+
+}  // namespace vp::win
