@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/memory_store.h"
+#include "support/sleep_test_texts.h"
 
 namespace vp {
 namespace {
@@ -180,21 +181,6 @@ bool InOrder(const std::vector<std::string>& events, std::vector<std::string> wa
     return next == wanted.size();
 }
 
-std::wstring English(int id, std::wstring_view) {
-    switch (id) {
-        case 653:
-            return L"Waking up...";
-        case 654:
-            return L"Sleeping...";
-        case 881:
-            return L"Hotkey could not be registered!";
-        case 924:
-            return L"focusless hint";
-        default:
-            return L"text " + std::to_wstring(id);
-    }
-}
-
 class SleepControllerTest : public ::testing::Test {
   protected:
     SleepControllerTest() {
@@ -215,7 +201,7 @@ class SleepControllerTest : public ::testing::Test {
     FakeStrip strip{log};
     FakeSystem system{log};
     MemoryStore store;
-    SleepController controller{host, strip, system, store, English};
+    SleepController controller{host, strip, system, store, test::SleepText};
 };
 
 TEST_F(SleepControllerTest, GoingToSleepRunsItsStepsInOrder) {

@@ -10,22 +10,10 @@
 #include <thread>
 
 #include "core/memory_store.h"
+#include "support/sleep_test_texts.h"
 
 namespace vp::win {
 namespace {
-
-std::wstring English(int id, std::wstring_view) {
-    switch (id) {
-        case 653:
-            return L"Waking up...";
-        case 654:
-            return L"Sleeping...";
-        case 881:
-            return L"Hotkey could not be registered!";
-        default:
-            return L"text " + std::to_wstring(id);
-    }
-}
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -112,7 +100,7 @@ class SleepModeTest : public ::testing::Test {
         MoveMouse(900, 700);  // away from every strip
     }
     void Load(bool expectHotkey = true) {
-        sleep = std::make_unique<SleepMode>(host, store, English);
+        sleep = std::make_unique<SleepMode>(host, store, test::SleepText);
         sleep->system().messageSink = [this](const std::wstring& text) {
             messages.push_back(text);
         };
