@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vp::texts {
@@ -21,7 +22,7 @@ namespace {
 
 // Languages whose table is finished and guarded by the completeness checks. German and English
 // are always complete; a translation is added here when it is done.
-const std::set<std::wstring> kCompleteLanguages = {L"Deutsch", L"English"};
+const std::set<std::wstring> kCompleteLanguages = {L"Deutsch", L"English", L"Français"};
 
 std::vector<int> AllIds() {
     std::vector<int> ids;
@@ -100,6 +101,40 @@ TEST(CatalogueTables, TranslationsKeepPlaceholdersAndSeparators) {
             }
         }
     }
+}
+
+// Texts are joined with numbers and names ("File has " + n + " characters"), so a translation
+// keeps the blanks at either end; and it keeps the English access keys ("&&" is a literal
+// ampersand), at most one per label. German is the original and differs on purpose.
+size_t AccessKeys(std::wstring text) {
+    for (size_t at; (at = text.find(L"&&")) != std::wstring::npos;) text.erase(at, 2);
+    return Count(text, L"&");
+}
+
+std::pair<size_t, size_t> EdgeBlanks(const std::wstring& text) {
+    size_t first = text.find_first_not_of(L' '), last = text.find_last_not_of(L' ');
+    if (first == std::wstring::npos) return {text.size(), text.size()};
+    return {first, text.size() - 1 - last};
+}
+
+TEST(CatalogueTables, TranslationsKeepAccessKeysAndEdgeBlanks) {
+    const LanguageTable& english = Languages()[1];
+    for (const auto& language : Languages()) {
+        if (language.offset == 0 || language.offset == english.offset) continue;
+        for (const auto& entry : language.entries) {
+            const wchar_t* reference = Find(english.entries, entry.id);
+            if (!reference) continue;
+            SCOPED_TRACE(testing::Message() << "id " << entry.id << " offset " << language.offset);
+            EXPECT_EQ(AccessKeys(entry.text), AccessKeys(reference));
+            EXPECT_EQ(EdgeBlanks(entry.text), EdgeBlanks(reference));
+            if (IsLabelId(entry.id)) {
+                EXPECT_LE(AccessKeys(entry.text), 1u);
+            }
+        }
+    }
+    EXPECT_EQ(AccessKeys(L"Allow Drag && Drop"), 0u);
+    EXPECT_EQ(AccessKeys(L"Save &As..."), 1u);
+    EXPECT_EQ(EdgeBlanks(L" characters "), std::make_pair(size_t{1}, size_t{1}));
 }
 
 // ---- the inventory the tables are generated from --------------------------------------------
