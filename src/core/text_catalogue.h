@@ -1,6 +1,8 @@
 // The UI text catalogue: every user-visible text by id, in eight languages.
-// Ids 100..412, 498, 499 are labels (present in German too); 600..933 are messages, whose
-// German form is passed inline by the caller. A language offset is added to reach a language.
+// Ids 100..412, 498, 499 are labels; 600..933 are messages, whose German form callers pass
+// inline (GetText(id, L"German text")); the same German texts are also kept in a German
+// message block, so a call without a default still shows German. A language offset is added
+// to reach a language; the tables are src/texts/catalogue_*.cpp (see src/texts/inventory.tsv).
 #pragma once
 
 #include <string>
@@ -26,12 +28,15 @@ class TextCatalogue {
     bool germanMode() const { return germanMode_; }
     int offset() const { return offset_; }
 
-    // The text for id: in German mode the German default when not empty, else the table text
-    // at id; otherwise the table text at id + offset. Empty (and reported) when missing.
+    // The text for id: in German mode the German default when not empty, else the German
+    // table text; otherwise the table text at id + offset, or the English text when a
+    // translation lacks it. Empty, and reported as "Error lLang: ...", when the id has no text.
     std::wstring GetText(int id, std::wstring_view germanDefault = {}) const;
-    // Table text at id (+ offset outside German mode), "%s" -> s and "%d" -> d.
+    // The table text as GetText without default; when s or d is not empty, every "%s" becomes
+    // s and every "%d" becomes d (replacements are not scanned again).
     std::wstring GetTextFormatted(int id, std::wstring_view s = {}, std::wstring_view d = {}) const;
-    // A placeholder "#<id>" resolved as ApplyTexts does; other strings come back unchanged.
+    // A placeholder "#<id>" resolved as ApplyTexts does; other strings, and placeholders
+    // without a text (reported), come back unchanged.
     std::wstring ResolvePlaceholder(std::wstring_view caption) const;
 
     // Raw table lookup by absolute id; nullptr when missing.
