@@ -14,6 +14,12 @@
 #include "notes/note_cipher.h"
 #include "notes/secure_string.h"
 
+// <windows.h> maps DecryptFile to the EFS function DecryptFileW, which this program never uses;
+// without this the name below would change in code that includes both.
+#ifdef DecryptFile
+#undef DecryptFile
+#endif
+
 namespace vp {
 
 // A catalogue text by id with its German default (TextCatalogue::GetText).

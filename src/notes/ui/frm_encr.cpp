@@ -1,0 +1,290 @@
+#include "notes/ui/frm_encr.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+namespace vp {
+
+namespace {
+
+constexpr std::wstring_view kGerman617Password = L"Sie müssen eine Zahl als Code eingeben!";
+constexpr std::wstring_view kGerman617Save = L"Geben Sie eine Zahl von 1 bis 1000 ein!";
+constexpr std::wstring_view kGerman640 = L"Speichern abgebrochen";
+constexpr std::wstring_view kGerman641 = L"Erfolgreich gespeichert";
+constexpr std::wstring_view kGerman620 = L"Fehler beim Öffnen";
+constexpr std::wstring_view kGerman668 = L"Code:";
+constexpr std::wstring_view kGerman768 =
+    L"Bitte geben Sie unten den Code zum Entschlüsseln der Datei ein.";
+constexpr std::wstring_view kGerman770 =
+    L"Bitte geben Sie hier eine Zahl zwischen 1 und 1000 als Verschlüsselungscode ein.";
+constexpr std::wstring_view kGerman775 =
+    L"Bitte geben Sie unten ein oder mehrere Wörter als Code ein. Achten Sie auf Groß- und "
+    L"Kleinschreibung!";
+constexpr std::wstring_view kGerman359 =
+    L"Hier können Sie Ihren Text verschlüsseln. Bitte wählen Sie die Stärke der "
+    L"Verschlüsselung und geben Sie den Code zum Verschlüsseln ein.";
+
+DialogTemplate BuildTemplate() {
+    using T = DialogTemplate;
+    T dialog(L"Vellumpad", 250, 152);
+    dialog.Add(T::kStatic, FrmEncr::IDC_Label1, L"", SS_LEFT, 7, 7, 236, 26);
+    dialog.Add(T::kStatic, FrmEncr::IDC_Label2, L"", SS_LEFT, 7, 36, 236, 9);
+    dialog.Add(T::kCombo, FrmEncr::IDC_CombEncr, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 7,
+               46, 236, 80);
+    dialog.Add(T::kStatic, FrmEncr::IDC_LabCodeb, L"", SS_LEFT, 7, 64, 236, 18);
+    dialog.Add(T::kEdit, FrmEncr::IDC_TxtCodeNum, L"1", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7,
+               84, 60, 13);
+    dialog.Add(T::kEdit, FrmEncr::IDC_TxtCode, L"",
+               ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 84, 236, 30);
+    // Multi-line boxes cannot hide their characters: "Hide code" swaps in this one.
+    dialog.Add(T::kEdit, FrmEncr::IDC_TxtCodeHidden, L"",
+               ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 84, 236, 13);
+    dialog.Add(T::kButton, FrmEncr::IDC_ChkHPwd, L"", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 118, 150,
+               10);
+    dialog.Add(T::kButton, FrmEncr::IDC_CmdIns, L"", BS_DEFPUSHBUTTON | WS_TABSTOP, 139, 131, 50,
+               14);
+    dialog.Add(T::kButton, FrmEncr::IDC_CmdAbbr, L"", BS_PUSHBUTTON | WS_TABSTOP, 193, 131, 50, 14);
+    return dialog;
+}
+
+}  // namespace
+
+FrmEncr::FrmEncr(const TextCatalogue& texts, UserMessages& messages, const CipherContext& cipher,
+                 FileSystem& files, EncrSaveMemory& lastFormat, EncrSaveHost host)
+    : texts_(texts),
+      messages_(messages),
+      cipher_(cipher),
+      files_(files),
+      lastFormat_(lastFormat),
+      host_(std::move(host)) {}
+
+bool FrmEncr::Open(HWND owner, EncrDialogParams params) {
+    code_.Wipe();
+    params_ = std::move(params);
+    if (!params_.passwordMode && params_.filePath.empty()) {
+        done_ = true;  // save mode without a file: nothing to do
+        return false;
+    }
+    done_ = false;
+    static const DialogTemplate dialogTemplate = BuildTemplate();
+    if (!CreateModeless(owner, dialogTemplate)) {
+        done_ = true;
+        return false;
+    }
+    ShowWindow(hwnd(), SW_SHOW);
+    return true;
+}
+
+void FrmEncr::OnInit() {
+    SetWindowTextW(hwnd(), texts_.GetText(361).c_str());
+    SetItemText(IDC_Label1, texts_.GetText(359, kGerman359));
+    SetItemText(IDC_Label2, texts_.GetText(360));
+    SetItemText(IDC_ChkHPwd, texts_.GetText(363));
+    SetItemText(IDC_CmdIns, texts_.GetText(102));
+    SetItemText(IDC_CmdAbbr, texts_.GetText(151));
+    SetWindowSubclass(Item(IDC_TxtCodeNum), DigitsOnlyProc, 1, 0);
+
+    HWND combo = Item(IDC_CombEncr);
+    SendMessageW(
+        combo, CB_ADDSTRING, 0,
+        reinterpret_cast<LPARAM>(texts_.GetText(657, L"Verschlüsselungsformat 1").c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(
+                     texts_.GetText(658, L"Verschlüsselungsformat 2 (sicherer)").c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(
+                     texts_.GetText(659, L"Verschlüsselungsformat 3 (VRC4, sehr sicher)").c_str()));
+    const int format = params_.format >= 1 && params_.format <= 3 ? params_.format : 3;
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(format - 1), 0);
+
+    if (params_.passwordMode) {
+        EnableWindow(combo, FALSE);
+        if (!params_.sideNote) {
+            SetItemText(IDC_Label1, texts_.GetText(768, kGerman768));
+            SetItemText(IDC_CmdIns, texts_.GetText(104));
+        }
+    }
+    SetChecked(IDC_ChkHPwd, params_.hideCode);
+    ShowFormatBox();
+    ApplyHideCode();
+}
+
+int FrmEncr::SelectedFormat() const {
+    const LRESULT index = SendMessageW(Item(IDC_CombEncr), CB_GETCURSEL, 0, 0);
+    return index >= 0 && index <= 2 ? static_cast<int>(index) + 1 : 3;
+}
+
+void FrmEncr::ShowFormatBox() {
+    const bool numeric = SelectedFormat() == 1;
+    if (params_.passwordMode)
+        SetItemText(IDC_LabCodeb, texts_.GetText(668, kGerman668) + L"\r\n");
+    else if (numeric)
+        SetItemText(IDC_LabCodeb, texts_.GetText(770, kGerman770));
+    else
+        SetItemText(IDC_LabCodeb, texts_.GetText(775, kGerman775));
+    ApplyHideCode();
+}
+
+void FrmEncr::ApplyHideCode() {
+    const bool hide = Checked(IDC_ChkHPwd);
+    const bool numeric = SelectedFormat() == 1;
+    SendMessageW(Item(IDC_TxtCodeNum), EM_SETPASSWORDCHAR, hide ? L'*' : 0, 0);
+    InvalidateRect(Item(IDC_TxtCodeNum), nullptr, TRUE);
+    // Carry the typed words over to the box that is shown now.
+    const int from = hide ? IDC_TxtCode : IDC_TxtCodeHidden;
+    const int to = hide ? IDC_TxtCodeHidden : IDC_TxtCode;
+    if (GetWindowTextLengthW(Item(from)) > 0) {
+        SecureWString typed = TakeSecret(from);
+        std::vector<wchar_t, ZeroingAllocator<wchar_t>> terminated(typed.view().begin(),
+                                                                   typed.view().end());
+        terminated.push_back(L'\0');
+        SetWindowTextW(Item(to), terminated.data());
+    }
+    Show(IDC_TxtCodeNum, numeric);
+    Show(IDC_TxtCode, !numeric && !hide);
+    Show(IDC_TxtCodeHidden, !numeric && hide);
+    HWND box = Item(numeric ? IDC_TxtCodeNum : to);
+    PostMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+}
+
+bool FrmEncr::TypedCodeEmpty() const {
+    const int box = SelectedFormat() == 1
+                        ? IDC_TxtCodeNum
+                        : (Checked(IDC_ChkHPwd) ? IDC_TxtCodeHidden : IDC_TxtCode);
+    return GetWindowTextLengthW(Item(box)) == 0;
+}
+
+SecureWString FrmEncr::TakeTypedCode() {
+    if (SelectedFormat() == 1) return TakeSecret(IDC_TxtCodeNum);
+    return TakeSecret(Checked(IDC_ChkHPwd) ? IDC_TxtCodeHidden : IDC_TxtCode);
+}
+
+void FrmEncr::Refuse(int id, std::wstring_view german) {
+    messages_.Show(texts_.GetText(id, german), L"Vellumpad", MessageKind::Warning);
+}
+
+void FrmEncr::OnCommand(WORD id, WORD code, HWND) {
+    switch (id) {
+        case IDC_CombEncr:
+            if (code == CBN_SELCHANGE) ShowFormatBox();
+            break;
+        case IDC_ChkHPwd:
+            if (code == BN_CLICKED) ApplyHideCode();
+            break;
+        case IDC_CmdIns:
+            OnOk();
+            break;
+        case IDC_CmdAbbr:
+            OnCancel();
+            break;
+        default:
+            break;
+    }
+}
+
+void FrmEncr::OnOk() {
+    const int format = SelectedFormat();
+    if (format != 1 && TypedCodeEmpty() && (params_.sideNote || !params_.passwordMode)) {
+        Refuse(775, kGerman775);
+        return;
+    }
+    if (params_.passwordMode) {
+        if (format == 1 && !ParseNumericCode(ItemText(IDC_TxtCodeNum))) {
+            Refuse(617, kGerman617Password);
+            return;
+        }
+        code_ = TakeTypedCode();
+        Close(IDOK);
+        return;
+    }
+
+    // Save mode.
+    if (format == 1) {
+        const auto numeric = ParseNumericCode(ItemText(IDC_TxtCodeNum));
+        if (!numeric || *numeric > 1000) {
+            Refuse(617, kGerman617Save);
+            return;
+        }
+    }
+    SecureWString typed = TakeTypedCode();
+    std::optional<std::string> file = BuildVcdFile(format, params_.text, typed, cipher_);
+    typed.Wipe();
+    FileError error = file ? files_.WriteAtomic(params_.filePath, *file) : FileError::Other;
+    if (file) WipeString(*file);
+    lastFormat_.Remember(format);
+    if (error == FileError::None) {
+        if (host_.setStatus) host_.setStatus(texts_.GetText(641, kGerman641));
+        if (host_.saved) host_.saved(params_.filePath);
+    } else if (host_.setStatus) {
+        host_.setStatus(texts_.GetText(620, kGerman620) + L": " + DescribeFileError(error));
+    }
+    Close(IDOK);
+}
+
+void FrmEncr::OnCancel() {
+    // The file is written only on OK (to a temporary file moved over the old one), so a
+    // cancelled save leaves whatever was there before.
+    if (!params_.passwordMode && host_.setStatus) host_.setStatus(texts_.GetText(640, kGerman640));
+    code_.Wipe();
+    Close(IDCANCEL);
+}
+
+void FrmEncr::OnDestroy() {
+    RemoveWindowSubclass(Item(IDC_TxtCodeNum), DigitsOnlyProc, 1);
+    TakeSecret(IDC_TxtCode);
+    TakeSecret(IDC_TxtCodeHidden);
+    TakeSecret(IDC_TxtCodeNum);
+    WipeString(params_.text);
+    done_ = true;
+}
+
+bool FrmEncr::OnMessage(UINT, WPARAM, LPARAM, INT_PTR*) { return false; }
+
+LRESULT CALLBACK FrmEncr::DigitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR) {
+    if (message == WM_CHAR) {
+        const wchar_t ch = static_cast<wchar_t>(wParam);
+        if (!(ch >= L'0' && ch <= L'9') && ch != L'\b' && ch != L'\t') {
+            MessageBeep(MB_OK);
+            return 0;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void WaitForEncrDialog(HWND owner, FrmEncr& dialog, EncrDialogParams params) {
+    const bool reenable = owner && IsWindowEnabled(owner);
+    if (owner) EnableWindow(owner, FALSE);
+    if (dialog.Open(owner, std::move(params))) {
+        MSG msg;
+        while (!dialog.done()) {
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got == 0 || got == -1) {
+                if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+                if (dialog.hwnd()) SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+                break;
+            }
+            if (!dialog.hwnd() || !IsDialogMessageW(dialog.hwnd(), &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    if (reenable) {
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+}
+
+SecureWString AskCode(HWND owner, FrmEncr& dialog, int format, bool sideNote, bool hideCode) {
+    EncrDialogParams params;
+    params.passwordMode = true;
+    params.format = format;
+    params.sideNote = sideNote;
+    params.hideCode = hideCode;
+    WaitForEncrDialog(owner, dialog, std::move(params));
+    return dialog.TakeCode();
+}
+
+}  // namespace vp
