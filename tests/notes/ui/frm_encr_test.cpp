@@ -226,22 +226,26 @@ TEST_F(FrmEncrTest, SaveModeWithoutAFileClosesAtOnce) {
     EXPECT_TRUE(dialog.done());
 }
 
+FrmEncrTest* self;
+HWND ownerWindow;
+bool ownerDisabledMeanwhile;
+
 TEST_F(FrmEncrTest, WaitingDisablesTheMainWindowUntilTheCompletionSignal) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                                  200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(owner);
-    static FrmEncrTest* self;
-    static HWND ownerWindow;
-    static bool ownerDisabledMeanwhile;
     self = this;
     ownerWindow = owner;
     ownerDisabledMeanwhile = false;
-    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        ownerDisabledMeanwhile = !IsWindowEnabled(ownerWindow);
-        self->Type(FrmEncr::IDC_TxtCode, L"typed");
-        PostMessageW(self->dialog.hwnd(), WM_COMMAND, IDOK, 0);
-    });
+    struct Typist {
+        static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            ownerDisabledMeanwhile = !IsWindowEnabled(ownerWindow);
+            self->Type(FrmEncr::IDC_TxtCode, L"typed");
+            PostMessageW(self->dialog.hwnd(), WM_COMMAND, IDOK, 0);
+        }
+    };
+    SetTimer(nullptr, 0, 200, Typist::OnTimer);
     SecureWString code = AskCode(owner, dialog, 3, true, false);
     EXPECT_TRUE(ownerDisabledMeanwhile);
     EXPECT_TRUE(IsWindowEnabled(owner));
