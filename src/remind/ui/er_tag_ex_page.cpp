@@ -1,0 +1,358 @@
+#include "remind/ui/er_tag_ex_page.h"
+
+#include <commctrl.h>
+
+namespace vp::win {
+namespace {
+
+std::wstring WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(length + 1, L'\0');
+    text.resize(GetWindowTextW(window, text.data(), length + 1));
+    return text;
+}
+
+bool IsBox(int id) {
+    using P = ErTagExPage;
+    return id == P::IDC_TxtTag0 || id == P::IDC_TxtTag1 || id == P::IDC_TxtMonat0 ||
+           id == P::IDC_TxtMonat1 || id == P::IDC_TxtJahr0 || id == P::IDC_TxtJahr1;
+}
+
+DateBox BoxKind(int id) {
+    using P = ErTagExPage;
+    if (id == P::IDC_TxtTag0 || id == P::IDC_TxtTag1) return DateBox::Day;
+    if (id == P::IDC_TxtMonat0 || id == P::IDC_TxtMonat1) return DateBox::Month;
+    return DateBox::Year;
+}
+
+// The other box of a pair: the ids of a pair are neighbours.
+int OtherBox(int id) {
+    using P = ErTagExPage;
+    return (id == P::IDC_TxtTag0 || id == P::IDC_TxtMonat0 || id == P::IDC_TxtJahr0) ? id + 1
+                                                                                     : id - 1;
+}
+
+// The word for "from" after the range captions ("Day from:").
+const wchar_t* FromWord(SummaryLanguage language) {
+    switch (language) {
+        case SummaryLanguage::French:
+            return L"de";
+        case SummaryLanguage::Polish:
+            return L"od";
+        case SummaryLanguage::Dutch:
+            return L"van";
+        case SummaryLanguage::Swedish:
+            return L"från";
+        case SummaryLanguage::Spanish:
+            return L"de";
+        case SummaryLanguage::Romanian:
+            return L"de la";
+        default:
+            return L"from";
+    }
+}
+
+}  // namespace
+
+ErTagExPage::ErTagExPage(ErTagExEnvironment environment) : env_(std::move(environment)) {}
+
+ErTagExPage::~ErTagExPage() {
+    // Subclasses go before the controls do.
+    if (hwnd_) {
+        for (int id :
+             {IDC_TxtTag0, IDC_TxtTag1, IDC_TxtMonat0, IDC_TxtMonat1, IDC_TxtJahr0, IDC_TxtJahr1})
+            RemoveWindowSubclass(GetDlgItem(hwnd_, id), BoxProcedure, id);
+    }
+}
+
+bool ErTagExPage::Create(HWND parent, int x, int y) {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    if (!registered) return false;
+    {
+        HDC screen = GetDC(nullptr);
+        dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) ReleaseDC(nullptr, screen);
+    }
+    window_.reset(CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, Scale(460), Scale(236),
+                                  parent, nullptr, GetModuleHandleW(nullptr), this));
+    return static_cast<bool>(window_);
+}
+
+LRESULT CALLBACK ErTagExPage::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* page =
+            static_cast<ErTagExPage*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        page->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
+    }
+    auto* page = reinterpret_cast<ErTagExPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!page) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return page->Handle(message, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT ErTagExPage::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            hwnd_ = nullptr;
+            window_.release();
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ErTagExPage::BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR pageData) {
+    auto* page = reinterpret_cast<ErTagExPage*>(pageData);
+    if (message == WM_CHAR &&
+        !page->OnBoxChar(static_cast<int>(id), box, static_cast<wchar_t>(wParam)))
+        return 0;
+    if (message == WM_PASTE) return 0;  // only typed digits reach the boxes
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+std::wstring ErTagExPage::Text(int id, std::wstring_view germanDefault) const {
+    std::wstring text = env_.text ? env_.text(id, germanDefault) : std::wstring();
+    return text.empty() ? std::wstring(germanDefault) : text;
+}
+
+HWND ErTagExPage::AddControl(const wchar_t* className, const std::wstring& text, DWORD style,
+                             int id, int x, int y, int width, int height) {
+    HWND control = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                   Scale(x), Scale(y), Scale(width), Scale(height), hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(id == IDC_Label4 ? boldFont_.get() : font_.get()), FALSE);
+    return control;
+}
+
+void ErTagExPage::OnCreate() {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+    LOGFONTW bold = metrics.lfMessageFont;
+    bold.lfWeight = FW_BOLD;
+    boldFont_.reset(CreateFontIndirectW(&bold));
+    CreateControls();
+    WriteForm(NewDayConditionForm(env_.clock ? env_.clock->Now() : LocalDateTime{}));
+    UpdateEnabled();
+    RebuildSummary();
+}
+
+void ErTagExPage::CreateControls() {
+    auto caption = [&](int id, const wchar_t* german, const wchar_t* english) {
+        if (env_.germanMode) return std::wstring(german);
+        std::wstring word = Text(id, english);
+        return word + L" " + FromWord(env_.language) + L":";
+    };
+    const std::wstring to = env_.germanMode ? L"bis" : Text(159, L"bis");
+    const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
+    const DWORD box = WS_BORDER | ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP;
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const DWORD label = SS_CENTER;
+
+    // One row per range: check box, first box, "to", second box.
+    AddControl(L"BUTTON", caption(142, L"Tag von", L"Day"), check | WS_GROUP, IDC_chkTag, 8, 10,
+               124, 20);
+    AddControl(L"EDIT", L"", box, IDC_TxtTag0, 136, 9, 36, 22);
+    AddControl(L"STATIC", to, label, IDC_Bis0, 174, 12, 30, 18);
+    AddControl(L"EDIT", L"", box, IDC_TxtTag1, 206, 9, 36, 22);
+    HWND counting = AddControl(L"COMBOBOX", L"", list, IDC_cmbLetzte, 250, 9, 200, 200);
+    SendMessageW(counting, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Text(932, L"vom Monatsanfang").c_str()));
+    SendMessageW(counting, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Text(933, L"vom Monatsende").c_str()));
+
+    AddControl(L"BUTTON", caption(143, L"Monat von", L"Month"), check, IDC_ChkMonat, 8, 42, 124,
+               20);
+    AddControl(L"EDIT", L"", box, IDC_TxtMonat0, 136, 41, 36, 22);
+    AddControl(L"STATIC", to, label, IDC_Bis1, 174, 44, 30, 18);
+    AddControl(L"EDIT", L"", box, IDC_TxtMonat1, 206, 41, 36, 22);
+
+    AddControl(L"BUTTON", caption(144, L"Jahr von", L"Year"), check, IDC_ChkJahr, 8, 74, 124, 20);
+    AddControl(L"EDIT", L"", box, IDC_TxtJahr0, 136, 73, 50, 22);
+    AddControl(L"STATIC", to, label, IDC_Bis2, 188, 76, 30, 18);
+    AddControl(L"EDIT", L"", box, IDC_TxtJahr1, 220, 73, 50, 22);
+
+    AddControl(L"BUTTON", caption(341, L"Wochentag von", L"Weekday"), check, IDC_ChkWoche, 8, 106,
+               124, 20);
+    HWND weekdays[2];
+    weekdays[0] = AddControl(L"COMBOBOX", L"", list, IDC_CombWoche0, 136, 105, 130, 220);
+    AddControl(L"STATIC", to, label, IDC_Bis3, 268, 108, 30, 18);
+    weekdays[1] = AddControl(L"COMBOBOX", L"", list, IDC_CombWoche1, 300, 105, 130, 220);
+    for (HWND weekdayList : weekdays)
+        for (int day = 1; day <= 7; ++day)
+            SendMessageW(
+                weekdayList, CB_ADDSTRING, 0,
+                reinterpret_cast<LPARAM>(env_.names ? env_.names->WeekdayName(day).c_str() : L""));
+
+    AddControl(L"STATIC", DaySummaryHeading(env_.language), SS_LEFT, IDC_Label4, 8, 146, 440, 18);
+    AddControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, IDC_LabSet, 8, 168, 444, 60);
+
+    for (int id :
+         {IDC_TxtTag0, IDC_TxtTag1, IDC_TxtMonat0, IDC_TxtMonat1, IDC_TxtJahr0, IDC_TxtJahr1})
+        SetWindowSubclass(GetDlgItem(hwnd_, id), BoxProcedure, id,
+                          reinterpret_cast<DWORD_PTR>(this));
+}
+
+bool ErTagExPage::OnBoxChar(int id, HWND box, wchar_t key) {
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return AcceptsBoxKey(BoxKind(id), key, static_cast<size_t>(GetWindowTextLengthW(box)),
+                         end > start);
+}
+
+void ErTagExPage::OnCommand(int id, int code) {
+    if (IsBox(id)) {
+        if (code == EN_KILLFOCUS) OnBoxLeft(id);
+        if (code == EN_CHANGE && !loading_) RebuildSummary();
+        return;
+    }
+    if (code == BN_CLICKED &&
+        (id == IDC_chkTag || id == IDC_ChkMonat || id == IDC_ChkJahr || id == IDC_ChkWoche)) {
+        UpdateEnabled();
+        RebuildSummary();
+        return;
+    }
+    if (code == CBN_SELCHANGE) {
+        if (id == IDC_cmbLetzte) {
+            DayConditionForm form = ReadForm();
+            OrderDays(form);
+            WriteForm(form);
+        }
+        RebuildSummary();
+    }
+}
+
+void ErTagExPage::OnBoxLeft(int id) {
+    HWND box = GetDlgItem(hwnd_, id);
+    const std::wstring text = WindowText(box);
+    const std::wstring fixed =
+        FixBoxOnLeave(BoxKind(id), text, WindowText(GetDlgItem(hwnd_, OtherBox(id))));
+    if (fixed != text) SetWindowTextW(box, fixed.c_str());
+    RebuildSummary();
+}
+
+DayConditionForm ErTagExPage::ReadForm() const {
+    DayConditionForm form;
+    auto checked = [&](int id) { return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; };
+    auto text = [&](int id) { return WindowText(GetDlgItem(hwnd_, id)); };
+    auto selection = [&](int id) {
+        return static_cast<int>(SendDlgItemMessageW(hwnd_, id, CB_GETCURSEL, 0, 0));
+    };
+    form.dayOn = checked(IDC_chkTag);
+    form.monthOn = checked(IDC_ChkMonat);
+    form.yearOn = checked(IDC_ChkJahr);
+    form.weekdayOn = checked(IDC_ChkWoche);
+    form.day[0] = text(IDC_TxtTag0);
+    form.day[1] = text(IDC_TxtTag1);
+    form.daysFromEnd = selection(IDC_cmbLetzte) == 1;
+    form.month[0] = text(IDC_TxtMonat0);
+    form.month[1] = text(IDC_TxtMonat1);
+    form.year[0] = text(IDC_TxtJahr0);
+    form.year[1] = text(IDC_TxtJahr1);
+    form.weekday[0] = std::max(selection(IDC_CombWoche0), 0);
+    form.weekday[1] = std::max(selection(IDC_CombWoche1), 0);
+    return form;
+}
+
+void ErTagExPage::WriteForm(const DayConditionForm& form) {
+    loading_ = true;
+    auto check = [&](int id, bool on) {
+        CheckDlgButton(hwnd_, id, on ? BST_CHECKED : BST_UNCHECKED);
+    };
+    auto text = [&](int id, const std::wstring& value) {
+        SetDlgItemTextW(hwnd_, id, value.c_str());
+    };
+    check(IDC_chkTag, form.dayOn);
+    check(IDC_ChkMonat, form.monthOn);
+    check(IDC_ChkJahr, form.yearOn);
+    check(IDC_ChkWoche, form.weekdayOn);
+    text(IDC_TxtTag0, form.day[0]);
+    text(IDC_TxtTag1, form.day[1]);
+    text(IDC_TxtMonat0, form.month[0]);
+    text(IDC_TxtMonat1, form.month[1]);
+    text(IDC_TxtJahr0, form.year[0]);
+    text(IDC_TxtJahr1, form.year[1]);
+    SendDlgItemMessageW(hwnd_, IDC_cmbLetzte, CB_SETCURSEL, form.daysFromEnd ? 1 : 0, 0);
+    SendDlgItemMessageW(hwnd_, IDC_CombWoche0, CB_SETCURSEL, form.weekday[0], 0);
+    SendDlgItemMessageW(hwnd_, IDC_CombWoche1, CB_SETCURSEL, form.weekday[1], 0);
+    loading_ = false;
+}
+
+void ErTagExPage::UpdateEnabled() {
+    const struct {
+        int check;
+        std::initializer_list<int> controls;
+    } ranges[] = {
+        {IDC_chkTag, {IDC_TxtTag0, IDC_TxtTag1, IDC_cmbLetzte, IDC_Bis0}},
+        {IDC_ChkMonat, {IDC_TxtMonat0, IDC_TxtMonat1, IDC_Bis1}},
+        {IDC_ChkJahr, {IDC_TxtJahr0, IDC_TxtJahr1, IDC_Bis2}},
+        {IDC_ChkWoche, {IDC_CombWoche0, IDC_CombWoche1, IDC_Bis3}},
+    };
+    for (const auto& range : ranges) {
+        const bool on = IsDlgButtonChecked(hwnd_, range.check) == BST_CHECKED;
+        for (int id : range.controls) EnableWindow(GetDlgItem(hwnd_, id), on);
+    }
+}
+
+void ErTagExPage::RebuildSummary() {
+    if (!hwnd_ || !env_.names) return;
+    const DaySummary summary = BuildDaySummary(ReadForm(), env_.language, *env_.names);
+    SetDlgItemTextW(hwnd_, IDC_LabSet, summary.sentence.c_str());
+    // The Polish page points out once that one certain day is easier on the previous page.
+    if (env_.language == SummaryLanguage::Polish && summary.simpleCondition && !simpleShown_ &&
+        env_.messages) {
+        simpleShown_ = true;
+        env_.messages->Show(PolishSimpleConditionHint(), L"Vellumpad", MessageKind::Info);
+    }
+    if (!summary.simpleCondition) simpleShown_ = false;
+}
+
+void ErTagExPage::SetZDate(std::wstring_view condition) {
+    DayConditionForm form = NewDayConditionForm(env_.clock ? env_.clock->Now() : LocalDateTime{});
+    LoadDayCondition(form, condition);
+    WriteForm(form);
+    UpdateEnabled();
+    RebuildSummary();
+    zDate_ = std::wstring(condition);
+}
+
+bool ErTagExPage::Validieren() {
+    DayConditionForm form = ReadForm();
+    const auto condition =
+        ValidateDayCondition(form, env_.clock ? env_.clock->Now() : LocalDateTime{});
+    WriteForm(form);
+    RebuildSummary();
+    if (!condition) {
+        if (env_.messages)
+            env_.messages->Show(Text(662, L"Ungültiges Datum!"), L"Vellumpad", MessageKind::Error);
+        return false;
+    }
+    zDate_ = *condition;
+    return true;
+}
+
+}  // namespace vp::win

@@ -1,0 +1,108 @@
+// The wizard page ErTagEx: the detailed day condition, edited as four ranges (day, month, year,
+// weekday) with a sentence under them that says in words when the reminder comes. The rules of
+// its boxes and its validation live in remind/day_condition_form.h; this class shows them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/clock.h"
+#include "core/user_messages.h"
+#include "platform/handles.h"
+#include "remind/day_condition_form.h"
+#include "remind/day_summary.h"
+#include "remind/locale_names.h"
+
+namespace vp::win {
+
+// A catalogue text by id, with the German default that German mode uses.
+using PageTextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
+
+struct ErTagExEnvironment {
+    PageTextLookup text;
+    bool germanMode = false;
+    SummaryLanguage language = SummaryLanguage::English;
+    const LocaleNames* names = nullptr;
+    const Clock* clock = nullptr;
+    UserMessages* messages = nullptr;
+};
+
+class ErTagExPage {
+  public:
+    // Control identifiers, named as the page names its controls.
+    enum Control : int {
+        IDC_chkTag = 101,
+        IDC_TxtTag0,
+        IDC_TxtTag1,
+        IDC_cmbLetzte,
+        IDC_ChkMonat,
+        IDC_TxtMonat0,
+        IDC_TxtMonat1,
+        IDC_ChkJahr,
+        IDC_TxtJahr0,
+        IDC_TxtJahr1,
+        IDC_ChkWoche,
+        IDC_CombWoche0,
+        IDC_CombWoche1,
+        IDC_Label4,
+        IDC_LabSet,
+        IDC_Bis0,
+        IDC_Bis1,
+        IDC_Bis2,
+        IDC_Bis3,
+    };
+    static constexpr const wchar_t* kClassName = L"VellumpadErTagEx";
+
+    explicit ErTagExPage(ErTagExEnvironment environment);
+    ~ErTagExPage();
+    ErTagExPage(const ErTagExPage&) = delete;
+    ErTagExPage& operator=(const ErTagExPage&) = delete;
+
+    // Creates the page as a child of the wizard at (x, y) in pixels; false when it failed.
+    bool Create(HWND parent, int x, int y);
+    HWND hwnd() const { return hwnd_; }
+    HWND Item(Control id) const { return GetDlgItem(hwnd_, id); }
+
+    // ZDate: setting loads a condition into the controls; reading gives the condition that the
+    // last successful Validieren built.
+    void SetZDate(std::wstring_view condition);
+    const std::wstring& ZDate() const { return zDate_; }
+    // Checks and repairs the boxes and builds ZDate; false after showing "Invalid Date!".
+    bool Validieren();
+
+    // The state the controls show, as the portable model.
+    DayConditionForm ReadForm() const;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR page);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    void OnCommand(int id, int code);
+    void OnBoxLeft(int id);
+    bool OnBoxChar(int id, HWND box, wchar_t key);
+
+    void CreateControls();
+    HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int id, int x,
+                    int y, int width, int height);
+    int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+    std::wstring Text(int id, std::wstring_view germanDefault) const;
+    void WriteForm(const DayConditionForm& form);
+    void UpdateEnabled();
+    void RebuildSummary();
+
+    ErTagExEnvironment env_;
+    HWND hwnd_ = nullptr;  // set at WM_NCCREATE
+    UniqueWindow window_;
+    UniqueFont font_, boldFont_;
+    int dpi_ = 96;
+    std::wstring zDate_ = L"1";
+    bool loading_ = false;
+    bool simpleShown_ = false;
+};
+
+}  // namespace vp::win
