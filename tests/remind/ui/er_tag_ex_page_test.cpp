@@ -48,6 +48,13 @@ std::wstring CatalogueText(int id, std::wstring_view german) {
     return std::wstring(german);
 }
 
+int Scaled(int pixels) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixels, dpi, 96);
+}
+
 class ErTagExPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -59,7 +66,7 @@ class ErTagExPageTest : public ::testing::Test {
         RegisterClassW(&hostClass);
         host.reset(CreateWindowExW(WS_EX_CONTROLPARENT, L"VpErTagExTestHost",
                                    L"Reminder: day condition", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20,
-                                   20, 560, 340, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                   20, Scaled(520), Scaled(300), nullptr, nullptr, GetModuleHandleW(nullptr),
                                    nullptr));
         ASSERT_TRUE(host);
         ASSERT_TRUE(page.Create(host.get(), 12, 12));
