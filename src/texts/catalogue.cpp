@@ -27,7 +27,7 @@ std::span<const LanguageTable> Languages() {
         {L"Nederlands", 5900, DutchTexts()},
         {L"Svenska", 7900, SwedishTexts()},
         {L"Español", 9900, SpanishTexts()},
-        {L"Românã", 11900, RomanianTexts()},
+        {L"Română", 11900, RomanianTexts()},
     }};
     return languages;
 }

@@ -22,8 +22,9 @@ namespace {
 
 // Languages whose table is finished and guarded by the completeness checks. German and English
 // are always complete; a translation is added here when it is done.
-const std::set<std::wstring> kCompleteLanguages = {
-    L"Deutsch", L"English", L"Français", L"Polski", L"Nederlands", L"Español", L"Svenska"};
+const std::set<std::wstring> kCompleteLanguages = {L"Deutsch", L"English",    L"Français",
+                                                   L"Polski",  L"Nederlands", L"Español",
+                                                   L"Svenska", L"Română"};
 
 std::vector<int> AllIds() {
     std::vector<int> ids;
