@@ -1,0 +1,169 @@
+#include "notes/ui/frm_znot_art.h"
+
+#include <commdlg.h>
+
+namespace vp {
+
+namespace {
+
+DialogTemplate BuildTemplate() {
+    using T = DialogTemplate;
+    using D = FrmZnotArt;
+    T dialog(L"Vellumpad", 260, 194);
+    dialog.Add(T::kStatic, D::IDC_Label1, L"", SS_LEFT, 7, 7, 246, 18);
+    dialog.Add(T::kStatic, D::IDC_Label3, L"", SS_LEFT, 7, 30, 40, 9);
+    dialog.Add(T::kEdit, D::IDC_TxtNotnam, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 50, 28,
+               203, 13);
+    dialog.Add(T::kButton, D::IDC_Option1, L"", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 48,
+               246, 10);
+    dialog.Add(T::kButton, D::IDC_Option2, L"", BS_AUTORADIOBUTTON, 7, 62, 246, 10);
+    dialog.Add(T::kEdit, D::IDC_Text1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 17,
+               74, 212, 13);
+    dialog.Add(T::kButton, D::IDC_CmdBrowse0, L"...", BS_PUSHBUTTON | WS_TABSTOP, 233, 74, 20, 13);
+    dialog.Add(T::kButton, D::IDC_Option3, L"", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 92,
+               246, 10);
+    dialog.Add(T::kEdit, D::IDC_TxtImagePath, L"",
+               ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 17, 104, 212, 13);
+    dialog.Add(T::kButton, D::IDC_CmdBrowse1, L"...", BS_PUSHBUTTON | WS_TABSTOP, 233, 104, 20, 13);
+    dialog.Add(T::kButton, D::IDC_ChkEncr, L"", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 7, 124,
+               246, 10);
+    dialog.Add(T::kStatic, D::IDC_Label2, L"", SS_LEFT, 7, 138, 246, 28);
+    dialog.Add(T::kButton, D::IDC_CmdOk, L"", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 149, 173,
+               50, 14);
+    dialog.Add(T::kButton, D::IDC_CmdCancel, L"", BS_PUSHBUTTON | WS_TABSTOP, 203, 173, 50, 14);
+    return dialog;
+}
+
+// "a|b|c|d" -> "a\0b\0c\0d\0\0" for the common dialog.
+std::wstring FilterString(std::wstring_view piped) {
+    std::wstring filter(piped);
+    for (wchar_t& ch : filter)
+        if (ch == L'|') ch = L'\0';
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+    return filter;
+}
+
+}  // namespace
+
+FrmZnotArt::FrmZnotArt(const TextCatalogue& texts, SettingsStore& store, NotePreferencesHost& host,
+                       UserMessages& messages)
+    : texts_(texts), store_(store), host_(host), messages_(messages) {}
+
+INT_PTR FrmZnotArt::Run(HWND owner, int note) {
+    preferences_ = LoadNotePreferences(store_, note);
+    static const DialogTemplate dialogTemplate = BuildTemplate();
+    const INT_PTR result = RunModal(owner, dialogTemplate);
+    // Applied once the dialog is gone: it leaves and shows notes, which may ask for a password.
+    if (result == IDOK) ApplyNotePreferences(store_, preferences_, host_);
+    return result;
+}
+
+void FrmZnotArt::OnInit() {
+    SetWindowTextW(hwnd(), texts_.GetText(387).c_str());
+    SetItemText(IDC_Label1, texts_.GetTextFormatted(386, {}, std::to_wstring(preferences_.note)));
+    SetItemText(IDC_Label3, texts_.GetText(383));
+    SetItemText(IDC_Option1, texts_.GetText(384));
+    SetItemText(IDC_Option2, texts_.GetText(385));
+    SetItemText(IDC_Option3, texts_.GetText(406));
+    SetItemText(IDC_ChkEncr, texts_.GetText(402));
+    SetItemText(IDC_Label2, texts_.GetText(400));
+    SetItemText(IDC_CmdOk, texts_.GetText(150));
+    SetItemText(IDC_CmdCancel, texts_.GetText(151));
+
+    LOGFONTW font{};
+    if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)), sizeof font,
+                   &font)) {
+        font.lfWeight = FW_BOLD;
+        boldFont_.reset(CreateFontIndirectW(&font));
+        SendMessageW(Item(IDC_Label1), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+    }
+
+    SetItemText(IDC_TxtNotnam, preferences_.name);
+    SetItemText(IDC_Text1, preferences_.externalPath);
+    SetItemText(IDC_TxtImagePath, preferences_.imagePath);
+    const int option = preferences_.storage == NoteStorage::External ? IDC_Option2
+                       : preferences_.storage == NoteStorage::Image  ? IDC_Option3
+                                                                     : IDC_Option1;
+    CheckRadioButton(hwnd(), IDC_Option1, IDC_Option3, option);
+    SetChecked(IDC_ChkEncr, preferences_.encrypt);
+    UpdateEnabled();
+}
+
+void FrmZnotArt::UpdateEnabled() {
+    const bool external = Checked(IDC_Option2), image = Checked(IDC_Option3);
+    Enable(IDC_Text1, external);
+    Enable(IDC_CmdBrowse0, external);
+    Enable(IDC_TxtImagePath, image);
+    Enable(IDC_CmdBrowse1, image);
+    if (image) SetChecked(IDC_ChkEncr, false);
+    Enable(IDC_ChkEncr, !image);
+}
+
+void FrmZnotArt::OnCommand(WORD id, WORD code, HWND) {
+    switch (id) {
+        case IDC_Option1:
+        case IDC_Option2:
+        case IDC_Option3:
+            if (code == BN_CLICKED) UpdateEnabled();
+            break;
+        case IDC_CmdBrowse0:
+            Browse(false);
+            break;
+        case IDC_CmdBrowse1:
+            Browse(true);
+            break;
+        case IDC_CmdOk:
+            OnOk();
+            break;
+        case IDC_CmdCancel:
+            Close(IDCANCEL);
+            break;
+        default:
+            break;
+    }
+}
+
+void FrmZnotArt::Browse(bool image) {
+    std::wstring filter;
+    if (image) {
+        filter = texts_.GetText(930) + L"|*.bmp;*.jpg;*.jpeg;*.bmp;*.wmf;*.emf;*.ico;*.cur|*.*|*.*";
+    } else {
+        // Text 633 without its last filter (the encrypted files).
+        filter = texts_.GetText(633);
+        for (int cut = 0; cut < 2; ++cut)
+            if (std::size_t bar = filter.rfind(L'|'); bar != std::wstring::npos) filter.resize(bar);
+    }
+    const std::wstring filterz = FilterString(filter);
+    const std::wstring title = texts_.GetText(670, L"Vellumpad: Datei Auswählen");
+    wchar_t file[MAX_PATH * 4] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = hwnd();
+    dialog.lpstrFilter = filterz.c_str();
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = static_cast<DWORD>(std::size(file));
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES | OFN_EXPLORER |
+                   (image ? 0 : OFN_CREATEPROMPT);
+    if (GetOpenFileNameW(&dialog)) {
+        SetItemText(image ? IDC_TxtImagePath : IDC_Text1, file);
+    } else if (DWORD error = CommDlgExtendedError(); error != 0) {
+        messages_.Show(
+            texts_.GetText(610, L"Fehler: ") + L"common dialog error " + std::to_wstring(error),
+            L"Vellumpad", MessageKind::Error);
+    }
+}
+
+void FrmZnotArt::OnOk() {
+    preferences_.name = ItemText(IDC_TxtNotnam);
+    preferences_.externalPath = ItemText(IDC_Text1);
+    preferences_.imagePath = ItemText(IDC_TxtImagePath);
+    preferences_.storage = Checked(IDC_Option2)   ? NoteStorage::External
+                           : Checked(IDC_Option3) ? NoteStorage::Image
+                                                  : NoteStorage::Internal;
+    preferences_.encrypt = Checked(IDC_ChkEncr) && preferences_.storage != NoteStorage::Image;
+    Close(IDOK);
+}
+
+}  // namespace vp
