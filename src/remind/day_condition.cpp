@@ -3,20 +3,10 @@
 #include <optional>
 
 #include "remind/calendar.h"
+#include "remind/digits.h"
 
 namespace vp {
 namespace {
-
-// A field of digits only, as a number; nullopt for anything else (empty, letters, signs).
-std::optional<long> DigitsValue(std::wstring_view text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    long value = 0;
-    for (wchar_t ch : text) {
-        if (ch < L'0' || ch > L'9') return std::nullopt;
-        value = value * 10 + (ch - L'0');
-    }
-    return value;
-}
 
 bool AllX(std::wstring_view text) {
     return text.find_first_not_of(L'x') == std::wstring_view::npos;
@@ -29,7 +19,7 @@ std::wstring TwoDigits(int value) {
 
 // A range test of the plain kind: equal ends compare as text; otherwise an inclusive range
 // that wraps around when from > to.
-bool RangeAllows(long from, long to, std::wstring_view fromText, long now,
+bool RangeAllows(long long from, long long to, std::wstring_view fromText, long long now,
                  std::wstring_view nowText) {
     if (from == to) return fromText == nowText;
     if (from < to) return from <= now && now <= to;
@@ -100,7 +90,7 @@ bool DetailedMatches(std::wstring_view c, const LocalDateTime& today) {
 int EndOfMonthStatus(std::wstring_view dayField, const LocalDateTime& today) {
     const auto value = DigitsValue(dayField);
     if (!value || *value <= 40) return 2;
-    const long n = *value - 40;
+    const long long n = *value - 40;
     // No month has more than 31 days: such a day lies behind the next month's first day.
     if (n > 31) return 2;
     const int64_t todayNumber = cal::DaysFromCivil(today.year, today.month, today.day);

@@ -1,22 +1,9 @@
 #include "remind/reminder_store.h"
 
+#include "remind/digits.h"
 #include "remind/quickbar_snapshot.h"
 
 namespace vp {
-namespace {
-
-// A non-negative decimal number of digits only; nullopt for anything else.
-std::optional<long long> ParseCount(std::wstring_view text) {
-    if (text.empty() || text.size() > 12) return std::nullopt;
-    long long value = 0;
-    for (wchar_t ch : text) {
-        if (ch < L'0' || ch > L'9') return std::nullopt;
-        value = value * 10 + (ch - L'0');
-    }
-    return value;
-}
-
-}  // namespace
 
 std::wstring SlotValueName(std::wstring_view field, int slot) {
     return std::wstring(field) + std::to_wstring(slot);
@@ -47,7 +34,7 @@ void ReminderStore::Delete(std::wstring_view name) {
 
 void ReminderStore::LoadTasks() {
     int count = kDefaultSlotCount;
-    if (auto stored = ParseCount(Read(L"ErAuftrGes")))
+    if (auto stored = DigitsValue(Read(L"ErAuftrGes")))
         count = static_cast<int>(std::min<long long>(*stored, kMaxSlotCount));
 
     tasks_.assign(count, ReminderTask{});
