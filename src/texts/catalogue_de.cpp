@@ -658,8 +658,8 @@ std::span<const Entry> GermanMessages() {
         {929, L"Das Passwort scheint falsch zu sein: Der entschlüsselte Text sieht nicht wie Text aus.\\nWollen Sie dieses Ergebnis trotzdem behalten?"},
         {930, L"Bilddateien (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Es kann Probleme geben, Text aus einer 64-bit Anwendung zu extrahieren. Versuchen Sie die alternative Methode der Textextraktion."},
-        {932, L"Das Zielfenster gehört einem anderen Benutzer oder einem geschützten Programm. Sein Text kann nicht gelesen werden."},
-        {933, L"Lassen Sie das Fadenkreuz auf einem Fenster los, das Text anzeigt."},
+        {932, L"vom Monatsanfang"},
+        {933, L"vom Monatsende"},
     };
     return table;
 }

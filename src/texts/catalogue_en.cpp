@@ -652,8 +652,8 @@ std::span<const Entry> EnglishTexts() {
         {929, L"The password seems to be wrong: the decrypted text does not look like text.\\nDo you want to keep this result anyway?"},
         {930, L"Image files (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Obtaining text from a 64 bit application may not work. Try the button \"alternative text extraction\"."},
-        {932, L"The target window belongs to another user or to a protected program. Its text cannot be read."},
-        {933, L"Drop the crosshair on a window that shows text."},
+        {932, L"from the beginning of the Month"},
+        {933, L"from the end of the Month"},
     };
     return table;
 }

@@ -653,8 +653,8 @@ std::span<const Entry> SpanishTexts() {
         {929, L"Parece que la contraseña es incorrecta: el texto descifrado no parece texto.\\n¿Desea conservar este resultado de todos modos?"},
         {930, L"Archivos de imagen (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Es posible que no funcione obtener texto de una aplicación de 64 bits. Pruebe el botón \"Extracción de texto alternativa\"."},
-        {932, L"La ventana de destino pertenece a otro usuario o a un programa protegido. No se puede leer su texto."},
-        {933, L"Suelte la cruz sobre una ventana que muestre texto."},
+        {932, L"desde el principio del mes"},
+        {933, L"desde el final del mes"},
     };
     return table;
 }

@@ -653,8 +653,8 @@ std::span<const Entry> FrenchTexts() {
         {929, L"Le mot de passe semble incorrect : le texte déchiffré ne ressemble pas à du texte.\\nVoulez-vous quand même conserver ce résultat ?"},
         {930, L"Fichiers image (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"L'obtention de texte depuis une application 64 bits peut ne pas fonctionner. Essayez le bouton « Extraction de texte alternative »."},
-        {932, L"La fenêtre cible appartient à un autre utilisateur ou à un programme protégé. Son texte ne peut pas être lu."},
-        {933, L"Relâchez le viseur sur une fenêtre qui affiche du texte."},
+        {932, L"depuis le début du mois"},
+        {933, L"depuis la fin du mois"},
     };
     return table;
 }

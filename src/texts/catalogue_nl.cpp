@@ -653,8 +653,8 @@ std::span<const Entry> DutchTexts() {
         {929, L"Het wachtwoord lijkt onjuist: de ontsleutelde tekst ziet er niet uit als tekst.\\nWilt u dit resultaat toch behouden?"},
         {930, L"Afbeeldingsbestanden (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Tekst ophalen uit een 64-bits toepassing werkt mogelijk niet. Probeer de knop \"Alternatieve tekstextractie\"."},
-        {932, L"Het doelvenster behoort tot een andere gebruiker of tot een beveiligd programma. De tekst ervan kan niet worden gelezen."},
-        {933, L"Laat het dradenkruis los boven een venster dat tekst weergeeft."},
+        {932, L"vanaf het begin van de maand"},
+        {933, L"vanaf het einde van de maand"},
     };
     return table;
 }

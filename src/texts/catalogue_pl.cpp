@@ -653,8 +653,8 @@ std::span<const Entry> PolishTexts() {
         {929, L"Hasło wydaje się nieprawidłowe: odszyfrowany tekst nie wygląda na tekst.\\nCzy mimo to zachować ten wynik?"},
         {930, L"Pliki obrazów (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Pobieranie tekstu z aplikacji 64-bitowej może nie działać. Wypróbuj przycisk „Alternatywne pobieranie tekstu”."},
-        {932, L"Okno docelowe należy do innego użytkownika lub do chronionego programu. Nie można odczytać jego tekstu."},
-        {933, L"Upuść celownik na oknie, które wyświetla tekst."},
+        {932, L"od początku miesiąca"},
+        {933, L"od końca miesiąca"},
     };
     return table;
 }

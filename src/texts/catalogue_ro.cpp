@@ -653,8 +653,8 @@ std::span<const Entry> RomanianTexts() {
         {929, L"Parola pare să fie greșită: textul decriptat nu arată a text.\\nDoriți să păstrați oricum acest rezultat?"},
         {930, L"Fișiere imagine (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Este posibil ca preluarea textului dintr-o aplicație pe 64 de biți să nu funcționeze. Încercați butonul \"Extragere alternativă a textului\"."},
-        {932, L"Fereastra țintă aparține altui utilizator sau unui program protejat. Textul său nu poate fi citit."},
-        {933, L"Eliberați crucea pe o fereastră care afișează text."},
+        {932, L"de la începutul lunii"},
+        {933, L"de la sfârșitul lunii"},
     };
     return table;
 }

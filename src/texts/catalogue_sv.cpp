@@ -653,8 +653,8 @@ std::span<const Entry> SwedishTexts() {
         {929, L"Lösenordet verkar vara fel: den dekrypterade texten ser inte ut som text.\\nVill du behålla resultatet ändå?"},
         {930, L"Bildfiler (*.bmp; *.jpg; *.bmp; *.wmf; *.ico; *.cur)"},
         {931, L"Det kan hända att det inte går att hämta text från ett 64-bitarsprogram. Prova knappen \"Alternativ textextrahering\"."},
-        {932, L"Målfönstret tillhör en annan användare eller ett skyddat program. Dess text kan inte läsas."},
-        {933, L"Släpp hårkorset på ett fönster som visar text."},
+        {932, L"från början av månaden"},
+        {933, L"från slutet av månaden"},
     };
     return table;
 }
