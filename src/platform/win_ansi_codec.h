@@ -1,0 +1,14 @@
+// Text to and from the system ANSI code page (CP_ACP), as note files and the wire use it.
+#pragma once
+
+#include "base/ansi_codec.h"
+
+namespace vp::win {
+
+class WinAnsiCodec : public AnsiCodec {
+public:
+    std::string Encode(std::wstring_view text) const override;
+    std::wstring Decode(std::string_view bytes) const override;
+};
+
+}  // namespace vp::win
