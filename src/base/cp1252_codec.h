@@ -7,7 +7,7 @@
 namespace vp {
 
 class Cp1252Codec : public AnsiCodec {
-public:
+  public:
     std::string Encode(std::wstring_view text) const override;
     std::wstring Decode(std::string_view bytes) const override;
 };

@@ -19,17 +19,23 @@ namespace {
 FileError FromErrno(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return FileError::NotFound;
-        case EISDIR: return FileError::IsFolder;
+        case ENOTDIR:
+            return FileError::NotFound;
+        case EISDIR:
+            return FileError::IsFolder;
         case EACCES:
         case EPERM:
-        case EROFS: return FileError::AccessDenied;
+        case EROFS:
+            return FileError::AccessDenied;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return FileError::DiskFull;
+        case EFBIG:
+            return FileError::DiskFull;
         case ETXTBSY:
-        case EBUSY: return FileError::Locked;
-        default: return FileError::Other;
+        case EBUSY:
+            return FileError::Locked;
+        default:
+            return FileError::Other;
     }
 }
 
@@ -52,7 +58,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -65,7 +71,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -93,7 +99,7 @@ std::optional<std::string> PosixFileSystem::ReadAll(std::wstring_view path,
         return std::nullopt;
     };
     const std::string native = NativePath(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(native.c_str(), &st) != 0) return fail(FromErrno(errno));
     if (S_ISDIR(st.st_mode)) return fail(FileError::IsFolder);
     if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) return fail(FileError::TooLarge);
@@ -118,7 +124,7 @@ std::optional<std::string> PosixFileSystem::ReadAll(std::wstring_view path,
 
 FileError PosixFileSystem::WriteAtomic(std::wstring_view path, std::string_view bytes) {
     const std::string native = NativePath(path);
-    struct stat old{};
+    struct stat old {};
     const bool existed = ::stat(native.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode)) return FileError::IsFolder;
     if (existed && (old.st_mode & S_IWUSR) == 0) return FileError::AccessDenied;
@@ -162,17 +168,17 @@ FileError PosixFileSystem::WriteAtomic(std::wstring_view path, std::string_view 
 }
 
 bool PosixFileSystem::Exists(std::wstring_view path) const {
-    struct stat st{};
+    struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool PosixFileSystem::IsFolder(std::wstring_view path) const {
-    struct stat st{};
+    struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::optional<uint64_t> PosixFileSystem::Size(std::wstring_view path) const {
-    struct stat st{};
+    struct stat st {};
     if (::stat(NativePath(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
     return static_cast<uint64_t>(st.st_size);
 }
@@ -186,13 +192,13 @@ bool PosixFileSystem::CreateFolder(std::wstring_view path) {
 }
 
 bool PosixFileSystem::IsHidden(std::wstring_view path) const {
-    struct stat st{};
+    struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && (st.st_mode & S_ISVTX) != 0;
 }
 
 bool PosixFileSystem::SetHidden(std::wstring_view path, bool hidden) {
     const std::string native = NativePath(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(native.c_str(), &st) != 0) return false;
     const mode_t mode = hidden ? (st.st_mode | S_ISVTX) : (st.st_mode & ~S_ISVTX);
     return ::chmod(native.c_str(), mode & 07777) == 0;

@@ -8,7 +8,7 @@
 namespace vp {
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     std::optional<std::string> ReadAll(std::wstring_view path,
                                        FileError* error = nullptr) const override;
     FileError WriteAtomic(std::wstring_view path, std::string_view bytes) override;

@@ -23,8 +23,8 @@ std::string WinAnsiCodec::Encode(std::wstring_view text) const {
         if (need > 0) {
             const size_t base = out.size();
             out.resize(base + static_cast<size_t>(need));
-            WideCharToMultiByte(CP_ACP, 0, text.data() + at, static_cast<int>(n),
-                                out.data() + base, need, nullptr, nullptr);
+            WideCharToMultiByte(CP_ACP, 0, text.data() + at, static_cast<int>(n), out.data() + base,
+                                need, nullptr, nullptr);
         }
         at += n;
     }

@@ -6,7 +6,7 @@
 namespace vp::win {
 
 class WinAnsiCodec : public AnsiCodec {
-public:
+  public:
     std::string Encode(std::wstring_view text) const override;
     std::wstring Decode(std::string_view bytes) const override;
 };

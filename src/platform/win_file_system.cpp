@@ -31,8 +31,7 @@ FileError WriteAndFlush(const std::wstring& temp, std::string_view bytes) {
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
         DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) ||
-            written == 0) {
+        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
             return WinFileSystem::FromWin32(GetLastError());
         }
         done += written;
@@ -45,25 +44,31 @@ FileError WriteAndFlush(const std::wstring& temp, std::string_view bytes) {
 
 FileError WinFileSystem::FromWin32(DWORD error) {
     switch (error) {
-        case ERROR_SUCCESS: return FileError::None;
+        case ERROR_SUCCESS:
+            return FileError::None;
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
-        case ERROR_BAD_NETPATH: return FileError::NotFound;
+        case ERROR_BAD_NETPATH:
+            return FileError::NotFound;
         case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT: return FileError::AccessDenied;
+        case ERROR_WRITE_PROTECT:
+            return FileError::AccessDenied;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-        case ERROR_USER_MAPPED_FILE: return FileError::Locked;
+        case ERROR_USER_MAPPED_FILE:
+            return FileError::Locked;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
-        case ERROR_DIRECTORY: return FileError::IsFolder;
-        default: return FileError::Other;
+        case ERROR_HANDLE_DISK_FULL:
+            return FileError::DiskFull;
+        case ERROR_DIRECTORY:
+            return FileError::IsFolder;
+        default:
+            return FileError::Other;
     }
 }
 
-std::optional<std::string> WinFileSystem::ReadAll(std::wstring_view path,
-                                                  FileError* error) const {
+std::optional<std::string> WinFileSystem::ReadAll(std::wstring_view path, FileError* error) const {
     auto fail = [&](FileError e) -> std::optional<std::string> {
         if (error) *error = e;
         return std::nullopt;

@@ -11,7 +11,7 @@
 namespace vp::win {
 
 class WinFileSystem : public FileSystem {
-public:
+  public:
     std::optional<std::string> ReadAll(std::wstring_view path,
                                        FileError* error = nullptr) const override;
     FileError WriteAtomic(std::wstring_view path, std::string_view bytes) override;

@@ -7,7 +7,9 @@ namespace {
 
 TEST(Cp1252Codec, RoundTripsTheCodePageAndReplacesTheRest) {
     const Cp1252Codec codec;
-    EXPECT_EQ(codec.Encode(L"Gr\u00fc\u00dfe \u20ac \u00b5"), "Gr\xfc\xdf" "e \x80 \xb5");
+    EXPECT_EQ(codec.Encode(L"Gr\u00fc\u00dfe \u20ac \u00b5"),
+              "Gr\xfc\xdf"
+              "e \x80 \xb5");
     EXPECT_EQ(codec.Decode("\x80\x9c\xff"), L"\u20ac\u0153\u00ff");
     EXPECT_EQ(codec.Encode(L"\u03bc\u4e2d"), "??");  // Greek mu and CJK are not in 1252
     EXPECT_EQ(codec.Decode(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));

@@ -16,7 +16,7 @@
 namespace {
 
 class PosixFs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vpfsXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

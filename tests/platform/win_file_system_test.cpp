@@ -13,7 +13,7 @@
 namespace {
 
 class WinFs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);

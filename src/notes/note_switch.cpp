@@ -1,0 +1,251 @@
+#include "notes/note_switch.h"
+
+#include "base/ansi_codec.h"
+#include "core/settings_store.h"
+#include "notes/note_texts.h"
+
+namespace vp {
+namespace {
+
+// Sets a flag for the life of a scope and restores its previous state.
+class FlagScope {
+  public:
+    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+  private:
+    bool& flag_;
+    bool old_;
+};
+
+constexpr int kFirstZxNote = 4;
+
+}  // namespace
+
+int NormalizeZxNumber(std::wstring_view text) {
+    const auto number = ParseNoteNumber(text);
+    return number && *number >= kFirstZxNote ? *number : kFirstZxNote;
+}
+
+ZxKey ClassifyZxKey(wchar_t key, size_t currentLength) {
+    constexpr wchar_t kTab = 9, kBackspace = 8;
+    if (currentLength >= 3) return key == kTab ? ZxKey::Accept : ZxKey::Refuse;
+    if ((key >= L'0' && key <= L'9') || key == kTab || key == kBackspace) return ZxKey::Accept;
+    return ZxKey::Beep;
+}
+
+NoteSwitch::NoteSwitch(NoteView& view, SettingsStore& store, FileSystem& files,
+                       const AnsiCodec& codec, const NoteTexts& texts, std::wstring dataFolder)
+    : view_(view),
+      store_(store),
+      files_(files),
+      codec_(codec),
+      texts_(texts),
+      dataFolder_(std::move(dataFolder)) {}
+
+void NoteSwitch::OnTextChanged() {
+    if (!guard_ && current_ == kMainNote) mainModified_ = true;
+}
+
+std::wstring NoteSwitch::MainText() const {
+    return current_ == kMainNote ? view_.Text() : mainSlot_;
+}
+
+std::optional<size_t> NoteSwitch::RememberedCaret(int note) const {
+    const auto it = carets_.find(note);
+    if (it == carets_.end()) return std::nullopt;
+    return it->second;
+}
+
+void NoteSwitch::ShowNoteNumber(int note) {
+    if (note >= 1 && note <= 3) {
+        ShowNote(note);
+        return;
+    }
+    if (note == kMainNote) {
+        ShowNote(0);
+        return;
+    }
+    view_.SetZxText(std::to_wstring(note));
+    ShowNote(4);
+}
+
+std::optional<std::wstring> NoteSwitch::PasswordFor(int note, bool hideCode) {
+    if (const auto it = passwords_.find(note); it != passwords_.end()) return it->second;
+    if (crypto_ == nullptr) return std::nullopt;
+    auto password = crypto_->AskPassword(note, hideCode);
+    if (password && password->empty()) password.reset();
+    return password;
+}
+
+void NoteSwitch::ShowNote(int index) {
+    if (guard_ || index < 0 || index > 4) return;
+    const int target = index == 4 ? NormalizeZxNumber(view_.ZxText()) : index;
+    if (target == current_) {
+        if (index == 4) view_.SetZxText(std::to_wstring(target));
+        return;
+    }
+    FlagScope guard(guard_);
+    const int previous = current_;
+    const std::wstring previousCaption = view_.Caption();
+    if (LeaveCurrent() == Leave::Stop) {
+        SwitchBack(previous, previousCaption);
+        return;
+    }
+    ShowTarget(target);
+}
+
+NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
+    const int c = current_;
+    if (c == kMainNote) {
+        mainSlot_ = view_.Text();
+        savedMainCaption_ = view_.Caption();
+        return Leave::Done;
+    }
+    const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, c).entry;
+    if (entry.location == NoteLocation::Image) {
+        view_.HideImage();
+        return Leave::Done;
+    }
+    std::string content;
+    if (entry.encrypted()) {
+        const auto password = PasswordFor(c, false);
+        if (!password) return Leave::Stop;  // the note stays shown, its file untouched
+        passwords_[c] = *password;
+        std::wstring plain = view_.Text();
+        plain += L'\0';
+        const std::string cipher = crypto_ ? crypto_->Encrypt(plain, *password) : std::string();
+        if (cipher.empty()) return Leave::Stop;
+        content.assign(kEncryptedNoteMarker);
+        content += cipher;
+        content += "\r\n";
+    } else {
+        content = codec_.Encode(view_.Text());
+    }
+    // Written whole beside the old file and moved over it: the old text survives any failure.
+    const std::wstring path = NoteFilePath(dataFolder_, c, entry);
+    for (;;) {
+        const FileError error = files_.WriteAtomic(path, content);
+        if (error == FileError::None) break;
+        switch (view_.AskSaveError(c, error)) {
+            case ErrorChoice::Retry:
+                continue;
+            case ErrorChoice::Ignore:
+                return Leave::Done;  // the old file is still whole
+            case ErrorChoice::Abort:
+                return Leave::Stop;
+        }
+    }
+    carets_[c] = view_.Caret();
+    return Leave::Done;
+}
+
+bool NoteSwitch::ShowTarget(int t) {
+    const int previous = current_;
+    const std::wstring previousCaption =
+        previous == kMainNote ? savedMainCaption_ : view_.Caption();
+    if (t == kMainNote) {
+        view_.ShowZxControls(false);
+        view_.CheckOption(0);
+        view_.SetText(mainSlot_);
+        current_ = kMainNote;
+        view_.SelectTreeNode(kMainNote, 0);
+        view_.SetCaption(savedMainCaption_);
+        if (!view_.KeyboardBrowsingTree()) view_.FocusText();
+        return true;
+    }
+    if (t <= 3) {
+        view_.ShowZxControls(false);
+        view_.CheckOption(t);
+    } else {
+        view_.SetZxText(std::to_wstring(t));
+        view_.ShowZxControls(true);
+        view_.SetZxScroll(t);
+        view_.CheckOption(4);
+    }
+    for (;;) {
+        current_ = t;
+        const StoredEntry stored = ReadSideNoteEntry(store_, texts_, t);
+        const SideNoteEntry& entry = stored.entry;
+        if (entry.location == NoteLocation::Image) {
+            view_.SetCaption(entry.name);
+            view_.SetText(L"");
+            view_.ShowImage(entry.path);
+            view_.SelectTreeNode(t, 0);
+            return true;
+        }
+        FileError error = FileError::None;
+        const std::wstring path = NoteFilePath(dataFolder_, t, entry);
+        std::optional<std::string> bytes = files_.ReadAll(path, &error);
+        if (!bytes && error == FileError::NotFound) bytes.emplace();
+        if (!bytes) {
+            if (view_.AskReadError(t, error) == ErrorChoice::Retry) continue;
+            SwitchBack(previous, previousCaption);
+            return false;
+        }
+        view_.SetCaption(entry.name);
+        std::wstring text;
+        if (entry.encrypted() && bytes->starts_with(kEncryptedNoteMarker)) {
+            const auto password = PasswordFor(t, true);
+            if (!password) {
+                SwitchBack(previous, previousCaption);
+                return false;
+            }
+            // The cipher is what lies between the marker and the CR LF written after it.
+            std::string_view cipher = std::string_view(*bytes).substr(kEncryptedNoteMarker.size());
+            if (cipher.ends_with("\r\n")) cipher.remove_suffix(2);
+            text = crypto_->Decrypt(cipher, *password);
+            if (!text.empty() && text.back() == L'\0') {
+                text.pop_back();
+            } else {
+                const std::wstring before = view_.Text();
+                view_.SetText(text);
+                if (!view_.ConfirmDoubtfulDecryption()) {
+                    view_.SetText(before);
+                    passwords_.erase(t);
+                    SwitchBack(previous, previousCaption);
+                    return false;
+                }
+            }
+            passwords_[t] = *password;
+            view_.SelectTreeNode(t, L'_');
+        } else {
+            // A plain note, or an encrypted one whose file holds plain text: it is written
+            // encrypted when it is left.
+            text = codec_.Decode(*bytes);
+            view_.SelectTreeNode(t, 0);
+        }
+        view_.SetText(text);
+        if (const auto caret = RememberedCaret(t)) view_.SetCaret(*caret);
+        view_.RepaintText();
+        if (!view_.KeyboardBrowsingTree()) view_.FocusText();
+        return true;
+    }
+}
+
+void NoteSwitch::SwitchBack(int previous, const std::wstring& previousCaption) {
+    if (previous > 3) {
+        view_.SetZxText(std::to_wstring(previous));
+        view_.ShowZxControls(true);
+        view_.SetZxScroll(previous);
+        view_.CheckOption(4);
+    } else {
+        view_.ShowZxControls(false);
+        view_.CheckOption(previous);
+    }
+    view_.SetCaption(previousCaption);
+    view_.SelectTreeNode(previous, 0);
+    current_ = previous;
+}
+
+FileError NoteSwitch::SaveShownSideNote() {
+    if (current_ == kMainNote) return FileError::None;
+    const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, current_).entry;
+    if (entry.encrypted() || entry.location == NoteLocation::Image) return FileError::None;
+    return files_.WriteAtomic(NoteFilePath(dataFolder_, current_, entry),
+                              codec_.Encode(view_.Text()));
+}
+
+}  // namespace vp

@@ -1,0 +1,310 @@
+#include "notes/note_switch.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "base/cp1252_codec.h"
+#include "core/memory_store.h"
+#include "notes/note_files.h"
+#include "support/english_note_texts.h"
+#include "support/memory_file_system.h"
+
+namespace vp {
+namespace {
+
+// Records what the switch does to the window.
+class FakeView : public NoteView {
+  public:
+    std::wstring Text() const override { return text; }
+    void SetText(std::wstring_view t) override {
+        text = t;
+        caret = 0;
+        if (owner) owner->OnTextChanged();  // as EN_CHANGE does
+    }
+    size_t Caret() const override { return caret; }
+    void SetCaret(size_t p) override { caret = p; }
+    void ShowImage(std::wstring_view p) override { image = p; }
+    void HideImage() override { image.clear(); }
+    void SetCaption(std::wstring_view c) override { caption = c; }
+    std::wstring Caption() const override { return caption; }
+    void CheckOption(int i) override {
+        option = i;
+        if (owner) owner->ShowNote(i);  // the click event the guard must swallow
+    }
+    void ShowZxControls(bool s) override { zxShown = s; }
+    std::wstring ZxText() const override { return zx; }
+    void SetZxText(std::wstring_view t) override { zx = t; }
+    void SetZxScroll(int v) override { scroll = v; }
+    void SelectTreeNode(int note, wchar_t mark) override {
+        treeNote = note;
+        if (mark) lastMark = mark;
+    }
+    void FocusText() override { ++focus; }
+    bool KeyboardBrowsingTree() const override { return false; }
+    ErrorChoice AskSaveError(int, FileError e) override {
+        saveErrors.push_back(e);
+        return saveChoice;
+    }
+    ErrorChoice AskReadError(int, FileError e) override {
+        readErrors.push_back(e);
+        if (onReadError) onReadError();
+        return readChoice;
+    }
+    bool ConfirmDoubtfulDecryption() override {
+        ++doubtful;
+        return confirm;
+    }
+
+    NoteSwitch* owner = nullptr;
+    std::wstring text, caption = L"(Untitled)", zx = L"4", image;
+    size_t caret = 0;
+    int option = 0, scroll = 4, treeNote = 0, focus = 0, doubtful = 0;
+    wchar_t lastMark = 0;
+    bool zxShown = false, confirm = false;
+    ErrorChoice saveChoice = ErrorChoice::Abort, readChoice = ErrorChoice::Abort;
+    std::vector<FileError> saveErrors, readErrors;
+    std::function<void()> onReadError;
+};
+
+// A stand-in cipher: reverses the bytes. Good enough to see what the switch hands it.
+class FakeCrypto : public NoteCrypto {
+  public:
+    std::optional<std::wstring> AskPassword(int, bool) override {
+        ++asked;
+        return answer;
+    }
+    std::string Encrypt(std::wstring_view text, const std::wstring& pw) override {
+        if (pw != L"pw") return {};
+        std::string bytes = Cp1252Codec().Encode(text);
+        return std::string(bytes.rbegin(), bytes.rend());
+    }
+    std::wstring Decrypt(std::string_view cipher, const std::wstring& pw) override {
+        std::string bytes(cipher.rbegin(), cipher.rend());
+        if (pw != L"pw") bytes = "garbage";
+        return Cp1252Codec().Decode(bytes);
+    }
+    std::optional<std::wstring> answer;
+    int asked = 0;
+};
+
+class NoteSwitchTest : public ::testing::Test {
+  protected:
+    NoteSwitchTest() : notes(view, store, files, codec, texts, L"C:\\Data") {
+        store.CreateKey(kMainKey, RegRoot::CurrentUser);
+        view.owner = &notes;
+        store.Set(L"zzNot1", L"\tFirst_");
+        files.files[L"C:\\Data\\quicktmp.001"] = "one";
+    }
+    std::string File(int n) { return files.files[InternalNoteFilePath(L"C:\\Data", n)]; }
+
+    FakeView view;
+    MemoryStore store;
+    test::MemoryFileSystem files;
+    Cp1252Codec codec;
+    test::EnglishNoteTexts texts;
+    NoteSwitch notes;
+};
+
+TEST_F(NoteSwitchTest, SwitchesSavesAndRestoresMainNoteAndCaret) {
+    view.text = L"main text";
+    notes.OnTextChanged();
+    ASSERT_TRUE(notes.mainModified());
+    notes.ShowNote(1);
+    EXPECT_EQ(notes.current(), 1);
+    EXPECT_EQ(view.text, L"one");
+    EXPECT_EQ(view.caption, L"First");
+    EXPECT_EQ(view.treeNote, 1);
+    EXPECT_EQ(notes.MainText(), L"main text");
+    view.text = L"one \u20ac more";
+    view.caret = 3;
+    notes.ShowNote(0);
+    EXPECT_EQ(File(1), "one \x80 more");
+    EXPECT_EQ(view.text, L"main text");
+    EXPECT_EQ(view.caption, L"(Untitled)");
+    EXPECT_TRUE(notes.mainModified()) << "showing the main note again is no change";
+    notes.SetMainModified(false);
+    notes.ShowNote(1);
+    EXPECT_EQ(view.caret, 3u);
+    EXPECT_FALSE(notes.mainModified());
+}
+
+TEST_F(NoteSwitchTest, SameNoteDoesNothing) {
+    notes.ShowNote(1);
+    const int writes = files.writes;
+    view.text = L"changed";
+    notes.ShowNote(1);
+    EXPECT_EQ(files.writes, writes);
+    EXPECT_EQ(view.text, L"changed");
+}
+
+TEST_F(NoteSwitchTest, ZxNumberRules) {
+    for (const wchar_t* typed : {L"0", L"3", L"abc", L"1234", L""}) {
+        notes.ShowNote(0);
+        view.zx = typed;
+        notes.ShowNote(4);
+        EXPECT_EQ(notes.current(), 4) << typed;
+        EXPECT_EQ(view.zx, L"4") << typed;
+        EXPECT_TRUE(view.zxShown);
+        EXPECT_EQ(view.option, 4);
+    }
+    view.zx = L"57";
+    notes.ShowNote(4);
+    EXPECT_EQ(notes.current(), 57);
+    EXPECT_EQ(view.scroll, 57);
+    notes.ShowNote(2);
+    EXPECT_FALSE(view.zxShown);
+
+    EXPECT_EQ(ClassifyZxKey(L'7', 2), ZxKey::Accept);
+    EXPECT_EQ(ClassifyZxKey(8, 0), ZxKey::Accept);
+    EXPECT_EQ(ClassifyZxKey(L'a', 1), ZxKey::Beep);
+    EXPECT_EQ(ClassifyZxKey(13, 1), ZxKey::Beep);
+    EXPECT_EQ(ClassifyZxKey(L'7', 3), ZxKey::Refuse);
+    EXPECT_EQ(ClassifyZxKey(8, 3), ZxKey::Refuse);
+    EXPECT_EQ(ClassifyZxKey(9, 3), ZxKey::Accept);
+}
+
+TEST_F(NoteSwitchTest, MissingEntryShowsDefaultCaptionAndCreatesItsFileOnLeaving) {
+    view.zx = L"12";
+    notes.ShowNote(4);
+    EXPECT_EQ(view.caption, L"Vellumpad 12");
+    EXPECT_EQ(view.text, L"");
+    EXPECT_FALSE(files.Exists(InternalNoteFilePath(L"C:\\Data", 12)));
+    notes.ShowNote(0);
+    EXPECT_TRUE(files.Exists(InternalNoteFilePath(L"C:\\Data", 12)));
+}
+
+TEST_F(NoteSwitchTest, FailedWriteKeepsNoteShownOnAbortAndOldFileOnIgnore) {
+    notes.ShowNote(1);
+    view.text = L"new";
+    files.writeFailures[L"C:\\Data\\quicktmp.001"] = FileError::DiskFull;
+    notes.ShowNote(2);
+    EXPECT_EQ(notes.current(), 1);
+    EXPECT_EQ(view.text, L"new");
+    EXPECT_EQ(view.option, 1);
+    EXPECT_EQ(view.saveErrors, std::vector<FileError>{FileError::DiskFull});
+    EXPECT_EQ(File(1), "one");
+    view.saveChoice = ErrorChoice::Ignore;
+    notes.ShowNote(2);
+    EXPECT_EQ(notes.current(), 2);
+    EXPECT_EQ(File(1), "one") << "the old text is whole after a failed write";
+}
+
+TEST_F(NoteSwitchTest, UnreadableTargetSwitchesBackAndRetryReadsAgain) {
+    notes.ShowNote(1);
+    files.folders.insert(L"C:\\Data\\quicktmp.002");  // a folder where the note file should be
+    notes.ShowNote(2);
+    EXPECT_EQ(notes.current(), 1);
+    EXPECT_EQ(view.option, 1);
+    EXPECT_EQ(view.caption, L"First");
+    EXPECT_EQ(view.text, L"one");
+    EXPECT_EQ(view.readErrors, std::vector<FileError>{FileError::IsFolder});
+    // Locked by another program; Retry after the lock is gone shows the note.
+    files.folders.clear();
+    files.files[L"C:\\Data\\quicktmp.002"] = "two";
+    files.readFailures[L"C:\\Data\\quicktmp.002"] = FileError::Locked;
+    view.readChoice = ErrorChoice::Retry;
+    view.onReadError = [&] { files.readFailures.clear(); };
+    notes.ShowNote(2);
+    EXPECT_EQ(notes.current(), 2);
+    EXPECT_EQ(view.text, L"two");
+    EXPECT_EQ(view.readErrors.back(), FileError::Locked);
+}
+
+TEST_F(NoteSwitchTest, ImageNotesAreShownAndNeverWritten) {
+    store.Set(L"zzNot2", L"iiC:\\pic.bmp\tHoliday_");
+    notes.ShowNote(2);
+    EXPECT_EQ(view.image, L"C:\\pic.bmp");
+    EXPECT_EQ(view.caption, L"Holiday");
+    view.text = L"typed";
+    notes.ShowNote(0);
+    EXPECT_TRUE(view.image.empty());
+    EXPECT_FALSE(files.Exists(InternalNoteFilePath(L"C:\\Data", 2)));
+}
+
+TEST_F(NoteSwitchTest, EncryptedNoteWithoutPasswordStaysAndKeepsItsFile) {
+    store.Set(L"zzNot3", L"\tBank@");
+    files.files[L"C:\\Data\\quicktmp.003"] = "plain for now";
+    notes.ShowNote(3);  // no marker: shown as plain text
+    EXPECT_EQ(view.text, L"plain for now");
+    view.text = L"secret";
+    notes.ShowNote(0);  // no cipher installed: as a cancelled password
+    EXPECT_EQ(notes.current(), 3);
+    EXPECT_EQ(File(3), "plain for now");
+
+    FakeCrypto crypto;
+    notes.SetCrypto(&crypto);
+    notes.ShowNote(0);  // cancelled
+    EXPECT_EQ(notes.current(), 3);
+    crypto.answer = L"pw";
+    notes.ShowNote(0);
+    EXPECT_EQ(notes.current(), 0);
+    EXPECT_EQ(File(3), std::string("VellumpadVcd3") + std::string("\0terces", 7) + "\r\n");
+    EXPECT_TRUE(notes.IsUnlocked(3));
+
+    // Coming back uses the cached password.
+    crypto.asked = 0;
+    notes.ShowNote(3);
+    EXPECT_EQ(crypto.asked, 0);
+    EXPECT_EQ(view.text, L"secret");
+    EXPECT_EQ(view.lastMark, L'_');
+    notes.ShowNote(0);
+    // Autosave never writes an encrypted note in the clear.
+    notes.ShowNote(3);
+    view.text = L"changed";
+    files.writes = 0;
+    EXPECT_EQ(notes.SaveShownSideNote(), FileError::None);
+    EXPECT_EQ(files.writes, 0);
+}
+
+TEST_F(NoteSwitchTest, WrongPasswordAsksBeforeShowingAndNoGoesBack) {
+    store.Set(L"zzNot3", L"\tBank@");
+    files.files[L"C:\\Data\\quicktmp.003"] = "VellumpadVcd3" + std::string("\0terces", 7);
+    FakeCrypto crypto;
+    notes.SetCrypto(&crypto);
+    crypto.answer = L"wrong";
+    view.text = L"main";
+    notes.ShowNote(3);
+    EXPECT_EQ(view.doubtful, 1);
+    EXPECT_EQ(notes.current(), 0);
+    EXPECT_EQ(view.text, L"main");
+    EXPECT_FALSE(notes.IsUnlocked(3));
+    crypto.answer = L"pw";
+    notes.ShowNote(3);
+    EXPECT_EQ(view.doubtful, 1);
+    EXPECT_EQ(view.text, L"secret");
+}
+
+TEST(NoteFiles, AutosaveCounterRunsEveryIntervalTick) {
+    AutosaveCounter counter;
+    std::vector<bool> runs;
+    for (int i = 0; i < 6; ++i) runs.push_back(counter.Tick(L"3"));
+    EXPECT_EQ(runs, (std::vector<bool>{false, false, true, false, false, true}));
+    EXPECT_FALSE(counter.Tick(L"0"));
+    EXPECT_FALSE(counter.Tick(L""));
+    EXPECT_FALSE(counter.Tick(L"x"));
+    // Lowering the interval below the counter must not stop saving for good.
+    AutosaveCounter lowered;
+    for (int i = 0; i < 4; ++i) lowered.Tick(L"9");
+    int ran = 0;
+    for (int i = 0; i < 6; ++i) ran += lowered.Tick(L"2") ? 1 : 0;
+    EXPECT_GE(ran, 2);
+}
+
+TEST_F(NoteSwitchTest, AutosavePassWritesBackupQuickTextAndPlainSideNote) {
+    view.text = L"main";
+    notes.ShowNote(1);
+    view.text = L"side";
+    RunAutosavePass(notes, files, codec, L"quick");
+    EXPECT_EQ(files.files[L"C:\\Data\\quicktmp.$$$"], "main");
+    EXPECT_EQ(files.files[L"C:\\Data\\QuickText.dat"], "quick");
+    EXPECT_EQ(File(1), "side");
+    store.Set(L"zzNot2", L"iiC:\\p.gif\tPic_");
+    notes.ShowNote(2);
+    files.writes = 0;
+    RunAutosavePass(notes, files, codec, L"");
+    EXPECT_EQ(files.writes, 2) << "backup and quick text only";
+}
+
+}  // namespace
+}  // namespace vp
