@@ -72,12 +72,10 @@ void NoteSwitch::ShowNoteNumber(int note) {
     ShowNote(4);
 }
 
-std::optional<std::wstring> NoteSwitch::PasswordFor(int note, bool hideCode) {
+std::wstring NoteSwitch::PasswordFor(int note, bool hideCode) {
     if (const auto it = passwords_.find(note); it != passwords_.end()) return it->second;
-    if (crypto_ == nullptr) return std::nullopt;
-    auto password = crypto_->AskPassword(note, hideCode);
-    if (password && password->empty()) password.reset();
-    return password;
+    if (crypto_ == nullptr) return {};
+    return crypto_->AskPassword(note, hideCode).value_or(std::wstring());
 }
 
 void NoteSwitch::ShowNote(int index) {
@@ -111,12 +109,12 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
     }
     std::string content;
     if (entry.encrypted()) {
-        const auto password = PasswordFor(c, false);
-        if (!password) return Leave::Stop;  // the note stays shown, its file untouched
-        passwords_[c] = *password;
+        const std::wstring password = PasswordFor(c, false);
+        if (password.empty()) return Leave::Stop;  // the note stays shown, its file untouched
+        passwords_[c] = password;
         std::wstring plain = view_.Text();
         plain += L'\0';
-        const std::string cipher = crypto_ ? crypto_->Encrypt(plain, *password) : std::string();
+        const std::string cipher = crypto_ ? crypto_->Encrypt(plain, password) : std::string();
         if (cipher.empty()) return Leave::Stop;
         content.assign(kEncryptedNoteMarker);
         content += cipher;
@@ -188,15 +186,15 @@ bool NoteSwitch::ShowTarget(int t) {
         view_.SetCaption(entry.name);
         std::wstring text;
         if (entry.encrypted() && bytes->starts_with(kEncryptedNoteMarker)) {
-            const auto password = PasswordFor(t, true);
-            if (!password) {
+            const std::wstring password = PasswordFor(t, true);
+            if (password.empty()) {
                 SwitchBack(previous, previousCaption);
                 return false;
             }
             // The cipher is what lies between the marker and the CR LF written after it.
             std::string_view cipher = std::string_view(*bytes).substr(kEncryptedNoteMarker.size());
             if (cipher.ends_with("\r\n")) cipher.remove_suffix(2);
-            text = crypto_->Decrypt(cipher, *password);
+            text = crypto_->Decrypt(cipher, password);
             if (!text.empty() && text.back() == L'\0') {
                 text.pop_back();
             } else {
@@ -209,7 +207,7 @@ bool NoteSwitch::ShowTarget(int t) {
                     return false;
                 }
             }
-            passwords_[t] = *password;
+            passwords_[t] = password;
             view_.SelectTreeNode(t, L'_');
         } else {
             // A plain note, or an encrypted one whose file holds plain text: it is written

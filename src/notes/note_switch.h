@@ -113,7 +113,8 @@ class NoteSwitch {
     Leave LeaveCurrent();
     bool ShowTarget(int target);  // false: the switch went back
     void SwitchBack(int previous, const std::wstring& previousCaption);
-    std::optional<std::wstring> PasswordFor(int note, bool hideCode);
+    // The cached password or the one the user gives; empty when there is none.
+    std::wstring PasswordFor(int note, bool hideCode);
 
     NoteView& view_;
     SettingsStore& store_;

@@ -1,0 +1,174 @@
+// Notes: building the tree of 999 side notes at start, switching between two 1 MB notes and
+// the autosave pass, each against plain file reads and writes of the same data in this run.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "core/memory_store.h"
+#include "notes/note_files.h"
+#include "notes/note_switch.h"
+#include "notes/note_texts.h"
+#include "notes/note_tree.h"
+#include "platform/win_ansi_codec.h"
+#include "platform/win_file_system.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(const std::function<void()>& work, int rounds) {
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+}
+
+class Texts : public vp::NoteTexts {
+  public:
+    std::wstring Text(int, std::wstring_view) const override { return L"Vellumpad"; }
+};
+
+class BenchView : public vp::NoteView {
+  public:
+    std::wstring Text() const override { return text; }
+    void SetText(std::wstring_view t) override { text = t; }
+    size_t Caret() const override { return 0; }
+    void SetCaret(size_t) override {}
+    void ShowImage(std::wstring_view) override {}
+    void HideImage() override {}
+    void SetCaption(std::wstring_view c) override { caption = c; }
+    std::wstring Caption() const override { return caption; }
+    void CheckOption(int) override {}
+    void ShowZxControls(bool) override {}
+    std::wstring ZxText() const override { return zx; }
+    void SetZxText(std::wstring_view t) override { zx = t; }
+    void SetZxScroll(int) override {}
+    void SelectTreeNode(int, wchar_t) override {}
+    void FocusText() override {}
+    bool KeyboardBrowsingTree() const override { return false; }
+    vp::ErrorChoice AskSaveError(int, vp::FileError) override { return vp::ErrorChoice::Abort; }
+    vp::ErrorChoice AskReadError(int, vp::FileError) override { return vp::ErrorChoice::Abort; }
+    bool ConfirmDoubtfulDecryption() override { return false; }
+    std::wstring text, caption, zx = L"4";
+};
+
+void PlainWrite(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string PlainRead(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    std::string data(static_cast<size_t>(GetFileSize(file, nullptr)), '\0');
+    DWORD got = 0;
+    ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &got, nullptr);
+    CloseHandle(file);
+    return data;
+}
+
+void Report(const char* what, double ours, const char* baseline, double plain) {
+    std::printf("%-40s %9.3f ms   %-34s %9.3f ms   ratio %6.2f\n", what, ours, baseline, plain,
+                plain > 0 ? ours / plain : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"vpnotesbench" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+
+    vp::MemoryStore store;
+    store.CreateKey(vp::kMainKey, vp::RegRoot::CurrentUser);
+    vp::win::WinFileSystem files;
+    const vp::win::WinAnsiCodec codec;
+    const Texts texts;
+
+    // 999 side notes of 4 KB in 10 categories.
+    const std::string note4k(4096, 'n');
+    std::wstring categories[10];
+    for (int n = 1; n <= 999; ++n) {
+        store.Set(vp::SideNoteValueName(n), L"\tNote " + std::to_wstring(n) + L"_");
+        PlainWrite(vp::InternalNoteFilePath(folder, n), note4k);
+        categories[n % 10] += std::to_wstring(n) + L";";
+    }
+    for (int j = 1; j <= 10; ++j) {
+        store.Set(L"zzK" + std::to_wstring(j),
+                  L"Category " + std::to_wstring(j) + L";" + categories[j - 1]);
+    }
+    store.Set(L"zzKMax", L"10");
+
+    std::printf("notes: 999 side notes of 4 KB, two 1 MB notes\n");
+    vp::NoteTreeModel tree;
+    const double build = Millis(
+        [&] {
+            tree.Build(store, texts);
+            vp::ScanNotesMenu(store);
+        },
+        20);
+    const double readAll = Millis(
+        [&] {
+            for (int n = 1; n <= 999; ++n) PlainRead(vp::InternalNoteFilePath(folder, n));
+        },
+        3);
+    Report("tree build + notes menu (999 entries)", build, "plain read of the 999 files", readAll);
+
+    const std::string big(1 << 20, 'b');
+    files.WriteAtomic(vp::InternalNoteFilePath(folder, 5), big);
+    files.WriteAtomic(vp::InternalNoteFilePath(folder, 6), big);
+    BenchView view;
+    vp::NoteSwitch notes(view, store, files, codec, texts, folder);
+    view.zx = L"5";
+    notes.ShowNote(4);
+    int which = 6;
+    const double switching = Millis(
+        [&] {
+            view.zx = std::to_wstring(which);
+            notes.ShowNote(4);
+            which = which == 5 ? 6 : 5;
+        },
+        20);
+    const std::wstring plainBig = folder + L"\\plain.big";
+    const double plainSwitch = Millis(
+        [&] {
+            PlainWrite(plainBig, big);
+            PlainRead(plainBig);
+        },
+        20);
+    Report("switch between two 1 MB notes", switching, "plain 1 MB write + read", plainSwitch);
+
+    view.zx = L"7";
+    notes.ShowNote(4);
+    view.text.assign(4096, L'a');
+    const std::wstring quick = L"quick text";
+    const double autosave = Millis([&] { vp::RunAutosavePass(notes, files, codec, quick); }, 50);
+    const double plainAutosave = Millis(
+        [&] {
+            PlainWrite(folder + L"\\p1", std::string(notes.MainText().size(), 'm'));
+            PlainWrite(folder + L"\\p2", "quick text");
+            PlainWrite(folder + L"\\p3", note4k);
+        },
+        50);
+    Report("autosave pass (4 KB side note)", autosave, "plain writes of the same files",
+           plainAutosave);
+    std::printf("(the note switch and autosave write through temp file + flush + replace)\n");
+
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileW((folder + L"\\" + data.cFileName).c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+    return 0;
+}

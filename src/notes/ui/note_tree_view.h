@@ -1,0 +1,110 @@
+// TreeV: the tree of notes at the left of the note area. It shows a NoteTreeModel (the main
+// note, bold categories, their notes with lock marks), runs the popup commands, renames,
+// keys and drags inside the tree, and writes every change of structure back to the store.
+// The main window creates it and forwards WM_NOTIFY from the control.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+
+#include "base/file_system.h"
+#include "notes/note_tree.h"
+
+namespace vp {
+
+class SettingsStore;
+class NoteTexts;
+class NoteSwitch;
+
+// What the tree asks of the main window.
+class NoteTreeHost {
+  public:
+    virtual ~NoteTreeHost() = default;
+    virtual bool TextLocked() const { return false; }
+    virtual void FocusText() {}
+    virtual void OpenNotePreferences(int /*note*/) {}
+    virtual void OpenNoteManager() {}
+    virtual void OpenFind() {}
+};
+
+class NoteTreeView {
+  public:
+    NoteTreeView(SettingsStore& store, FileSystem& files, const NoteTexts& texts, NoteSwitch& notes,
+                 NoteTreeHost& host);
+    NoteTreeView(const NoteTreeView&) = delete;
+    NoteTreeView& operator=(const NoteTreeView&) = delete;
+
+    // Creates the control as a child of parent with the given control id.
+    bool Create(HWND parent, int id, const RECT& bounds);
+    HWND hwnd() const { return tree_; }
+
+    // BuildTree at start: reads the categories, NodeCollapse and fills the control.
+    void BuildTree();
+    // After the side-note manager: excluded notes are left out; no lock marks.
+    void RebuildTree(const std::set<int>& excluded);
+    // Selects the node of note n; a mark replaces a trailing "@" or "_" of its text.
+    void SelectNoteNode(int note, wchar_t mark);
+    bool keyboardBrowsing() const { return keyboardBrowsing_; }
+    NoteTreeModel& model() { return model_; }
+    // NodeCollapse as it should be written at exit.
+    std::wstring CollapseMask();
+
+    // WM_NOTIFY from the control; true when handled (result in *result).
+    bool OnNotify(const NMHDR& header, LRESULT* result);
+    // Popup commands (ids below), for the main window's CmdZnot button as well.
+    void ShowPopup(POINT screen, bool fromButton);
+
+    enum Command : UINT {
+        kCmdLock = 0x5101,
+        kCmdSort,
+        kCmdFind,
+        kCmdPreferences,
+        kCmdManager,
+        kCmdRename,
+        kCmdNewNote,
+        kCmdDeleteNote,
+        kCmdNewCategory,
+        kCmdDeleteCategory,
+        kCmdNoteBase = 0x5200
+    };
+    void RunCommand(UINT command);
+
+  private:
+    static constexpr LPARAM kMainTag = 0;  // notes: their number; categories: -(index + 1)
+    void Fill();
+    HTREEITEM Insert(HTREEITEM parent, const std::wstring& text, LPARAM tag, bool bold);
+    LPARAM TagOf(HTREEITEM item) const;
+    std::wstring TextOf(HTREEITEM item) const;
+    void SetText(HTREEITEM item, const std::wstring& text);
+    HTREEITEM Selected() const;
+    HTREEITEM FindNote(int note) const;
+    void ShowSelected();
+    void NewNote();
+    void DeleteNote();
+    void NewCategory();
+    void DeleteCategory();
+    void LockNote();
+    void Save();
+    void OnEndDrag(POINT client);
+    void Message(int id, std::wstring_view german);
+
+    static LRESULT CALLBACK TreeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    SettingsStore& store_;
+    FileSystem& files_;
+    const NoteTexts& texts_;
+    NoteSwitch& notes_;
+    NoteTreeHost& host_;
+    NoteTreeModel model_;
+    HWND tree_ = nullptr;
+    HTREEITEM mainNode_ = nullptr;
+    bool filling_ = false;
+    bool keyboardBrowsing_ = false;
+    HTREEITEM dragged_ = nullptr;
+    wchar_t removedMark_ = 0;
+};
+
+}  // namespace vp

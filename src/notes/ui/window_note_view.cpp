@@ -1,0 +1,145 @@
+#include "notes/ui/window_note_view.h"
+
+#include <commctrl.h>
+
+#include "base/file_errors.h"
+#include "notes/note_texts.h"
+#include "notes/ui/note_tree_view.h"
+
+namespace vp {
+namespace {
+
+ErrorChoice FromAnswer(int answer) {
+    switch (answer) {
+        case IDRETRY:
+            return ErrorChoice::Retry;
+        case IDIGNORE:
+            return ErrorChoice::Ignore;
+        default:
+            return ErrorChoice::Abort;
+    }
+}
+
+}  // namespace
+
+WindowNoteView::WindowNoteView(const NoteControls& controls, const NoteTexts& texts)
+    : c_(controls), texts_(texts) {}
+
+std::wstring WindowNoteView::WindowText(HWND hwnd) {
+    if (!hwnd) return {};
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring WindowNoteView::Text() const { return WindowText(c_.text); }
+
+void WindowNoteView::SetText(std::wstring_view text) {
+    SetWindowTextW(c_.text, std::wstring(text).c_str());
+}
+
+size_t WindowNoteView::Caret() const {
+    DWORD start = 0;
+    SendMessageW(c_.text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return start;
+}
+
+void WindowNoteView::SetCaret(size_t position) {
+    SendMessageW(c_.text, EM_SETSEL, position, position);
+    SendMessageW(c_.text, EM_SCROLLCARET, 0, 0);
+}
+
+void WindowNoteView::ShowImage(std::wstring_view path) {
+    if (!c_.image) return;
+    // LoadImage reads .bmp, .ico and .cur; other formats leave the picture empty.
+    HANDLE bitmap =
+        LoadImageW(nullptr, std::wstring(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    HANDLE old = reinterpret_cast<HANDLE>(
+        SendMessageW(c_.image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    if (old) DeleteObject(old);
+    ShowWindow(c_.text, SW_HIDE);
+    ShowWindow(c_.image, SW_SHOW);
+}
+
+void WindowNoteView::HideImage() {
+    if (c_.image) {
+        HANDLE old =
+            reinterpret_cast<HANDLE>(SendMessageW(c_.image, STM_SETIMAGE, IMAGE_BITMAP, 0));
+        if (old) DeleteObject(old);
+        ShowWindow(c_.image, SW_HIDE);
+    }
+    ShowWindow(c_.text, SW_SHOW);
+}
+
+void WindowNoteView::SetCaption(std::wstring_view caption) {
+    caption_ = caption;
+    if (onCaption) {
+        onCaption(caption_);
+    } else if (c_.caption) {
+        SetWindowTextW(c_.caption, caption_.c_str());
+    }
+}
+
+void WindowNoteView::CheckOption(int index) {
+    for (int i = 0; i < 5; ++i) {
+        if (c_.options[i]) {
+            SendMessageW(c_.options[i], BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+    }
+}
+
+void WindowNoteView::ShowZxControls(bool show) {
+    for (HWND hwnd : {c_.zxText, c_.zxScroll, c_.zxButton}) {
+        if (hwnd) ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+    }
+}
+
+std::wstring WindowNoteView::ZxText() const { return WindowText(c_.zxText); }
+
+void WindowNoteView::SetZxText(std::wstring_view text) {
+    SetWindowTextW(c_.zxText, std::wstring(text).c_str());
+}
+
+void WindowNoteView::SetZxScroll(int value) {
+    if (!c_.zxScroll) return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 4, 999, 0, value, 0};
+    SetScrollInfo(c_.zxScroll, SB_CTL, &info, TRUE);
+}
+
+void WindowNoteView::SelectTreeNode(int note, wchar_t mark) {
+    if (tree_) tree_->SelectNoteNode(note, mark);
+}
+
+void WindowNoteView::FocusText() {
+    if (IsWindowVisible(c_.text)) SetFocus(c_.text);
+}
+
+bool WindowNoteView::KeyboardBrowsingTree() const { return tree_ && tree_->keyboardBrowsing(); }
+
+ErrorChoice WindowNoteView::AskSaveError(int note, FileError error) {
+    const std::wstring text =
+        texts_.Text(text_id::kSaveNoteError, L"Fehler beim Speichern der Zwischennotiz ") +
+        std::to_wstring(note) + L": " + FileErrorDescription(error);
+    return FromAnswer(MessageBoxW(GetAncestor(c_.text, GA_ROOT), text.c_str(), L"Vellumpad",
+                                  MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_SYSTEMMODAL));
+}
+
+ErrorChoice WindowNoteView::AskReadError(int note, FileError error) {
+    const std::wstring text =
+        texts_.Text(text_id::kReadNoteError, L"Fehler beim \u00d6ffnen der Zwischennotiz ") +
+        std::to_wstring(note) + L" :" + FileErrorDescription(error);
+    return FromAnswer(MessageBoxW(GetAncestor(c_.text, GA_ROOT), text.c_str(), L"Vellumpad",
+                                  MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_SYSTEMMODAL));
+}
+
+bool WindowNoteView::ConfirmDoubtfulDecryption() {
+    std::wstring text = texts_.Text(text_id::kDoubtfulDecryption);
+    for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at)) {
+        text.replace(at, 2, L"\r\n\r\n");
+    }
+    return MessageBoxW(GetAncestor(c_.text, GA_ROOT), text.c_str(), L"Vellumpad",
+                       MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES;
+}
+
+}  // namespace vp

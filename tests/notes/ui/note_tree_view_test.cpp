@@ -1,0 +1,213 @@
+// The note tree and the note switch on real controls: a window laid out like the note area
+// (selector buttons, the Zx box, the tree and Text1). VP_HOLD_MS keeps it on screen for a
+// screenshot.
+#include "notes/ui/note_tree_view.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/memory_store.h"
+#include "notes/note_switch.h"
+#include "notes/ui/window_note_view.h"
+#include "platform/win_ansi_codec.h"
+#include "platform/win_file_system.h"
+#include "support/english_note_texts.h"
+
+namespace vp {
+namespace {
+
+class Texts : public test::EnglishNoteTexts {
+  public:
+    std::wstring Text(int id, std::wstring_view german = {}) const override {
+        switch (id) {
+            case 128:
+                return L"&Find";
+            case 187:
+                return L"Rename";
+            case 346:
+                return L"Notes";
+            case 367:
+                return L"New Category";
+            case 369:
+                return L"New Vellumpad";
+            default:
+                return test::EnglishNoteTexts::Text(id, german);
+        }
+    }
+};
+
+NoteTreeView* g_tree = nullptr;
+
+LRESULT CALLBACK HarnessProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && g_tree) {
+        LRESULT result = 0;
+        if (g_tree->OnNotify(*reinterpret_cast<NMHDR*>(lParam), &result)) return result;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class NoteTreeViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX init{sizeof init, ICC_TREEVIEW_CLASSES};
+        InitCommonControlsEx(&init);
+        WNDCLASSW cls{};
+        cls.lpfnWndProc = HarnessProc;
+        cls.hInstance = GetModuleHandleW(nullptr);
+        cls.lpszClassName = L"VpNoteHarness";
+        cls.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        RegisterClassW(&cls);
+        window_ =
+            CreateWindowExW(0, L"VpNoteHarness", L"Vellumpad", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                            0, 560, 360, nullptr, nullptr, cls.hInstance, nullptr);
+        ASSERT_TRUE(window_);
+        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
+                         int h) {
+            HWND hwnd = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                                        window_, nullptr, nullptr, nullptr);
+            SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+            return hwnd;
+        };
+        const wchar_t* captions[] = {L"T", L"Z1", L"Z2", L"Z3", L"Zx"};
+        for (int i = 0; i < 5; ++i) {
+            controls_.options[i] = child(L"BUTTON", captions[i],
+                                         BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0),
+                                         4 + i * 30, 4, 28, 22);
+        }
+        controls_.zxText = child(L"EDIT", L"4", WS_BORDER | ES_NUMBER, 158, 4, 34, 22);
+        controls_.zxScroll = child(L"SCROLLBAR", L"", SBS_HORZ, 194, 6, 40, 18);
+        controls_.zxButton = child(L"BUTTON", L"\u25bc", 0, 236, 4, 22, 22);
+        controls_.caption = child(L"STATIC", L"", SS_LEFT, 270, 8, 270, 18);
+        controls_.text = child(L"EDIT", L"", WS_BORDER | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL,
+                               214, 30, 326, 290);
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"vptree" + std::to_wstring(GetCurrentProcessId());
+        files_.CreateFolder(folder_);
+        files_.WriteAtomic(InternalNoteFilePath(folder_, 1), "Milk\r\nBread\r\nCoffee");
+
+        store_.CreateKey(kMainKey, RegRoot::CurrentUser);
+        store_.Set(L"zzK1", L"Personal notes;1;2;");
+        store_.Set(L"zzK2", L"Professional notes;3;4;7;");
+        store_.Set(L"zzK3", L"Empty category;");
+        store_.Set(L"zzKMax", L"3");
+        store_.Set(L"NodeCollapse", L"3");
+        store_.Set(L"zzNot1", L"\tShopping_");
+        store_.Set(L"zzNot2", L"\tIdeas_");
+        store_.Set(L"zzNot3", L"\tMeetings_");
+        store_.Set(L"zzNot4", L"\tVellumpad 4_");
+        store_.Set(L"zzNot7", L"\tBank@");
+
+        view_ = std::make_unique<WindowNoteView>(controls_, texts_);
+        notes_ = std::make_unique<NoteSwitch>(*view_, store_, files_, codec_, texts_, folder_);
+        tree_ = std::make_unique<NoteTreeView>(store_, files_, texts_, *notes_, host_);
+        g_tree = tree_.get();
+        ASSERT_TRUE(tree_->Create(window_, 100, RECT{4, 30, 210, 320}));
+        SendMessageW(tree_->hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        view_->SetTree(tree_.get());
+        view_->SetCaption(L"(Untitled)");
+        view_->CheckOption(0);
+        view_->ShowZxControls(false);
+        tree_->BuildTree();
+    }
+    void TearDown() override {
+        g_tree = nullptr;
+        DestroyWindow(window_);
+        for (int n = 1; n <= 9; ++n) files_.Delete(InternalNoteFilePath(folder_, n));
+        RemoveDirectoryW(folder_.c_str());
+    }
+    void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    std::wstring ItemText(HTREEITEM item, UINT* state = nullptr) {
+        wchar_t buffer[256] = {};
+        TVITEMW data{};
+        data.mask = TVIF_TEXT | TVIF_STATE;
+        data.stateMask = TVIS_BOLD;
+        data.hItem = item;
+        data.pszText = buffer;
+        data.cchTextMax = 256;
+        TreeView_GetItem(tree_->hwnd(), &data);
+        if (state) *state = data.state;
+        return buffer;
+    }
+
+    HWND window_ = nullptr;
+    NoteControls controls_;
+    Texts texts_;
+    MemoryStore store_;
+    win::WinFileSystem files_;
+    win::WinAnsiCodec codec_;
+    NoteTreeHost host_;
+    std::wstring folder_;
+    std::unique_ptr<WindowNoteView> view_;
+    std::unique_ptr<NoteSwitch> notes_;
+    std::unique_ptr<NoteTreeView> tree_;
+};
+
+TEST_F(NoteTreeViewTest, ShowsBoldCategoriesLockMarksAndSwitchesNotes) {
+    HWND tree = tree_->hwnd();
+    HTREEITEM main = TreeView_GetRoot(tree);
+    EXPECT_EQ(ItemText(main), L"Main Note");
+    UINT state = 0;
+    HTREEITEM personal = TreeView_GetNextSibling(tree, main);
+    EXPECT_EQ(ItemText(personal, &state), L"Personal notes");
+    EXPECT_TRUE(state & TVIS_BOLD);
+    HTREEITEM professional = TreeView_GetNextSibling(tree, personal);
+    HTREEITEM bank = TreeView_GetChild(tree, professional);
+    for (int i = 0; i < 2; ++i) bank = TreeView_GetNextSibling(tree, bank);
+    EXPECT_EQ(ItemText(bank, &state), L"Bank@");
+    EXPECT_FALSE(state & TVIS_BOLD);
+
+    notes_->ShowNote(1);
+    Pump();
+    EXPECT_EQ(view_->Text(), L"Milk\r\nBread\r\nCoffee");
+    EXPECT_EQ(view_->Caption(), L"Shopping");
+    EXPECT_EQ(ItemText(TreeView_GetSelection(tree)), L"Shopping");
+    SetWindowTextW(controls_.zxText, L"7");
+    notes_->ShowNote(4);
+    Pump();
+    EXPECT_EQ(notes_->current(), 7);
+    EXPECT_TRUE(IsWindowVisible(controls_.zxText));
+    EXPECT_EQ(ItemText(TreeView_GetSelection(tree)), L"Bank@");
+    EXPECT_EQ(SendMessageW(controls_.options[4], BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    if (const char* hold = std::getenv("VP_HOLD_MS")) {
+        const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(hold));
+        while (GetTickCount() < until) {
+            Pump();
+            Sleep(20);
+        }
+    }
+}
+
+TEST_F(NoteTreeViewTest, CommandsChangeTreeAndStore) {
+    HWND tree = tree_->hwnd();
+    HTREEITEM personal = TreeView_GetNextSibling(tree, TreeView_GetRoot(tree));
+    TreeView_SelectItem(tree, personal);
+    tree_->RunCommand(NoteTreeView::kCmdNewNote);
+    Pump();
+    EXPECT_EQ(store_.Get(L"zzNot5"), L"\tVellumpad 5_");
+    EXPECT_EQ(store_.Get(L"zzK1"), L"Personal notes;1;2;5;");
+    EXPECT_EQ(notes_->current(), 5);
+
+    // The empty third category can be deleted; the others cannot.
+    HTREEITEM third = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, personal));
+    TreeView_SelectItem(tree, third);
+    tree_->RunCommand(NoteTreeView::kCmdDeleteCategory);
+    EXPECT_TRUE(store_.Get(L"zzK3").empty());
+    EXPECT_EQ(store_.Get(L"zzKMax"), L"2");
+}
+
+}  // namespace
+}  // namespace vp
