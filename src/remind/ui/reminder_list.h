@@ -1,0 +1,67 @@
+// The reminder list `erStart`: lists the reminder tasks (expired ones marked), opens the wizard
+// to create or edit one, deletes, exports them to a registry file, and saves the table whenever
+// it closes, however it is closed.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/handles.h"
+#include "remind/reminder_list_model.h"
+#include "remind/ui/reminder_wizard.h"
+
+namespace vp {
+
+class ReminderListWindow {
+  public:
+    static constexpr wchar_t kClassName[] = L"Vellumpad.erStart";
+    enum ControlId : int {
+        kIdFrame = 100,  // Frame1
+        kIdList,         // List1
+        kIdNew,          // Command3
+        kIdDelete,       // Command5
+        kIdEdit,         // Command4
+        kIdExport,       // CmdExport
+        kIdOk,           // Command1
+        kIdNote,         // Label5
+    };
+
+    explicit ReminderListWindow(WizardEnvironment environment);
+    ~ReminderListWindow();
+    ReminderListWindow(const ReminderListWindow&) = delete;
+    ReminderListWindow& operator=(const ReminderListWindow&) = delete;
+
+    // Called after the list closed (and saved): the main window or the strip takes the topmost
+    // place back.
+    std::function<void()> onClosed;
+    // Tells the sleep logic that a file dialog is open.
+    std::function<void(bool open)> dialogOpen;
+
+    // Shows the list modally; editSlot > 0 opens the wizard on that task at once (Bearbaussen).
+    void ShowModal(HWND owner, int editSlot = 0);
+    HWND hwnd() const { return hwnd_; }
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool Create(HWND owner);
+    void Fill();
+    void UpdateButtons();
+    int SelectedSlot() const;
+    void OnCommand(int id, int code);
+    void OpenWizard(int slot);
+    void DeleteSelected();
+    void Export();
+    void Close();
+
+    WizardEnvironment env_;
+    HWND hwnd_ = nullptr;
+    win::UniqueWindow window_;
+    win::UniqueFont font_;
+    bool done_ = false;
+};
+
+}  // namespace vp
