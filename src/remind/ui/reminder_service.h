@@ -1,0 +1,74 @@
+// Reminders in the running program: the reminder table, the scheduler with its Win32 actions
+// and platform, and the reminder list with the wizard. The application creates one, calls
+// Load() when the wake strip is created, and forwards the strip's 20-second timer, start-up,
+// shut-down and the power notifications to it.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "base/ansi_codec.h"
+#include "base/clock.h"
+#include "base/file_system.h"
+#include "core/settings_store.h"
+#include "core/text_catalogue.h"
+#include "core/user_messages.h"
+#include "platform/reminder_platform.h"
+#include "remind/reminder_store.h"
+#include "remind/scheduler.h"
+#include "remind/ui/reminder_actions.h"
+#include "remind/ui/system_locale_names.h"
+
+namespace vp {
+
+class ReminderService {
+  public:
+    struct Environment {
+        SettingsStore& settings;
+        const TextCatalogue& texts;
+        UserMessages& messages;
+        const Clock& clock;
+        FileSystem& files;
+        const AnsiCodec& codec;
+        std::wstring programFolder;
+        MainWindowHooks hooks;                       // editTask is filled by the service
+        std::function<std::wstring()> mainNoteText;  // for the wizard's snapshot action
+        std::function<void()> listClosed;            // topmost repair after the list
+    };
+    explicit ReminderService(Environment environment);
+
+    // Reads the tasks (once, when the wake strip is created).
+    void Load() { store_.LoadTasks(); }
+    // The wake strip's 20-second timer.
+    void OnTimer() { scheduler_.CheckReminders(0); }
+    // Start-up, after Load: tasks due at start, then missed reminders.
+    void OnProgramStart() {
+        scheduler_.RunStartTasks();
+        scheduler_.ReportMissedReminders();
+    }
+    // Shut-down: false cancels the exit (the user chose to edit a task).
+    bool OnProgramEnd() { return scheduler_.RunExitTasks(); }
+    // The very last step of shut-down.
+    void OnUnloaded() { scheduler_.PerformPendingPowerAction(); }
+    // WM_POWERBROADCAST of the main window.
+    void OnPowerBroadcast(WPARAM event);
+    // The menu's reminder list; editSlot > 0 opens the wizard on that task.
+    void OpenList(HWND owner, int editSlot = 0);
+
+    ReminderStore& store() { return store_; }
+    ReminderScheduler& scheduler() { return scheduler_; }
+    bool powerActionPending() const { return scheduler_.pendingPowerAction().has_value(); }
+
+  private:
+    Environment env_;
+    win::SystemLocaleNames locale_;
+    ReminderStore store_;
+    Win32ReminderPlatform platform_;
+    Win32ReminderActions actions_;
+    ReminderScheduler scheduler_;
+    bool listOpen_ = false;
+};
+
+}  // namespace vp
