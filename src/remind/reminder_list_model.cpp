@@ -4,21 +4,10 @@
 #include <tuple>
 
 #include "remind/calendar.h"
+#include "remind/digits.h"
 
 namespace vp {
-namespace {
-
-std::optional<int> Number(std::wstring_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    int value = 0;
-    for (wchar_t ch : text) {
-        if (ch < L'0' || ch > L'9') return std::nullopt;
-        value = value * 10 + (ch - L'0');
-    }
-    return value;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsExpired(std::wstring_view c, const LocalDateTime& today) {
     if (c.empty() || c == L"a" || c == L"1") return false;
@@ -30,8 +19,12 @@ bool IsExpired(std::wstring_view c, const LocalDateTime& today) {
     else
         return false;
     if (date[2] != L'-' || date[5] != L'-') return false;
-    const auto month = Number(date.substr(0, 2)), day = Number(date.substr(3, 2)),
-               year = Number(date.substr(6, 4));
+    const auto number = [](std::wstring_view digits) -> std::optional<int> {
+        if (const auto value = DigitsValue(digits, 4)) return static_cast<int>(*value);
+        return std::nullopt;
+    };
+    const auto month = number(date.substr(0, 2)), day = number(date.substr(3, 2)),
+               year = number(date.substr(6, 4));
     const auto now = std::make_tuple(today.year, today.month, today.day);
     if (month && day && year) {
         // A day counted from the end of the month (41 the last day) lies at the latest on the

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "remind/calendar.h"
+#include "remind/digits.h"
 #include "remind/day_condition.h"
 
 namespace vp {
@@ -25,17 +26,6 @@ std::wstring Lower(std::wstring_view text) {
 
 bool EndsWith(std::wstring_view text, std::wstring_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-// A field of digits only, at most nine of them; nullopt for anything else.
-std::optional<long> Digits(std::wstring_view text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    long value = 0;
-    for (wchar_t ch : text) {
-        if (ch < L'0' || ch > L'9') return std::nullopt;
-        value = value * 10 + (ch - L'0');
-    }
-    return value;
 }
 
 long long AbsoluteMinute(const LocalDateTime& moment) {
@@ -65,16 +55,16 @@ LocalDateTime AddMinutes(const LocalDateTime& moment, long long minutes) {
 // "hh:mm" as minutes of the day; nullopt unless it is exactly that form with a valid time.
 std::optional<int> TimeOfDay(std::wstring_view text) {
     if (text.size() != 5 || text[2] != L':') return std::nullopt;
-    const auto hours = Digits(text.substr(0, 2)), minutes = Digits(text.substr(3, 2));
+    const auto hours = DigitsValue(text.substr(0, 2)), minutes = DigitsValue(text.substr(3, 2));
     if (!hours || !minutes || *hours > 23 || *minutes > 59) return std::nullopt;
     return static_cast<int>(*hours * 60 + *minutes);
 }
 
 // The minutes of an interval or idle condition ("i90"): 1 up to a year's worth.
-std::optional<long> ConditionMinutes(std::wstring_view time) {
-    const auto minutes = Digits(time.substr(1));
+std::optional<long long> ConditionMinutes(std::wstring_view time) {
+    const auto minutes = DigitsValue(time.substr(1));
     if (!minutes) return std::nullopt;
-    return std::clamp<long>(*minutes, 1, 366L * kMinutesPerDay);
+    return std::clamp<long long>(*minutes, 1, 366 * kMinutesPerDay);
 }
 
 int Sign(long long value) { return (value > 0) - (value < 0); }
@@ -390,11 +380,11 @@ bool ReminderScheduler::RunLoad(const std::wstring& parameter, ReminderMoment mo
         size_t digits = 0;
         while (digits < parameter.size() && parameter[digits] >= L'0' && parameter[digits] <= L'9')
             ++digits;
-        const auto n = Digits(parameter.substr(0, digits));
+        const auto n = DigitsValue(parameter.substr(0, digits));
         if (!n) return true;  // a number no note can have: only wake
         const std::wstring decimal = std::to_wstring(*n);
         if (decimal[0] == L'2' && *n > 2) {
-            const long sideNote = *Digits(decimal.substr(1));
+            const long long sideNote = *DigitsValue(decimal.substr(1));
             if (sideNote > 3) {
                 if (sideNote <= 999) s_.actions.ShowNumberedSideNote(static_cast<int>(sideNote));
             } else {
@@ -473,7 +463,7 @@ void ReminderScheduler::ReportMissed(int slot) {
 
     const LocalDateTime now = s_.clock.Now();
     const auto today = std::make_tuple(now.year, now.month, now.day);
-    const auto month = Digits(task.day.substr(0, 2)), day = Digits(task.day.substr(3, 2));
+    const auto month = DigitsValue(task.day.substr(0, 2)), day = DigitsValue(task.day.substr(3, 2));
     if (!month || !day) return;
 
     int kind = 0;
@@ -482,7 +472,7 @@ void ReminderScheduler::ReportMissed(int slot) {
     date.day = static_cast<int>(*day);
     date.hour = date.minute = date.second = 0;
     if (task.day.size() <= 12) {
-        const auto year = Digits(task.day.substr(6, 4));
+        const auto year = DigitsValue(task.day.substr(6, 4));
         if (!year || task.day.size() < 10) return;
         date.year = static_cast<int>(*year);
         const auto taskDay = std::make_tuple(date.year, date.month, date.day);
@@ -494,7 +484,7 @@ void ReminderScheduler::ReportMissed(int slot) {
             if (taskTime && secondsNow - *taskTime * 60LL > 45) kind = 1;
         }
     } else {
-        const auto storedYear = state.size() == 6 ? Digits(state.substr(2)) : std::nullopt;
+        const auto storedYear = state.size() == 6 ? DigitsValue(state.substr(2)) : std::nullopt;
         if (storedYear && now.year > *storedYear &&
             std::make_tuple(now.year, date.month, date.day) < today)
             kind = 2;

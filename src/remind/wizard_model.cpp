@@ -3,21 +3,12 @@
 #include <tuple>
 
 #include "remind/calendar.h"
+#include "remind/digits.h"
 #include "remind/quickbar_snapshot.h"
 #include "remind/scheduler.h"
 
 namespace vp {
 namespace {
-
-std::optional<long> Digits(std::wstring_view text, size_t maxLength = 9) {
-    if (text.empty() || text.size() > maxLength) return std::nullopt;
-    long value = 0;
-    for (wchar_t ch : text) {
-        if (ch < L'0' || ch > L'9') return std::nullopt;
-        value = value * 10 + (ch - L'0');
-    }
-    return value;
-}
 
 std::wstring TwoDigits(int value) {
     std::wstring text = std::to_wstring(value);
@@ -33,8 +24,8 @@ SimpleDay LoadSimpleDay(std::wstring_view c, const LocalDateTime& today) {
     } else if (c.find(L'|') != std::wstring_view::npos || c == L"ex") {
         page.choice = DayChoice::Detailed;
     } else if (c.size() >= 10) {
-        const auto month = Digits(c.substr(0, 2)), day = Digits(c.substr(3, 2)),
-                   year = Digits(c.substr(6, 4));
+        const auto month = DigitsValue(c.substr(0, 2)), day = DigitsValue(c.substr(3, 2)),
+                   year = DigitsValue(c.substr(6, 4));
         if (month && day && year && cal::IsValidDate(*year, *month, *day)) {
             page.year = *year;
             page.month = *month;
@@ -74,7 +65,7 @@ std::optional<std::wstring> NormaliseTime(std::wstring_view typed) {
         time = time.find(L':') != std::wstring::npos ? L"0" + time
                                                      : time.substr(0, 2) + L":" + time.substr(2);
     if (time.size() != 5 || time[2] != L':') return std::nullopt;
-    const auto hours = Digits(time.substr(0, 2)), minutes = Digits(time.substr(3, 2));
+    const auto hours = DigitsValue(time.substr(0, 2)), minutes = DigitsValue(time.substr(3, 2));
     if (!hours || !minutes || *hours > 23 || *minutes > 59) return std::nullopt;
     return time;
 }
@@ -82,7 +73,7 @@ std::optional<std::wstring> NormaliseTime(std::wstring_view typed) {
 std::wstring FixIntervalBox(std::wstring_view typed, bool* invalid) {
     if (invalid) *invalid = false;
     if (typed.empty()) return L"90";
-    const auto value = Digits(typed, 5);
+    const auto value = DigitsValue(typed, 5);
     if (!value) {
         if (invalid) *invalid = true;
         return L"90";
@@ -122,7 +113,7 @@ ActionPage LoadActionPage(std::wstring_view action) {
             split == std::wstring_view::npos ? L"" : std::wstring(rest.substr(split + 1));
     } else if (code == L"VDWN") {
         page.choice = ActionChoice::Power;
-        const auto mode = Digits(rest.substr(0, 1));
+        const auto mode = DigitsValue(rest.substr(0, 1));
         page.powerMode = mode && *mode <= 4 ? static_cast<int>(*mode) : 0;
     } else if (code == L"VLAD") {
         page.choice = ActionChoice::OpenFile;
@@ -132,7 +123,7 @@ ActionPage LoadActionPage(std::wstring_view action) {
             page.open = OpenKind::MainNote;
         } else if (!rest.empty() && rest[0] == L'2') {
             page.open = OpenKind::SideNote;
-            page.sideNote = static_cast<int>(Digits(rest.substr(1)).value_or(0));
+            page.sideNote = static_cast<int>(DigitsValue(rest.substr(1)).value_or(0));
         } else {
             page.open = OpenKind::File;
             page.file = std::wstring(rest);
@@ -211,7 +202,8 @@ SavedTask AddOrReplaceTask(ReminderStore& store, FileSystem& files, int editedSl
         if (draft.day.size() < 13) {
             missed = L"10";
         } else {
-            const auto month = Digits(draft.day.substr(0, 2)), day = Digits(draft.day.substr(3, 2));
+            const auto month = DigitsValue(draft.day.substr(0, 2)),
+                       day = DigitsValue(draft.day.substr(3, 2));
             const bool later = month && day &&
                                std::make_tuple(static_cast<int>(*month), static_cast<int>(*day)) >
                                    std::make_tuple(today.month, today.day);
