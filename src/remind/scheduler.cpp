@@ -193,13 +193,18 @@ void ReminderScheduler::CheckReminders(long long minutesAsleep) {
     lastPassMinute_ = MinuteText(s_.clock.Now());
 }
 
+IntervalClock& ReminderScheduler::ClockAt(size_t index) {
+    // A task added since the table was last saved has no clock yet.
+    auto& clocks = s_.store.intervalClocks();
+    if (index >= clocks.size()) clocks.resize(index + 1);
+    return clocks[index];
+}
+
 ReminderScheduler::Fire ReminderScheduler::IntervalDue(const ReminderTask& task, size_t clockIndex,
                                                        const LocalDateTime& now) {
     const auto minutes = ConditionMinutes(task.time);
     if (!minutes) return Fire::No;
-    auto& clocks = s_.store.intervalClocks();
-    if (clockIndex >= clocks.size()) clocks.resize(clockIndex + 1);
-    IntervalClock& clock = clocks[clockIndex];
+    IntervalClock& clock = ClockAt(clockIndex);
     if (!clock) {
         clock = now;
         return Fire::No;
@@ -213,9 +218,7 @@ ReminderScheduler::Fire ReminderScheduler::IdleDue(const ReminderTask& task, siz
                                                    const LocalDateTime& now) {
     const auto minutes = ConditionMinutes(task.time);
     if (!minutes) return Fire::No;
-    auto& clocks = s_.store.intervalClocks();
-    if (clockIndex >= clocks.size()) clocks.resize(clockIndex + 1);
-    IntervalClock& clock = clocks[clockIndex];
+    IntervalClock& clock = ClockAt(clockIndex);
     if (!clock) {
         s_.platform.IdleMinutes(true);
         clock = now;

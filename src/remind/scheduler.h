@@ -155,6 +155,7 @@ class ReminderScheduler {
 
   private:
     enum class Fire { No, Yes };
+    IntervalClock& ClockAt(size_t index);
     Fire IntervalDue(const ReminderTask& task, size_t clockIndex, const LocalDateTime& now);
     Fire IdleDue(const ReminderTask& task, size_t clockIndex, const LocalDateTime& now);
     bool TimeDue(const ReminderTask& task, const LocalDateTime& now, long long minutesAsleep,

@@ -45,14 +45,7 @@ int AlertWindow::ShowModal(HWND owner, const AlertOptions& options) {
 }
 
 bool AlertWindow::Create(HWND owner) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &AlertWindow::Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return false;
+    if (!ui::RegisterWindowClass<AlertWindow>(kClassName, nullptr)) return false;
 
     windowBrush_.reset(CreateSolidBrush(colours_.window));
     backBrush_.reset(CreateSolidBrush(colours_.back));
@@ -133,22 +126,6 @@ void AlertWindow::SetText(const std::wstring& text) {
     GetClientRect(box, &client);
     const int room = client.bottom - (2 * GetSystemMetrics(SM_CYEDGE) + 1);
     ShowScrollBar(box, SB_VERT, lines * size.cy > room);
-}
-
-LRESULT CALLBACK AlertWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<AlertWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<AlertWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
 }
 
 LRESULT AlertWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,10 @@
 
 namespace vp {
 
+namespace ui {
+struct WindowAccess;
+}
+
 struct AlertColours {
     COLORREF window = 12632256;  // farbe0: window and buttons
     COLORREF back = 8421376;     // farbe1: text box, label and check box background
@@ -55,7 +59,7 @@ class AlertWindow {
     int ShowModal(HWND owner, const AlertOptions& options);
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct ui::WindowAccess;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND owner);
     void OnCommand(int id, int code);

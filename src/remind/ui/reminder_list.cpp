@@ -29,14 +29,7 @@ void ReminderListWindow::ShowModal(HWND owner, int editSlot) {
 }
 
 bool ReminderListWindow::Create(HWND owner) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &ReminderListWindow::Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!ui::RegisterWindowClass<ReminderListWindow>(kClassName, GetSysColorBrush(COLOR_BTNFACE)))
         return false;
     font_ = ui::CreateMessageFont();
     const ui::Scale px;
@@ -109,23 +102,6 @@ int ReminderListWindow::SelectedSlot() const {
     SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
     return env_.store.FindSlotByName(EntryName(text, env_.texts.GetText(794, L" (Abgelaufen!)")));
-}
-
-LRESULT CALLBACK ReminderListWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<ReminderListWindow*>(
-            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ReminderListWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
 }
 
 LRESULT ReminderListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,10 @@
 
 namespace vp {
 
+namespace ui {
+struct WindowAccess;
+}
+
 class ReminderListWindow {
   public:
     static constexpr wchar_t kClassName[] = L"Vellumpad.erStart";
@@ -45,7 +49,7 @@ class ReminderListWindow {
     HWND hwnd() const { return hwnd_; }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct ui::WindowAccess;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND owner);
     void Fill();

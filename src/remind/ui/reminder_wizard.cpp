@@ -86,14 +86,7 @@ bool ReminderWizard::ShowModal(HWND owner, int slot) {
 bool ReminderWizard::Create(HWND owner) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &ReminderWizard::Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!ui::RegisterWindowClass<ReminderWizard>(kClassName, GetSysColorBrush(COLOR_BTNFACE)))
         return false;
     font_ = ui::CreateMessageFont();
     headingFont_ = ui::CreateMessageFont(true);
@@ -375,23 +368,6 @@ void ReminderWizard::ShowStep(int step) {
     EnableWindow(GetDlgItem(hwnd_, kIdBack), step > 0);
     SetDlgItemTextW(hwnd_, kIdNext, Text(step == kFinish ? 156 : 153).c_str());
     SetFocus(GetDlgItem(hwnd_, kIdNext));
-}
-
-LRESULT CALLBACK ReminderWizard::Procedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<ReminderWizard*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ReminderWizard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
 }
 
 LRESULT ReminderWizard::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

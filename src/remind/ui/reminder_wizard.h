@@ -25,6 +25,10 @@
 
 namespace vp {
 
+namespace ui {
+struct WindowAccess;
+}
+
 namespace win {
 class ErTagExPage;
 }
@@ -117,7 +121,7 @@ class ReminderWizard {
     HWND hwnd() const { return hwnd_; }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct ui::WindowAccess;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND owner);
     void CreatePages();
