@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <tuple>
 
+#include "base/file_errors.h"
 #include "remind/calendar.h"
 #include "remind/digits.h"
 #include "remind/day_condition.h"
@@ -72,25 +73,6 @@ int Sign(long long value) { return (value > 0) - (value < 0); }
 std::wstring TrimRight(std::wstring text) {
     while (!text.empty() && text.back() == L' ') text.pop_back();
     return text;
-}
-
-std::wstring FileErrorDescription(FileError error) {
-    switch (error) {
-        case FileError::NotFound:
-            return L"File not found";
-        case FileError::IsFolder:
-            return L"Path is a folder";
-        case FileError::AccessDenied:
-            return L"Access denied";
-        case FileError::Locked:
-            return L"File in use";
-        case FileError::TooLarge:
-            return L"File too large";
-        case FileError::DiskFull:
-            return L"Disk full";
-        default:
-            return L"Read error";
-    }
 }
 
 // Runs one step; a failing step is skipped and the caller goes on with the next.
