@@ -172,5 +172,25 @@ TEST_F(ReminderWindowsTest, WizardEditsAnIntervalTaskIntoARunTask) {
     EXPECT_EQ(store.Task(2).action, L"VRUNC:\\Program Files\\Brew\\brew.exe<--strong");
 }
 
+TEST_F(ReminderWindowsTest, DetailedDaysGoBackToTheSimpleDayPage) {
+    ReminderWizard wizard(Environment());
+    test::DriveWhenShown(ReminderWizard::kClassName, [&](HWND window) {
+        test::Click(window, ReminderWizard::kIdNext);
+        CheckRadioButton(window, ReminderWizard::kIdCertainDay, ReminderWizard::kIdDetailed,
+                         ReminderWizard::kIdDetailed);
+        test::Click(window, ReminderWizard::kIdNext);
+        EXPECT_EQ(wizard.step(), 15);
+        test::Hold();
+        test::Click(window, ReminderWizard::kIdNext);  // nothing ticked: every day
+        EXPECT_EQ(wizard.step(), 2);
+        test::Click(window, ReminderWizard::kIdBack);
+        EXPECT_EQ(wizard.step(), 1);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, ReminderWizard::kIdDetailed)));
+        test::Click(window, ReminderWizard::kIdCancel);
+    });
+    EXPECT_FALSE(wizard.ShowModal(nullptr, -1));
+    EXPECT_EQ(store.slotCount(), 2);  // cancelled: nothing stored
+}
+
 }  // namespace
 }  // namespace vp
