@@ -1,6 +1,7 @@
 #include "remind/ui/reminder_service.h"
 
 #include "remind/ui/reminder_list.h"
+#include "remind/ui/reminder_ui_kit.h"
 
 namespace vp {
 
@@ -19,6 +20,29 @@ ReminderService::ReminderService(Environment environment)
 void ReminderService::OnPowerBroadcast(WPARAM event) {
     if (event == PBT_APMSUSPEND) scheduler_.OnSuspend();
     if (event == PBT_APMRESUMEAUTOMATIC) scheduler_.OnResume();
+}
+
+bool ReminderService::StartOwnTimer() {
+    if (timerWindow_) return true;
+    if (!ui::RegisterWindowClass<ReminderService>(kTimerClassName, nullptr)) return false;
+    // Top-level (not message-only), so that power broadcasts reach it; never shown.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTimerClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!window) return false;
+    timerWindow_.reset(window);
+    return SetTimer(window, kCheckTimer, 20000, nullptr) != 0;
+}
+
+LRESULT ReminderService::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kCheckTimer) {
+        OnTimer();
+        return 0;
+    }
+    if (message == WM_POWERBROADCAST) {
+        OnPowerBroadcast(wParam);
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 void ReminderService::OpenList(HWND owner, int editSlot) {

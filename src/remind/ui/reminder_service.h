@@ -15,6 +15,7 @@
 #include "core/settings_store.h"
 #include "core/text_catalogue.h"
 #include "core/user_messages.h"
+#include "platform/handles.h"
 #include "platform/reminder_platform.h"
 #include "remind/reminder_store.h"
 #include "remind/scheduler.h"
@@ -22,6 +23,10 @@
 #include "remind/ui/system_locale_names.h"
 
 namespace vp {
+
+namespace ui {
+struct WindowAccess;
+}
 
 class ReminderService {
   public:
@@ -54,6 +59,12 @@ class ReminderService {
     void OnUnloaded() { scheduler_.PerformPendingPowerAction(); }
     // WM_POWERBROADCAST of the main window.
     void OnPowerBroadcast(WPARAM event);
+    // Until the wake strip forwards its timer: a hidden window of the service's own runs the
+    // 20-second check and receives the power notifications (they reach every top-level window).
+    bool StartOwnTimer();
+    static constexpr wchar_t kTimerClassName[] = L"Vellumpad.Reminders";
+    static constexpr UINT_PTR kCheckTimer = 1;
+
     // The menu's reminder list; editSlot > 0 opens the wizard on that task.
     void OpenList(HWND owner, int editSlot = 0);
 
@@ -62,7 +73,12 @@ class ReminderService {
     bool powerActionPending() const { return scheduler_.pendingPowerAction().has_value(); }
 
   private:
+    friend struct ui::WindowAccess;
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
     Environment env_;
+    HWND hwnd_ = nullptr;
+    win::UniqueWindow timerWindow_;
     win::SystemLocaleNames locale_;
     ReminderStore store_;
     Win32ReminderPlatform platform_;
