@@ -21,21 +21,21 @@ DialogTemplate BuildTemplate() {
                14, 19, 90, 112);
     dialog.Add(T::kButton, D::IDC_Command5, L"", BS_PUSHBUTTON | WS_TABSTOP, 14, 135, 90, 14);
     dialog.Add(T::kButton, D::IDC_Command6, L"", BS_PUSHBUTTON | WS_TABSTOP, 14, 151, 90, 14);
-    dialog.Add(T::kStatic, D::IDC_Label2, L"", SS_LEFT, 118, 7, 175, 18);
-    dialog.Add(T::kStatic, D::IDC_Label3, L"", SS_LEFT, 118, 30, 52, 9);
+    dialog.Add(T::kStatic, D::IDC_Label2, L"", SS_LEFT, 118, 7, 175, 26);
+    dialog.Add(T::kStatic, D::IDC_Label3, L"", SS_LEFT, 118, 38, 52, 9);
     dialog.Add(T::kEdit, D::IDC_TxtZnr, L"",
-               ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 172, 28, 30, 13);
-    dialog.Add(T::kStatic, D::IDC_Label1, L"", SS_LEFT, 118, 48, 52, 9);
+               ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 172, 36, 30, 13);
+    dialog.Add(T::kStatic, D::IDC_Label1, L"", SS_LEFT, 118, 56, 52, 9);
     dialog.Add(T::kEdit, D::IDC_Text1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 172,
-               46, 121, 13);
-    dialog.Add(T::kButton, D::IDC_Frame2, L"", BS_GROUPBOX, 118, 64, 175, 86);
-    dialog.Add(T::kButton, D::IDC_Option1, L"", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 125, 77,
+               54, 121, 13);
+    dialog.Add(T::kButton, D::IDC_Frame2, L"", BS_GROUPBOX, 118, 72, 175, 97);
+    dialog.Add(T::kButton, D::IDC_Option1, L"", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 125, 85,
                160, 10);
-    dialog.Add(T::kButton, D::IDC_Option2, L"", BS_AUTORADIOBUTTON, 125, 91, 160, 10);
+    dialog.Add(T::kButton, D::IDC_Option2, L"", BS_AUTORADIOBUTTON, 125, 99, 160, 10);
     dialog.Add(T::kEdit, D::IDC_Text2, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 135,
-               104, 128, 13);
-    dialog.Add(T::kButton, D::IDC_Command4, L"...", BS_PUSHBUTTON | WS_TABSTOP, 267, 104, 20, 13);
-    dialog.Add(T::kButton, D::IDC_Command3, L"", BS_PUSHBUTTON | WS_TABSTOP, 237, 128, 50, 14);
+               112, 128, 13);
+    dialog.Add(T::kButton, D::IDC_Command4, L"...", BS_PUSHBUTTON | WS_TABSTOP, 267, 112, 20, 13);
+    dialog.Add(T::kButton, D::IDC_Command3, L"", BS_PUSHBUTTON | WS_TABSTOP, 237, 149, 50, 14);
     dialog.Add(T::kButton, D::IDC_Command1, L"", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 189, 175,
                50, 14);
     dialog.Add(T::kButton, D::IDC_Command2, L"", BS_PUSHBUTTON | WS_TABSTOP, 243, 175, 50, 14);
