@@ -52,6 +52,22 @@ std::wstring FilterString(std::wstring_view piped) {
     return filter;
 }
 
+// "4;17;" -> {4, 17}
+std::set<int> NoteNumbers(std::wstring_view list) {
+    std::set<int> numbers;
+    int value = 0;
+    for (wchar_t ch : list) {
+        if (ch >= L'0' && ch <= L'9') {
+            value = value * 10 + (ch - L'0');
+        } else {
+            if (value) numbers.insert(value);
+            value = 0;
+        }
+    }
+    if (value) numbers.insert(value);
+    return numbers;
+}
+
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
     return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
 }
@@ -73,7 +89,7 @@ INT_PTR FrmZnot::Run(HWND owner) {
     // Written once the dialog is gone: rebuilding the tree is the main window's business.
     if (result == IDOK) {
         model_->Commit();
-        host_.RebuildTree(model_->deletedList(), model_->Items());
+        host_.RebuildTree(NoteNumbers(model_->deletedList()), model_->Items());
     }
     if (shownZx && !host_.ProgramEnding()) host_.ShowZxNote(shownZx);
     model_.reset();

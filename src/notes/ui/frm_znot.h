@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ class NoteManagerHost {
     virtual void ShowZxNote(int note) = 0;
     // The program is closing: the Zx view is not restored.
     virtual bool ProgramEnding() { return false; }
-    // Rebuilds the tree leaving out the excluded notes ("5;7;"); entries are the manager's list
-    // (the side-note menu is loaded from it).
-    virtual void RebuildTree(const std::wstring& excluded,
+    // Rebuilds the tree leaving out the deleted notes (NoteTreeView::RebuildTree); entries are
+    // the manager's list, from which the side-note menu is loaded again.
+    virtual void RebuildTree(const std::set<int>& excluded,
                              const std::vector<NoteManagerModel::Item>& entries) = 0;
 };
 

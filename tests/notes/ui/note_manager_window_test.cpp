@@ -15,9 +15,11 @@ class MainWindowStandIn : public NoteManagerHost {
     int ShownZxNote() override { return shownZx; }
     void ShowMainNote() override { calls.push_back(L"main"); }
     void ShowZxNote(int note) override { calls.push_back(L"zx " + std::to_wstring(note)); }
-    void RebuildTree(const std::wstring& excluded,
+    void RebuildTree(const std::set<int>& excluded,
                      const std::vector<NoteManagerModel::Item>& entries) override {
-        calls.push_back(L"rebuild " + excluded);
+        std::wstring call = L"rebuild";
+        for (int note : excluded) call += L" " + std::to_wstring(note);
+        calls.push_back(call);
         rebuiltWith = entries;
     }
     int shownZx = 0;
@@ -184,6 +186,9 @@ TEST_F(NoteManagerWindowTest, NewApplyDeleteAndOkWriteTheEntriesAndRebuildTheTre
         Click(d, D::IDC_Command3);
         Select(d, L"Einkauf");
         Click(d, D::IDC_Command6);
+        // A picture note cannot be edited here, but it can be deleted.
+        Select(d, L"Katze");
+        Click(d, D::IDC_Command6);
         afterDelete = ListItems(d);
         // OK applies what is still in the boxes.
         Select(d, L"Ideen");
@@ -197,13 +202,13 @@ TEST_F(NoteManagerWindowTest, NewApplyDeleteAndOkWriteTheEntriesAndRebuildTheTre
     EXPECT_EQ(afterApply,
               (std::vector<ListItem>{{L"Einkauf", 4}, {L"Ideen", 5}, {L"Katze", 7}, {L"Bank", 9}}));
     EXPECT_TRUE(appliedReadOnly);
-    EXPECT_EQ(afterDelete, (std::vector<ListItem>{{L"Ideen", 5}, {L"Katze", 7}, {L"Konto", 9}}));
+    EXPECT_EQ(afterDelete, (std::vector<ListItem>{{L"Ideen", 5}, {L"Konto", 9}}));
     EXPECT_TRUE(store.ReadValue(RegRoot::CurrentUser, kMainKey, L"zzNot4").notFound);
     EXPECT_EQ(store.Get(L"zzNot5"), L"C:\\notes\\ideas.txt\tIdeen 2_");
-    EXPECT_EQ(store.Get(L"zzNot7"), L"iiC:\\pics\\cat.bmp\tKatze_");
+    EXPECT_TRUE(store.ReadValue(RegRoot::CurrentUser, kMainKey, L"zzNot7").notFound);
     EXPECT_EQ(store.Get(L"zzNot9"), L"C:\\notes\\bank.txt\tKonto@");
-    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"rebuild 4;"}));
-    ASSERT_EQ(host.rebuiltWith.size(), 3u);
+    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"rebuild 4 7"}));
+    ASSERT_EQ(host.rebuiltWith.size(), 2u);
     EXPECT_EQ(host.rebuiltWith[0].note, 5);
     EXPECT_EQ(host.rebuiltWith[0].name, L"Ideen 2");
 }
