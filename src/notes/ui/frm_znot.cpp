@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include "notes/ui/open_file_dialog.h"
+
 namespace vp {
 
 namespace {
@@ -40,16 +42,6 @@ DialogTemplate BuildTemplate() {
                50, 14);
     dialog.Add(T::kButton, D::IDC_Command2, L"", BS_PUSHBUTTON | WS_TABSTOP, 243, 175, 50, 14);
     return dialog;
-}
-
-// "a|b|c|d" -> "a\0b\0c\0d\0\0" for the common dialog.
-std::wstring FilterString(std::wstring_view piped) {
-    std::wstring filter(piped);
-    for (wchar_t& ch : filter)
-        if (ch == L'|') ch = L'\0';
-    filter.push_back(L'\0');
-    filter.push_back(L'\0');
-    return filter;
 }
 
 // "4;17;" -> {4, 17}
@@ -282,32 +274,13 @@ void FrmZnot::DropMicroSign() {
 }
 
 void FrmZnot::Browse() {
-    const std::wstring filter = FilterString(L"*.txt;*.rem|*.txt;*.rem|*.*|*.*");
-    const std::wstring title = texts_.GetText(670, L"Vellumpad: Datei Auswählen");
-    wchar_t file[MAX_PATH * 4] = {};
-    wchar_t fileTitle[MAX_PATH] = {};
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = hwnd();
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = static_cast<DWORD>(std::size(file));
-    dialog.lpstrFileTitle = fileTitle;
-    dialog.nMaxFileTitle = static_cast<DWORD>(std::size(fileTitle));
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags =
-        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&dialog)) {
-        if (DWORD error = CommDlgExtendedError(); error != 0)
-            messages_.Show(
-                texts_.GetText(610, L"Fehler: ") + L"common dialog error " + std::to_wstring(error),
-                L"Vellumpad", MessageKind::Error);
-        return;
-    }
-    SetItemText(IDC_Text2, file);
+    const auto chosen = ChooseFileToOpen(hwnd(), L"*.txt;*.rem|*.txt;*.rem|*.*|*.*",
+                                         OFN_FILEMUSTEXIST, texts_, messages_);
+    if (!chosen) return;
+    SetItemText(IDC_Text2, chosen->path);
     CheckRadioButton(hwnd(), IDC_Option1, IDC_Option2, IDC_Option2);
     const std::wstring name = ItemText(IDC_Text1);
-    if (name.empty() || StartsWith(name, texts_.GetText(498))) SetItemText(IDC_Text1, fileTitle);
+    if (name.empty() || StartsWith(name, texts_.GetText(498))) SetItemText(IDC_Text1, chosen->name);
 }
 
 }  // namespace vp

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include "notes/ui/open_file_dialog.h"
+
 namespace vp {
 
 namespace {
@@ -32,16 +34,6 @@ DialogTemplate BuildTemplate() {
                50, 14);
     dialog.Add(T::kButton, D::IDC_CmdCancel, L"", BS_PUSHBUTTON | WS_TABSTOP, 203, 173, 50, 14);
     return dialog;
-}
-
-// "a|b|c|d" -> "a\0b\0c\0d\0\0" for the common dialog.
-std::wstring FilterString(std::wstring_view piped) {
-    std::wstring filter(piped);
-    for (wchar_t& ch : filter)
-        if (ch == L'|') ch = L'\0';
-    filter.push_back(L'\0');
-    filter.push_back(L'\0');
-    return filter;
 }
 
 }  // namespace
@@ -134,25 +126,9 @@ void FrmZnotArt::Browse(bool image) {
         for (int cut = 0; cut < 2; ++cut)
             if (std::size_t bar = filter.rfind(L'|'); bar != std::wstring::npos) filter.resize(bar);
     }
-    const std::wstring filterz = FilterString(filter);
-    const std::wstring title = texts_.GetText(670, L"Vellumpad: Datei Auswählen");
-    wchar_t file[MAX_PATH * 4] = {};
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = hwnd();
-    dialog.lpstrFilter = filterz.c_str();
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = static_cast<DWORD>(std::size(file));
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES | OFN_EXPLORER |
-                   (image ? 0 : OFN_CREATEPROMPT);
-    if (GetOpenFileNameW(&dialog)) {
-        SetItemText(image ? IDC_TxtImagePath : IDC_Text1, file);
-    } else if (DWORD error = CommDlgExtendedError(); error != 0) {
-        messages_.Show(
-            texts_.GetText(610, L"Fehler: ") + L"common dialog error " + std::to_wstring(error),
-            L"Vellumpad", MessageKind::Error);
-    }
+    if (const auto chosen =
+            ChooseFileToOpen(hwnd(), filter, image ? 0 : OFN_CREATEPROMPT, texts_, messages_))
+        SetItemText(image ? IDC_TxtImagePath : IDC_Text1, chosen->path);
 }
 
 void FrmZnotArt::OnOk() {

@@ -2,33 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "support/cp1252_test_codec.h"
 #include "support/fake_random.h"
 #include "support/memory_file_map.h"
+#include "support/window_pump.h"
 
 namespace vp {
 namespace {
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-// With VP_SHOW_SECONDS set the dialog stays on screen that long, for screenshots.
-void HoldForScreenshot() {
-    const char* seconds = std::getenv("VP_SHOW_SECONDS");
-    if (!seconds) return;
-    const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(seconds)) * 1000;
-    while (GetTickCount() < until) {
-        Pump();
-        Sleep(20);
-    }
-}
+using test::HoldForScreenshot;
+using test::Pump;
 
 std::wstring Text(HWND window) {
     wchar_t buffer[512] = {};

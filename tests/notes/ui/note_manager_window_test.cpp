@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "core/memory_store.h"
 #include "notes/ui/frm_znot.h"
 #include "support/memory_file_map.h"
+#include "support/window_pump.h"
 
 namespace vp {
 namespace {
@@ -36,21 +36,8 @@ void CALLBACK DriveManager(HWND, UINT, UINT_PTR id, DWORD) {
     managerDriver(dialog);
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-// Keeps the dialog on screen for VP_SHOW_SECONDS, so that a screenshot can be taken.
-void HoldOnScreen() {
-    const char* seconds = std::getenv("VP_SHOW_SECONDS");
-    if (!seconds) return;
-    const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(seconds)) * 1000;
-    while (GetTickCount() < until) {
-        Pump();
-        Sleep(20);
-    }
-}
+using test::HoldForScreenshot;
+using test::Pump;
 
 using D = FrmZnot;
 
@@ -141,7 +128,7 @@ TEST_F(NoteManagerWindowTest, ListsTheEntriesAndShowsTheSelectedOne) {
         path = Text(d, D::IDC_Text2);
         useFile = IsDlgButtonChecked(d, D::IDC_Option2) == BST_CHECKED;
         storageEnabled = Enabled(d, D::IDC_Option1) && Enabled(d, D::IDC_Command3);
-        HoldOnScreen();
+        HoldForScreenshot();
         Select(d, L"Katze");
         imageStorageEnabled = Enabled(d, D::IDC_Option2) || Enabled(d, D::IDC_Text2);
         imageApplyEnabled = Enabled(d, D::IDC_Command3);
