@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "core/setting_text.h"
+
 namespace vp {
 
 namespace {
@@ -52,20 +54,17 @@ RegRead MemoryStore::ReadValue(RegRoot root, std::wstring_view path, std::wstrin
 void MemoryStore::WriteValue(RegRoot root, std::wstring_view path, std::wstring_view name,
                              std::wstring_view value, RegType type) {
     auto folded = Fold(root, path);
-    if (denied_.count(folded)) {
-        ReportAccessDenied(false);
-        return;
-    }
     auto key = keys_.find(folded);
     if (key == keys_.end()) return;  // never creates the key
+    if (denied_.count(folded)) {
+        ReportAccessDenied(RegistryRefusal::Write);
+        return;
+    }
     if (type == RegType::Integer) {
-        uint32_t number = 0;
-        try {
-            number = static_cast<uint32_t>(std::stoll(std::wstring(value)));
-        } catch (...) {
-            number = 0;
-        }
-        key->second.values[FoldName(name)] = number;
+        // A 32-bit number in signed or unsigned form; anything else writes nothing.
+        auto number = ParseIntegerIn(value, INT32_MIN, UINT32_MAX);
+        if (!number) return;
+        key->second.values[FoldName(name)] = static_cast<uint32_t>(*number);
     } else {
         key->second.values[FoldName(name)] = std::wstring(value);
     }
@@ -73,8 +72,9 @@ void MemoryStore::WriteValue(RegRoot root, std::wstring_view path, std::wstring_
 
 void MemoryStore::CreateKey(std::wstring_view path, RegRoot root) {
     auto folded = Fold(root, path);
+    if (keys_.count(folded)) return;  // an existing key is opened, not created
     if (denied_.count(folded)) {
-        ReportAccessDenied(true);
+        ReportAccessDenied(RegistryRefusal::CreateKey);
         return;
     }
     keys_[folded];
@@ -84,6 +84,18 @@ void MemoryStore::DeleteValue(RegRoot root, std::wstring_view path, std::wstring
     auto folded = Fold(root, path);
     if (denied_.count(folded)) return;
     keys_[folded].values.erase(FoldName(name));
+}
+
+void MemoryStore::DeleteKey(RegRoot root, std::wstring_view path) {
+    auto folded = Fold(root, path);
+    if (denied_.count(folded)) return;
+    auto subkeys = folded + L"\\";
+    for (auto key = keys_.begin(); key != keys_.end();) {
+        if (key->first == folded || key->first.starts_with(subkeys))
+            key = keys_.erase(key);
+        else
+            ++key;
+    }
 }
 
 void MemoryStore::PutRaw(RegRoot root, std::wstring_view path, std::wstring_view name, Raw raw) {
@@ -110,9 +122,9 @@ void MemoryStore::DenyAccess(RegRoot root, std::wstring_view path) {
     denied_.insert(Fold(root, path));
 }
 
-void MemoryStore::ReportAccessDenied(bool creating) {
+void MemoryStore::ReportAccessDenied(RegistryRefusal refusal) {
     ++accessDeniedReports_;
-    (void)creating;  // the message text itself is composed by the registry layer's owner
+    ReportRegistryAccessDenied(messages_, texts_, refusal);
 }
 
 }  // namespace vp

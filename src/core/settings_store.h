@@ -24,7 +24,7 @@ inline constexpr std::wstring_view kProgKey = L"software\\orvel\\Vellumpad\\prog
 inline constexpr std::wstring_view kRemindKey = L"software\\orvel\\Vellumpad\\remind";
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     // Never fails loudly: a missing key, value or any error gives an empty value.
@@ -36,6 +36,8 @@ public:
     virtual void CreateKey(std::wstring_view path, RegRoot root) = 0;
     // Creates the key when missing, then deletes the value. Silent.
     virtual void DeleteValue(RegRoot root, std::wstring_view path, std::wstring_view name) = 0;
+    // Deletes the key with all its subkeys and values. Silent; a missing key is no error.
+    virtual void DeleteKey(RegRoot root, std::wstring_view path) = 0;
 
     // Shorthands for the main key, which nearly every caller uses.
     std::wstring Get(std::wstring_view name) {

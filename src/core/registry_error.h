@@ -1,0 +1,27 @@
+// The message a settings store shows when the registry refuses a write or a key creation.
+// Shared by the Win32 registry store and the in-memory store so both say the same thing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/user_messages.h"
+
+namespace vp {
+
+// Looks a UI text up by id, given its German default (TextCatalogue::GetText has this shape).
+// Wire it as: [&catalogue](int id, std::wstring_view de) { return catalogue.GetText(id, de); }
+using TextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
+
+enum class RegistryRefusal { Write, CreateKey };
+
+// Text 651, a line break, text 650. Without a lookup (or when the lookup has no text) the
+// English texts are used, so the user never sees an empty box.
+std::wstring RegistryAccessDeniedText(const TextLookup& texts, RegistryRefusal refusal);
+
+// Shows that text with an OK button as an error. Never throws; a null sink shows nothing.
+void ReportRegistryAccessDenied(UserMessages* messages, const TextLookup& texts,
+                                RegistryRefusal refusal) noexcept;
+
+}  // namespace vp

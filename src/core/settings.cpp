@@ -1,0 +1,595 @@
+#include "core/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <vector>
+
+#include "core/setting_text.h"
+
+#ifndef VP_VERSION_MAJOR
+#define VP_VERSION_MAJOR 0
+#define VP_VERSION_MINOR 0
+#define VP_VERSION_PATCH 0
+#endif
+
+namespace vp {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0;
+constexpr uint32_t kMaxColour = 0xFFFFFF;
+constexpr int kReminderSlots = 50;
+
+std::optional<uint32_t> ParseColour(std::wstring_view text) {
+    auto number = ParseIntegerIn(text, 0, kMaxColour);
+    if (!number) return std::nullopt;
+    return static_cast<uint32_t>(*number);
+}
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring lower(text);
+    for (auto& ch : lower) ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+    return lower;
+}
+
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    std::wstring path(folder);
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path + std::wstring(name);
+}
+
+// The digit at position index of an old version text ("4.6.12": 0 -> 4, 2 -> 6). Anything but
+// a digit counts as 0, as does a missing character.
+int VersionDigit(std::wstring_view version, size_t index) {
+    if (index >= version.size()) return 0;
+    wchar_t ch = version[index];
+    return ch >= L'0' && ch <= L'9' ? ch - L'0' : 0;
+}
+
+// The note numbers a category entry lists after its name.
+std::vector<std::wstring> CategoryMembers(std::wstring_view entry) {
+    std::vector<std::wstring> members;
+    size_t start = entry.find(L';');
+    if (start == std::wstring_view::npos) return members;
+    ++start;
+    while (start < entry.size()) {
+        size_t end = entry.find(L';', start);
+        if (end == std::wstring_view::npos) end = entry.size();
+        if (end > start) members.emplace_back(entry.substr(start, end - start));
+        start = end + 1;
+    }
+    return members;
+}
+
+}  // namespace
+
+// ---- small types -------------------------------------------------------------------------
+
+std::wstring ProgramLocation::ExePath() const { return JoinPath(folder, fileName + L".exe"); }
+
+std::wstring ProgramLocation::QuotedExePath() const { return L"\"" + ExePath() + L"\""; }
+
+std::wstring ProgramVersion::Text() const {
+    return std::to_wstring(major) + L"." + std::to_wstring(minor) + L"." +
+           std::to_wstring(revision);
+}
+
+ProgramVersion RunningVersion() { return {VP_VERSION_MAJOR, VP_VERSION_MINOR, VP_VERSION_PATCH}; }
+
+StartNote DecodeStartNote(std::wstring_view value) {
+    StartNote start;
+    if (value.empty()) return start;
+    const wchar_t kind = value.front();
+    std::wstring_view rest = value.substr(1);
+    auto note = [](std::wstring_view text) {
+        return static_cast<int>(ParseIntegerIn(text, 0, 999).value_or(0));
+    };
+    if (value.size() == 1 && kind >= L'1' && kind <= L'4') {
+        // Old versions stored the note itself.
+        start.kind = StartNote::Kind::OldDirect;
+        start.note = kind - L'0';
+    } else if (kind == L'5') {
+        start.kind = StartNote::Kind::RememberLast;
+        start.note = note(rest);
+    } else if (kind == L'6') {
+        start.kind = StartNote::Kind::ReopenFile;
+        if (!rest.empty() && rest.front() != L'(') start.file = std::wstring(rest);
+    } else if (kind == L'7') {
+        start.kind = StartNote::Kind::Always;
+        start.note = note(rest);
+    }
+    return start;
+}
+
+// ---- Settings ------------------------------------------------------------------------------
+
+Settings::Settings(SettingsStore& store, SettingsEnvironment environment, TextLookup texts)
+    : store_(store), environment_(std::move(environment)), texts_(std::move(texts)) {}
+
+std::wstring Settings::GetText(int id, std::wstring_view german, std::wstring_view english) const {
+    std::wstring text;
+    if (texts_) text = texts_(id, german);
+    if (text.empty()) text = english;
+    return text;
+}
+
+void Settings::WriteNumber(std::wstring_view name, int64_t value) {
+    WriteText(name, std::to_wstring(value));
+}
+
+void Settings::WriteDecimal(std::wstring_view name, double value) {
+    WriteText(name, FormatStoredDecimal(value));
+}
+
+std::optional<double> Settings::ReadDecimal(std::wstring_view name) {
+    return ParseStoredDecimal(Text(name), environment_.decimalSeparator);
+}
+
+int Settings::ReadInt(std::wstring_view name, int64_t low, int64_t high, int fallback) {
+    return static_cast<int>(ParseIntegerIn(Text(name), low, high).value_or(fallback));
+}
+
+bool Settings::IsInitialised() { return Text(L"f") == L"ja"; }
+
+std::optional<int> Settings::ReadLanguageOffset() {
+    auto offset = ParseInteger(Text(L"lang"));
+    if (!offset) return std::nullopt;
+    for (int known : {0, 400, 1900, 3900, 5900, 7900, 9900, 11900})
+        if (*offset == known) return known;
+    return std::nullopt;
+}
+
+bool Settings::ReadTaskBar() { return ReadOn(L"TaskBar"); }
+int Settings::ReadTop() { return ReadInt(L"top", 0, INT32_MAX, 10); }
+int Settings::ReadLeft() { return ReadInt(L"left", 0, INT32_MAX, 10); }
+int Settings::ReadWidth() { return ReadInt(L"width", 1, INT32_MAX, 600); }
+int Settings::ReadHeight() { return ReadInt(L"height", 1, INT32_MAX, 600); }
+
+bool Settings::ReadAlwaysOnTop() {
+    const auto value = Text(L"vor");
+    return value == L"1" || value == L"j";
+}
+
+int Settings::ReadLayoutMode() { return ReadInt(L"Leist", 0, 3, 2); }
+bool Settings::ReadStatusLine() { return Text(L"statlei") != L"0"; }
+bool Settings::ReadClock() { return ReadOn(L"Clk"); }
+
+int Settings::ReadOpacity() {
+    // Outside 25..250 the window would be (nearly) invisible or the value is garbage: opaque.
+    return ReadInt(L"transp", 25, 250, 0);
+}
+
+int Settings::ReadAnimation() { return ReadInt(L"Anim", 0, 2, 0); }
+bool Settings::ReadSleepOnFocusLoss() { return Text(L"SmoothSleep") == L"3"; }
+bool Settings::ReadStartNoSleep() { return ReadOn(L"StartNoSleep"); }
+bool Settings::ReadEscapeSleeps() { return Text(L"schlafesc") != L"0"; }
+bool Settings::ReadAutoFocus() { return ReadOn(L"AutoFoc"); }
+bool Settings::ReadAutoFocusRestore() { return ReadOn(L"AutoFocRes"); }
+bool Settings::ReadOpenUrlOnDoubleClick() { return ReadOn(L"URLopenDblclick"); }
+bool Settings::ReadDragText() { return ReadOn(L"DDtext1"); }
+int Settings::ReadCaretSize() { return ReadInt(L"CaretSize", 0, 99, 0); }
+bool Settings::ReadFocuslessIgnoreChars() { return ReadOn(L"FocuslessIgnoreChars"); }
+bool Settings::ReadRemovableMediaWarning() { return ReadOn(L"disk"); }
+bool Settings::ReadKeepClipboard() { return ReadOn(L"clp"); }
+int Settings::ReadAutosaveMinutes() { return ReadInt(L"freqAutosave", 0, 100000, 0); }
+
+double Settings::ReadSeparatorRatio() {
+    // The tree is the window width divided by this: at 1 or below it would fill the window.
+    auto ratio = ReadDecimal(L"SepVerh");
+    if (!ratio || *ratio <= 1.0 || *ratio > 1000.0) return 2.5;
+    return *ratio;
+}
+
+int Settings::ReadSideNoteNumber() { return ReadInt(L"sZnotl", 4, 999, 4); }
+
+uint32_t Settings::ReadNodeCollapse() {
+    // Bits 0..28 for categories 1 to 29.
+    return static_cast<uint32_t>(ReadInt(L"NodeCollapse", 0, (1 << 29) - 1, 0));
+}
+
+std::wstring Settings::ReadRecentFile(int n) {
+    if (n < 2 || n > 6) return {};
+    return Text(L"letz" + std::to_wstring(n));
+}
+
+NoteColours Settings::ReadColours() {
+    NoteColours colours;
+    if (!TrimBlanks(Text(L"farbe0")).empty()) {
+        colours.window = ParseColour(Text(L"farbe0")).value_or(12632256);
+        colours.noteBackground = ParseColour(Text(L"farbe1")).value_or(8421376);
+        colours.noteText = ParseColour(Text(L"farbe2")).value_or(kWhite);
+        return colours;
+    }
+
+    // Old versions kept a named scheme in `farbe` and a custom colour in `farbeben`.
+    const std::wstring scheme = Text(L"farbe");
+    if (scheme.empty()) return colours;  // the defaults; nothing is written back
+
+    auto schemeColours = [&](std::wstring_view name) -> std::optional<NoteColours> {
+        if (name == L"w") return NoteColours{environment_.buttonFaceColour, kWhite, kBlack};
+        if (name == L"g") return NoteColours{49344, 32896, kWhite};
+        if (name == L"r") return NoteColours{255, 33023, kWhite};
+        if (name == L"ge") return NoteColours{65535, 8438015, kBlack};
+        if (name == L"gr") return NoteColours{65280, 8438015, kBlack};
+        if (name == L"ben") {
+            auto custom = ParseColour(Text(L"farbeben"));
+            if (!custom) return std::nullopt;
+            const uint32_t background = *custom <= 4000 ? *custom + 4000 : *custom - 4000;
+            return NoteColours{*custom, background, background < 8388608 ? kWhite : kBlack};
+        }
+        return std::nullopt;
+    };
+    colours = schemeColours(scheme).value_or(*schemeColours(L"g"));
+    WriteNumber(L"farbe0", colours.window);
+    WriteNumber(L"farbe1", colours.noteBackground);
+    WriteNumber(L"farbe2", colours.noteText);
+    store_.Remove(L"farbe");
+    store_.Remove(L"farbeben");
+    return colours;
+}
+
+std::optional<double> Settings::ReadFontSize() {
+    auto size = ReadDecimal(L"fSize");
+    if (!size || *size < 1.0 || *size > 2048.0) return std::nullopt;
+    return size;
+}
+
+std::wstring Settings::ReadFontName() {
+    // A face name has at most 31 characters; anything longer is not one.
+    auto name = Text(L"fNam");
+    return name.size() <= 31 ? name : std::wstring();
+}
+
+std::optional<bool> Settings::ReadFontFlag(std::wstring_view name) {
+    const auto value = TrimBlanks(Text(name));
+    if (value.empty()) return std::nullopt;
+    if (auto number = ParseInteger(value)) return *number != 0;
+    // Old versions wrote the system's word for True or False.
+    return EqualsNoCase(value, environment_.trueWord) || EqualsNoCase(value, L"True");
+}
+
+int Settings::ReadFontCharset() {
+    return ReadInt(L"fChar", 0, 255, std::clamp(environment_.systemCharset, 0, 255));
+}
+
+bool Settings::ReadNoteLocked() { return ReadOn(L"fLocked"); }
+
+int Settings::ReadStripEdge() { return ReadInt(L"f3pos", 0, 2, 0); }
+
+int Settings::ReadStripPosition(int screenWidthTwips) {
+    const int64_t position = ParseInteger(Text(L"f3left")).value_or(0);
+    if (position == 0) return 1920;
+    if (position < 0) return 1;
+    if (position > static_cast<int64_t>(screenWidthTwips) - 30) return screenWidthTwips - 51;
+    return static_cast<int>(position);
+}
+
+int Settings::ReadStripLength() {
+    const int64_t length = ParseIntegerIn(Text(L"f3l"), 0, INT32_MAX).value_or(0);
+    return length < 6 ? 30 : static_cast<int>(length);
+}
+
+int Settings::ReadStripThickness() {
+    const int64_t thickness = ParseIntegerIn(Text(L"f3b"), 0, INT32_MAX).value_or(0);
+    return thickness < 6 ? 20 : static_cast<int>(thickness);
+}
+
+std::optional<uint32_t> Settings::ReadStripColour() { return ParseColour(Text(L"f3farb")); }
+int Settings::ReadWakeDelay() { return ReadInt(L"wachZoegerZ", 0, 600000, 0); }
+int Settings::ReadWakeMethod() { return ReadInt(L"AufwArt", 0, 2, 0); }
+int Settings::ReadWakeHotkey() { return ReadInt(L"AufwHK", 0, 255, 0); }
+int Settings::ReadWakeHotkeyModifiers() { return ReadInt(L"AufwHKm", 0, 7, 0); }
+
+bool Settings::ReadVolumeKeysOn() { return ReadOn(L"laut"); }
+int Settings::ReadLouderKey() { return ReadInt(L"KeyLautKey", 0, 255, 118); }
+int Settings::ReadSofterKey() { return ReadInt(L"KeyLeisKey", 0, 255, 117); }
+int Settings::ReadMuteKey() { return ReadInt(L"KeyMuteKey", 0, 255, 0); }
+int Settings::ReadFullVolumeKey() { return ReadInt(L"KeyMaxKey", 0, 255, 0); }
+bool Settings::ReadVolumeScale() { return ReadOn(L"VolScale"); }
+bool Settings::ReadLogScale() { return ReadOn(L"LogScale"); }
+
+int64_t Settings::CountStart() {
+    const int64_t count = ParseIntegerIn(Text(L"gesStart"), 0, INT32_MAX).value_or(0);
+    WriteNumber(L"gesStart", std::min<int64_t>(count + 1, INT32_MAX));
+    return count;
+}
+
+double Settings::ReadUsageMinutes() { return std::fabs(ReadDecimal(L"gesZeit").value_or(0.0)); }
+
+void Settings::AddUsageMinutes(double minutes) {
+    // A clock set back during the run must not take minutes away.
+    if (!std::isfinite(minutes) || minutes < 0) minutes = 0;
+    WriteDecimal(L"gesZeit", ReadUsageMinutes() + minutes);
+}
+
+bool Settings::ReadDonationDeclined() {
+    const auto value = Text(L"NoDonation");
+    return value == L"1" || value == L"2";
+}
+
+bool Settings::ReadReceiveAtStart() { return ReadOn(L"RecvAuto"); }
+bool Settings::ReadFocuslessHintOff() { return ReadOn(L"VcheckKey"); }
+bool Settings::ReadSaveAsHintOff() { return ReadOn(L"VcheckZnotspeich"); }
+
+// ---- values outside the key ---------------------------------------------------------------
+
+void Settings::WriteAutostartEntry() {
+    store_.CreateKey(kRunKey, RegRoot::CurrentUser);
+    // Quoted, so that a folder with blanks cannot make the system start another program.
+    store_.WriteValue(RegRoot::CurrentUser, kRunKey, kRunValue,
+                      environment_.program.QuotedExePath());
+}
+
+bool Settings::IsOwnAutostartEntry(std::wstring_view runValue) const {
+    runValue = TrimBlanks(runValue);
+    if (runValue.size() >= 2 && runValue.front() == L'"' && runValue.back() == L'"')
+        runValue = runValue.substr(1, runValue.size() - 2);
+    return EqualsNoCase(runValue, environment_.program.ExePath());
+}
+
+std::wstring Settings::TextFileClass() {
+    auto textClass = store_.ReadValue(RegRoot::ClassesRoot, L".txt", L"").value;
+    return textClass.empty() ? L"txtfile" : textClass;
+}
+
+std::wstring Settings::ShellVerbsBase(std::wstring_view textClass) const {
+    const std::wstring classPath = std::wstring(textClass) + L"\\Shell\\";
+    return environment_.ntFamily ? L"Software\\Classes\\" + classPath : classPath;
+}
+
+void Settings::WriteShellVerbs() {
+    const RegRoot root = environment_.ntFamily ? RegRoot::CurrentUser : RegRoot::ClassesRoot;
+    const std::wstring base = ShellVerbsBase(TextFileClass());
+    const std::wstring program = environment_.program.QuotedExePath();
+    auto writeVerb = [&](std::wstring_view verb, const std::wstring& caption,
+                         const std::wstring& command) {
+        const std::wstring verbKey = base + std::wstring(verb);
+        const std::wstring commandKey = verbKey + L"\\Command";
+        store_.CreateKey(verbKey, root);
+        store_.CreateKey(commandKey, root);
+        store_.WriteValue(root, verbKey, L"", caption);
+        store_.WriteValue(root, commandKey, L"", command);
+    };
+    writeVerb(L"VellumpadO", GetText(676, L"Mit Vellumpad öffnen", L"Open with Vellumpad"),
+              program + L" %1");
+    writeVerb(L"VellumpadN", GetText(674, L"Zur Vellumpad Notiz hinzufügen", L"Add to Vellumpad"),
+              program + L" /txeign %1");
+}
+
+void Settings::MoveShellVerbsToUser() {
+    // Old versions wrote the verbs machine-wide; on the NT family they belong to the user.
+    const std::wstring classPath = TextFileClass() + L"\\Shell\\";
+    const std::wstring ownExe = Lower(L"\\" + environment_.program.fileName + L".exe");
+    bool moved = false;
+    for (std::wstring_view verb : {L"VellumpadO", L"VellumpadN"}) {
+        const std::wstring verbKey = classPath + std::wstring(verb);
+        const auto command =
+            store_.ReadValue(RegRoot::ClassesRoot, verbKey + L"\\Command", L"").value;
+        if (command.empty() || Lower(command).find(ownExe) == std::wstring::npos) continue;
+        store_.DeleteKey(RegRoot::ClassesRoot, verbKey);
+        moved = true;
+    }
+    if (moved) WriteShellVerbs();
+}
+
+// ---- first start ---------------------------------------------------------------------------
+
+std::wstring Settings::DefaultSideNoteEntry(int number) const {
+    return L"\t" + GetText(100, L"Zwischennotiz", L"Vellumpad") + L" " + std::to_wstring(number) +
+           L"_";
+}
+
+std::wstring Settings::CalculatorEntry() const {
+    return GetText(112, L"&Taschenrechner", L"Calculator") + L"<calc.exe";
+}
+
+void Settings::AddCalculatorEntry(bool firstFreeSlot) {
+    if (!environment_.systemCalculatorExists) return;
+    const std::wstring entry = CalculatorEntry();
+    store_.CreateKey(kProgKey, RegRoot::CurrentUser);
+    if (!firstFreeSlot) {
+        store_.WriteValue(RegRoot::CurrentUser, kProgKey, L"0", entry);
+        return;
+    }
+    int freeSlot = -1;
+    for (int slot = 0; slot <= 9; ++slot) {
+        const auto value = store_.ReadValue(RegRoot::CurrentUser, kProgKey, std::to_wstring(slot));
+        if (value.value == entry) return;  // already there
+        if (value.value.empty() && freeSlot < 0) freeSlot = slot;
+    }
+    if (freeSlot >= 0)
+        store_.WriteValue(RegRoot::CurrentUser, kProgKey, std::to_wstring(freeSlot), entry);
+}
+
+void Settings::RunFirstStart(int languageOffset) {
+    store_.CreateKey(kMainKey, RegRoot::CurrentUser);
+    store_.CreateKey(kProgKey, RegRoot::CurrentUser);
+    store_.CreateKey(kRemindKey, RegRoot::CurrentUser);
+
+    WriteText(L"lVer", RunningVersion().Text());
+    WriteNumber(L"lang", languageOffset);
+    struct Initial {
+        std::wstring_view name, value;
+    };
+    static constexpr Initial kInitialValues[] = {
+        {L"TaskBar", L"0"},      {L"vor", L"1"},          {L"Leist", L"2"},
+        {L"statlei", L"1"},      {L"Clk", L"1"},          {L"schlafesc", L"1"},
+        {L"AutoFoc", L"1"},      {L"AutoFocRes", L"0"},   {L"URLopenDblclick", L"1"},
+        {L"DDtext1", L"1"},      {L"CaretSize", L"0"},    {L"FocuslessIgnoreChars", L"1"},
+        {L"freqAutosave", L"3"}, {L"SepVerh", L"2.5"},    {L"StdNotiz", L"51"},
+        {L"sZnotl", L"4"},       {L"NodeCollapse", L"0"}, {L"farbe0", L"12632256"},
+        {L"farbe1", L"8421376"}, {L"f3pos", L"0"},        {L"f3left", L"3000"},
+        {L"f3l", L"200"},        {L"f3b", L"70"},         {L"wachZoegerZ", L"40"},
+        {L"AufwArt", L"0"},      {L"AufwHK", L"81"},      {L"AufwHKm", L"3"},
+        {L"KeyLautKey", L"118"}, {L"KeyLeisKey", L"117"}, {L"KeyMuteKey", L"0"},
+        {L"KeyMaxKey", L"0"},    {L"VolScale", L"1"},     {L"gesStart", L"1"},
+        {L"ErAuftrGes", L"0"},
+    };
+    for (const auto& initial : kInitialValues) WriteText(initial.name, initial.value);
+    // The note text colour is the one first-start value written as a number.
+    store_.WriteValue(RegRoot::CurrentUser, kMainKey, L"farbe2", L"16777215", RegType::Integer);
+    WriteText(L"Anim", environment_.windows2000OrLater ? L"1" : L"0");
+    WriteNumber(L"fChar", std::clamp(environment_.systemCharset, 0, 255));
+    WriteText(L"FldrSavNotZw", environment_.myDocuments.empty()
+                                   ? std::wstring(L"{app}")
+                                   : JoinPath(environment_.myDocuments, L"Vellumpad"));
+
+    // Default categories with side notes 1 to 4.
+    WriteText(L"zzK1", GetText(921, L"Persönliche Notizen", L"Personal notes") + L";1;2;");
+    WriteText(L"zzK2", GetText(922, L"Geschäftliche Notizen", L"Professional notes") + L";3;4;");
+    WriteText(L"zzKMax", L"2");
+    for (int note = 1; note <= 4; ++note)
+        WriteText(L"zzNot" + std::to_wstring(note), DefaultSideNoteEntry(note));
+
+    AddCalculatorEntry(false);
+    WriteAutostartEntry();
+    WriteShellVerbs();
+    WriteText(L"f", L"ja");
+}
+
+// ---- upgrades ------------------------------------------------------------------------------
+
+void Settings::RebuildFirstCategory() {
+    std::wstring entry = L"Zx;";
+    for (int note = 4; note <= 99; ++note)
+        if (!Text(L"zzNot" + std::to_wstring(note)).empty()) entry += std::to_wstring(note) + L";";
+    WriteText(L"zzK1", entry);
+}
+
+void Settings::RepairFirstCategory() {
+    std::wstring entry = Text(L"zzK1");
+    const size_t firstSeparator = entry.find(L';');
+    if (entry.empty() || firstSeparator == std::wstring::npos) {
+        entry = L"Zx;1;2;3;";
+    } else {
+        // Compare whole members: "11;" does not name note 1.
+        const auto members = CategoryMembers(entry);
+        std::wstring missing;
+        for (std::wstring_view note : {L"1", L"2", L"3"})
+            if (std::find(members.begin(), members.end(), note) == members.end())
+                missing += std::wstring(note) + L";";
+        entry.insert(firstSeparator + 1, missing);
+    }
+    WriteText(L"zzK1", entry);
+    for (int note = 1; note <= 3; ++note) {
+        const std::wstring name = L"zzNot" + std::to_wstring(note);
+        if (Text(name).empty()) WriteText(name, DefaultSideNoteEntry(note));
+    }
+}
+
+void Settings::UpgradeStartNoteBelow50() {
+    // Version 5.0 inserted a kind before the old kinds 4 and up.
+    std::wstring startNote = Text(L"StdNotiz");
+    if (startNote.empty() || startNote.front() < L'4' || startNote.front() > L'8') return;
+    startNote.front() = static_cast<wchar_t>(startNote.front() + 1);
+    WriteText(L"StdNotiz", startNote);
+}
+
+UpgradeOutcome Settings::RunUpgrade(const UpgradeHooks& hooks) {
+    const std::wstring stored = Text(L"lVer");
+    const ProgramVersion running = RunningVersion();
+    if (stored == running.Text()) return UpgradeOutcome::SameVersion;
+
+    const int major = VersionDigit(stored, 0), minor = VersionDigit(stored, 2);
+    if (major > running.major || (major == running.major && minor > running.minor)) {
+        WriteText(L"lVer", running.Text());
+        return UpgradeOutcome::StoreIsNewer;
+    }
+    auto below = [&](int wantMajor, int wantMinor) {
+        return major < wantMajor || (major == wantMajor && minor < wantMinor);
+    };
+
+    if (below(4, 1)) {
+        const auto machineRun = store_.ReadValue(RegRoot::LocalMachine, kRunKey, kRunValue);
+        if (!machineRun.value.empty()) {
+            store_.DeleteValue(RegRoot::LocalMachine, kRunKey, kRunValue);
+            WriteAutostartEntry();
+        }
+    }
+    if (below(4, 5)) WriteText(L"freqAutosave", L"3");
+    if (below(4, 6)) {
+        WriteText(L"AufwArt", L"0");
+        WriteText(L"AufwHK", L"81");
+        WriteText(L"AufwHKm", L"3");
+        WriteText(L"AutoFoc", L"1");
+    }
+    if (below(4, 7)) {  // 4.6 or below
+        if (hooks.migrateLegacyReminders) hooks.migrateLegacyReminders(store_);
+        WriteText(L"sZnotl", L"4");
+    }
+    if (below(5, 0)) {
+        WriteText(L"URLopenDblclick", L"1");
+        WriteText(L"TaskBar", L"0");
+        UpgradeStartNoteBelow50();
+        for (int slot = 1; slot <= kReminderSlots; ++slot) {
+            const std::wstring name = L"Pfad" + std::to_wstring(slot);
+            const auto action = store_.ReadValue(RegRoot::CurrentUser, kRemindKey, name).value;
+            // "VLAD5" showed the main note before 5.0; it is "VLAD6" now.
+            if (action.starts_with(L"VLAD") && action.size() >= 5 && action[4] == L'5')
+                store_.WriteValue(RegRoot::CurrentUser, kRemindKey, name, L"VLAD6");
+        }
+    }
+    if (below(5, 2)) {
+        RebuildFirstCategory();
+        WriteText(L"Leist", Text(L"ZeichenLeist") == L"1" ? L"1" : L"0");
+        store_.Remove(L"ZeichenLeist");
+    }
+    if (below(5, 3)) {
+        WriteText(L"DDtext1", L"1");
+        WriteText(L"VolScale", L"1");
+        RepairFirstCategory();
+    }
+    if (below(5, 4)) {
+        CleanUpStore();
+        WriteText(L"FocuslessIgnoreChars", L"1");
+        const std::wstring startNote = Text(L"StdNotiz");
+        if (startNote.size() == 1 && startNote[0] >= L'1' && startNote[0] <= L'4')
+            WriteText(L"StdNotiz", L"7" + startNote);
+        if (environment_.ntFamily) MoveShellVerbsToUser();
+        AddCalculatorEntry(true);
+    }
+    WriteText(L"lVer", running.Text());
+    return UpgradeOutcome::Upgraded;
+}
+
+void Settings::CleanUpStore() {
+    for (int note = 1; note <= 99; ++note) {
+        const std::wstring name = L"zzNot" + std::to_wstring(note);
+        const RegRead entry = store_.ReadValue(RegRoot::CurrentUser, kMainKey, name);
+        if (entry.notFound) continue;
+        if (entry.value.empty())
+            store_.Remove(name);
+        else if (!entry.value.ends_with(L'_'))
+            WriteText(name, entry.value + L"_");
+    }
+
+    // With the key in place a missing Name reads as "not found" rather than as empty.
+    store_.CreateKey(kRemindKey, RegRoot::CurrentUser);
+    int lastSlot = 0;
+    for (int slot = 1; slot <= kReminderSlots; ++slot) {
+        const std::wstring number = std::to_wstring(slot);
+        const RegRead name = store_.ReadValue(RegRoot::CurrentUser, kRemindKey, L"Name" + number);
+        if (name.notFound || !name.value.empty()) {
+            lastSlot = slot;
+            continue;
+        }
+        for (std::wstring_view value :
+             {L"Name", L"Datum", L"Pfad", L"Sound", L"auftrVerp", L"Zeit"})
+            store_.DeleteValue(RegRoot::CurrentUser, kRemindKey, std::wstring(value) + number);
+    }
+    store_.WriteValue(RegRoot::CurrentUser, kRemindKey, L"ErAuftrGes", std::to_wstring(lastSlot));
+
+    int lastCategory = 0;
+    for (int category = 1; category <= 10; ++category) {
+        const std::wstring name = L"zzK" + std::to_wstring(category);
+        const RegRead entry = store_.ReadValue(RegRoot::CurrentUser, kMainKey, name);
+        if (!entry.value.empty())
+            lastCategory = category;
+        else if (!entry.notFound)
+            store_.Remove(name);
+    }
+    WriteNumber(L"zzKMax", lastCategory == 0 ? 10 : lastCategory);
+}
+
+}  // namespace vp
