@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_catalogue.h"
 #include "core/user_messages.h"
 
 namespace vp {
@@ -13,6 +14,13 @@ namespace vp {
 // Looks a UI text up by id, given its German default (TextCatalogue::GetText has this shape).
 // Wire it as: [&catalogue](int id, std::wstring_view de) { return catalogue.GetText(id, de); }
 using TextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
+
+// The catalogue as a lookup; the catalogue must outlive the returned function.
+inline TextLookup TextsOf(const TextCatalogue& catalogue) {
+    return [&catalogue](int id, std::wstring_view germanDefault) {
+        return catalogue.GetText(id, germanDefault);
+    };
+}
 
 enum class RegistryRefusal { Write, CreateKey };
 

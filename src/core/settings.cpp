@@ -133,11 +133,9 @@ int Settings::ReadInt(std::wstring_view name, int64_t low, int64_t high, int fal
 bool Settings::IsInitialised() { return Text(L"f") == L"ja"; }
 
 std::optional<int> Settings::ReadLanguageOffset() {
-    auto offset = ParseInteger(Text(L"lang"));
-    if (!offset) return std::nullopt;
-    for (int known : {0, 400, 1900, 3900, 5900, 7900, 9900, 11900})
-        if (*offset == known) return known;
-    return std::nullopt;
+    auto offset = ParseIntegerIn(Text(L"lang"), 0, 20000);
+    if (!offset || !IsLanguageOffset(static_cast<int>(*offset))) return std::nullopt;
+    return static_cast<int>(*offset);
 }
 
 bool Settings::ReadTaskBar() { return ReadOn(L"TaskBar"); }
@@ -242,7 +240,8 @@ std::wstring Settings::ReadFontName() {
 }
 
 std::optional<bool> Settings::ReadFontFlag(std::wstring_view name) {
-    const auto value = TrimBlanks(Text(name));
+    const std::wstring stored = Text(name);
+    const auto value = TrimBlanks(stored);
     if (value.empty()) return std::nullopt;
     if (auto number = ParseInteger(value)) return *number != 0;
     // Old versions wrote the system's word for True or False.
