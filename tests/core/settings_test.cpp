@@ -708,27 +708,25 @@ TEST(SettingsGarbage, AnyStoredValueIsReadWithinRange) {
         MemoryStore store;
         store.CreateKey(kMainKey, HKCU);
         for (const wchar_t* name : names) {
-            MemoryStore::Raw raw;
-            switch (random() % 4) {
-                case 0:
-                    raw = nasty[random() % nasty.size()];
-                    break;
-                case 1:
-                    raw = static_cast<uint32_t>(random());
-                    break;
-                case 2: {
-                    std::vector<uint8_t> bytes(random() % 40);
-                    for (auto& b : bytes) b = static_cast<uint8_t>(random());
-                    raw = bytes;
-                    break;
+            auto garbage = [&]() -> MemoryStore::Raw {
+                switch (random() % 4) {
+                    case 0:
+                        return nasty[random() % nasty.size()];
+                    case 1:
+                        return static_cast<uint32_t>(random());
+                    case 2: {
+                        std::vector<uint8_t> bytes(random() % 40);
+                        for (auto& b : bytes) b = static_cast<uint8_t>(random());
+                        return bytes;
+                    }
+                    default: {
+                        std::wstring text(random() % 30, L' ');
+                        for (auto& ch : text) ch = static_cast<wchar_t>(random() % 0x3000);
+                        return text;
+                    }
                 }
-                default: {
-                    std::wstring text(random() % 30, L' ');
-                    for (auto& ch : text) ch = static_cast<wchar_t>(random() % 0x3000);
-                    raw = text;
-                }
-            }
-            store.PutRaw(HKCU, kMainKey, name, raw);
+            };
+            store.PutRaw(HKCU, kMainKey, name, garbage());
         }
         SettingsEnvironment environment = TestEnvironment();
         environment.decimalSeparator = round % 2 ? L"," : L".";
