@@ -1,0 +1,361 @@
+#include "window/ui/window_hooks.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "window/key_filter.h"
+
+namespace vp {
+
+namespace {
+
+constexpr wchar_t kOldProcProperty[] = L"OldWndProc";
+constexpr wchar_t kOwnerProperty[] = L"ObjectPtr";
+constexpr UINT_PTR kCentreTimerId = 18;
+constexpr UINT kSoundPeriodMs = 25;
+
+std::wstring Hex(UINT_PTR value) {
+    wchar_t buffer[32];
+    wsprintfW(buffer, L"%IX", value);
+    return buffer;
+}
+
+std::wstring SystemErrorText(DWORD error) {
+    wchar_t* buffer = nullptr;
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = buffer ? buffer : L"";
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// ---- generic procedure replacement -------------------------------------------------------
+
+bool InstallProcedure(HWND window, WNDPROC procedure, void* owner) {
+    if (!IsWindow(window)) return false;
+    if (GetPropW(window, kOldProcProperty) != nullptr) return true;
+    SetLastError(0);
+    auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    DWORD error = GetLastError();
+    bool ok = previous != nullptr || error == 0;
+    if (ok) ok = SetPropW(window, kOldProcProperty, reinterpret_cast<HANDLE>(previous)) != 0;
+    if (ok && owner) ok = SetPropW(window, kOwnerProperty, owner) != 0;
+    if (ok) return true;
+
+    error = GetLastError();
+    if (previous) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    RemovePropW(window, kOldProcProperty);
+    RemovePropW(window, kOwnerProperty);
+    std::wstring text = L"Error subclassing window &H" + Hex(reinterpret_cast<UINT_PTR>(window)) +
+                        L"\r\n\r\nErr# " + std::to_wstring(error) + L": " + SystemErrorText(error);
+    MessageBoxW(nullptr, text.c_str(), L"Vellumpad", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+    return false;
+}
+
+void RemoveProcedure(HWND window) {
+    auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kOldProcProperty));
+    if (!previous) return;
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    RemovePropW(window, kOldProcProperty);
+    RemovePropW(window, kOwnerProperty);
+}
+
+LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kOldProcProperty));
+    if (!previous) return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+void* ProcedureOwner(HWND window) { return GetPropW(window, kOwnerProperty); }
+
+bool HasReplacedProcedure(HWND window) { return GetPropW(window, kOldProcProperty) != nullptr; }
+
+// ---- main window takeover -----------------------------------------------------------------
+
+void MainWindowTakeover::TakeOver(HWND window, MainWindowEvents events) {
+    if (window_) return;
+    events_ = std::move(events);
+    if (InstallProcedure(window, &MainWindowTakeover::Procedure, this)) window_ = window;
+}
+
+void MainWindowTakeover::GiveBack() {
+    if (!window_) return;
+    RemoveProcedure(window_);
+    window_ = nullptr;
+}
+
+LRESULT CALLBACK MainWindowTakeover::Procedure(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    auto* self = static_cast<MainWindowTakeover*>(ProcedureOwner(window));
+    if (self) {
+        try {
+            if (message == WM_ACTIVATEAPP && self->events_.activateApp) {
+                self->events_.activateApp(wParam != 0);
+            } else if (message == WM_POWERBROADCAST && wParam == PBT_APMSUSPEND) {
+                self->suspendedAt_ = GetTickCount64();
+            } else if (message == WM_POWERBROADCAST && wParam == PBT_APMRESUMEAUTOMATIC &&
+                       self->suspendedAt_ != 0) {
+                const ULONGLONG away = GetTickCount64() - self->suspendedAt_;
+                self->suspendedAt_ = 0;
+                if (away > 60000 && self->events_.resumedAfterSuspend) {
+                    self->events_.resumedAfterSuspend(static_cast<int>(away / 60000));
+                }
+            }
+        } catch (...) {
+            // A failing handler must not keep the message from the window.
+        }
+    }
+    const LRESULT result = CallPreviousProcedure(window, message, wParam, lParam);
+    if (message == WM_DESTROY && self) self->GiveBack();
+    return result;
+}
+
+// ---- hotkey window ------------------------------------------------------------------------
+
+HotkeyWindow::~HotkeyWindow() {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+}
+
+bool HotkeyWindow::Create(HWND parent) {
+    window_ = CreateWindowExW(0, L"STATIC", L"tPc", WS_CHILD, 0, 0, 0, 0, parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    return window_ != nullptr;
+}
+
+void HotkeyWindow::TakeOver(std::function<void()> onHotkey) {
+    onHotkey_ = std::move(onHotkey);
+    if (window_) InstallProcedure(window_, &HotkeyWindow::Procedure, this);
+}
+
+void HotkeyWindow::GiveBack() {
+    if (window_) RemoveProcedure(window_);
+}
+
+bool HotkeyWindow::Register(UINT virtualKey, UINT modifiers) {
+    Unregister();
+    UINT systemModifiers = 0;
+    if (modifiers & 1) systemModifiers |= MOD_SHIFT;
+    if (modifiers & 2) systemModifiers |= MOD_CONTROL;
+    if (modifiers & 4) systemModifiers |= MOD_ALT;
+    registered_ = window_ && RegisterHotKey(window_, 1, systemModifiers, virtualKey);
+    return registered_;
+}
+
+void HotkeyWindow::Unregister() {
+    if (registered_ && window_) UnregisterHotKey(window_, 1);
+    registered_ = false;
+}
+
+LRESULT CALLBACK HotkeyWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<HotkeyWindow*>(ProcedureOwner(window));
+    if (message == WM_DESTROY) {
+        UnregisterHotKey(window, 1);
+        if (self) self->registered_ = false;
+        RemoveProcedure(window);
+        return 0;
+    }
+    if (message == WM_HOTKEY && wParam == 1 && self && self->onHotkey_) {
+        try {
+            self->onHotkey_();
+        } catch (...) {
+        }
+    }
+    CallPreviousProcedure(window, message, wParam, lParam);
+    return 0;
+}
+
+// ---- hooks and timers ---------------------------------------------------------------------
+
+WindowHooks* WindowHooks::active_ = nullptr;
+
+WindowHooks::WindowHooks() { active_ = this; }
+
+WindowHooks::~WindowHooks() {
+    StopFocusless();
+    StopSoundTimer();
+    cbtHook_.reset();
+    if (drawingLocked_) LockWindowUpdate(nullptr);
+    if (active_ == this) active_ = nullptr;
+}
+
+bool WindowHooks::StartFocusless(FocuslessTarget target, bool ignoreControlKeys) {
+    focusless_ = target;
+    ignoreControlKeys_ = ignoreControlKeys;
+    if (!keyboardHook_) {
+        keyboardHook_.reset(SetWindowsHookExW(WH_KEYBOARD_LL, &WindowHooks::KeyboardProc,
+                                              GetModuleHandleW(nullptr), 0));
+    }
+    return static_cast<bool>(keyboardHook_);
+}
+
+void WindowHooks::StopFocusless() { keyboardHook_.reset(); }
+
+LRESULT CALLBACK WindowHooks::KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+    WindowHooks* self = active_;
+    if (self && code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
+        try {
+            self->OnKey(wParam, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam));
+        } catch (...) {
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void WindowHooks::OnKey(WPARAM message, const KBDLLHOOKSTRUCT& key) {
+    if (!focusless_.note || GetForegroundWindow() == focusless_.mainWindow) return;
+    switch (FocuslessKeyAction(static_cast<int>(key.vkCode), ignoreControlKeys_)) {
+        case KeyCopy::Skip:
+            break;
+        case KeyCopy::Copy:
+            PostMessageW(focusless_.note, static_cast<UINT>(message), key.vkCode, key.flags);
+            break;
+        case KeyCopy::InsertTab: {
+            DWORD start = 0, end = 0;
+            SendMessageW(focusless_.note, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+            SendMessageW(focusless_.note, EM_SETSEL, end, end);
+            SendMessageW(focusless_.note, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+            break;
+        }
+    }
+}
+
+int WindowHooks::MessageBoxWithCaptions(HWND owner, const std::wstring& text,
+                                        const std::wstring& title, UINT type,
+                                        const std::array<std::wstring, 4>& captions,
+                                        HWND centreOn) {
+    captions_ = captions;
+    widened_ = false;
+    box_ = nullptr;
+    if (!cbtHook_) {
+        cbtHook_.reset(
+            SetWindowsHookExW(WH_CBT, &WindowHooks::CbtProc, nullptr, GetCurrentThreadId()));
+    }
+    centreOn_ = centreOn && IsWindow(centreOn) ? centreOn : nullptr;
+    if (centreOn_) {
+        drawingLocked_ = LockWindowUpdate(GetDesktopWindow()) != 0;
+        if (!SetTimer(centreOn_, kCentreTimerId, 10, &WindowHooks::CentreTimerProc)) {
+            if (drawingLocked_) LockWindowUpdate(nullptr);
+            drawingLocked_ = false;
+            centreOn_ = nullptr;
+        }
+    }
+    const int answer = MessageBoxW(owner, text.c_str(), title.c_str(), type);
+    cbtHook_.reset();
+    if (centreOn_) KillTimer(centreOn_, kCentreTimerId);
+    if (drawingLocked_) LockWindowUpdate(nullptr);
+    drawingLocked_ = false;
+    centreOn_ = nullptr;
+    box_ = nullptr;
+    return answer;
+}
+
+LRESULT CALLBACK WindowHooks::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
+    WindowHooks* self = active_;
+    if (self && code == HCBT_ACTIVATE) {
+        try {
+            self->OnBoxActivated(reinterpret_cast<HWND>(wParam));
+        } catch (const std::exception& error) {
+            self->cbtHook_.reset();
+            std::string what = error.what();
+            std::wstring text = L"Fehler in CBTProc:\r\n" + std::wstring(what.begin(), what.end());
+            MessageBoxW(nullptr, text.c_str(), L"CBT-Hook aufgehoben", MB_OK | MB_SYSTEMMODAL);
+        } catch (...) {
+            self->cbtHook_.reset();
+        }
+    }
+    return result;
+}
+
+void WindowHooks::OnBoxActivated(HWND box) {
+    if (box_) return;  // only the first activation is the box itself
+    box_ = box;
+    int index = 0;
+    for (HWND child = GetWindow(box, GW_CHILD); child && index < 4;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        if (lstrcmpiW(className, L"Button") != 0) continue;
+        const std::wstring& caption = captions_[index];
+        if (!caption.empty()) SetWindowTextW(child, caption.c_str());
+        if (index == 2 && ShouldWidenThirdButton(caption, widened_)) {
+            RECT boxRect{}, buttonRect{};
+            GetWindowRect(box, &boxRect);
+            GetWindowRect(child, &buttonRect);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&buttonRect), 2);
+            SetWindowPos(box, nullptr, 0, 0, boxRect.right - boxRect.left + kWidenPixels,
+                         boxRect.bottom - boxRect.top, SWP_NOMOVE | SWP_NOZORDER);
+            SetWindowPos(child, nullptr, 0, 0, buttonRect.right - buttonRect.left + kWidenPixels,
+                         buttonRect.bottom - buttonRect.top, SWP_NOMOVE | SWP_NOZORDER);
+            widened_ = true;
+        }
+        ++index;
+    }
+}
+
+void CALLBACK WindowHooks::CentreTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    if (WindowHooks* self = active_) self->CentreBox();
+}
+
+void WindowHooks::CentreBox() {
+    if (box_ && centreOn_) {
+        RECT on{}, box{};
+        GetWindowRect(centreOn_, &on);
+        GetWindowRect(box_, &box);
+        const int width = box.right - box.left, height = box.bottom - box.top;
+        int left = on.left + ((on.right - on.left) - width) / 2;
+        int top = on.top + ((on.bottom - on.top) - height) / 2;
+        left = std::max(0, std::min<int>(left, GetSystemMetrics(SM_CXSCREEN) - width));
+        top = std::max(0, std::min<int>(top, GetSystemMetrics(SM_CYSCREEN) - height));
+        SetWindowPos(box_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    if (drawingLocked_) LockWindowUpdate(nullptr);
+    drawingLocked_ = false;
+}
+
+void WindowHooks::StartSoundTimer(WaveSource* source) {
+    StopSoundTimer();
+    waveSource_ = source;
+    soundTimer_ = SetTimer(nullptr, 0, kSoundPeriodMs, &WindowHooks::SoundTimerProc);
+}
+
+void WindowHooks::StopSoundTimer() {
+    if (soundTimer_) KillTimer(nullptr, soundTimer_);
+    soundTimer_ = 0;
+    waveSource_ = nullptr;
+}
+
+void CALLBACK WindowHooks::SoundTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    WindowHooks* self = active_;
+    if (!self || id != self->soundTimer_ || !self->waveSource_) return;
+    try {
+        self->waveSource_->WaveCallback();
+    } catch (...) {
+        self->StopSoundTimer();
+    }
+}
+
+void SynthesizeKeys(int modifierMask, BYTE virtualKey, int count) {
+    if (count <= 0) return;
+    const BYTE modifiers[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+    for (int i = 0; i < 3; ++i) {
+        if (modifierMask & (1 << i)) keybd_event(modifiers[i], 0, 0, 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        keybd_event(virtualKey, 0, 0, 0);
+        keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+    }
+    for (int i = 2; i >= 0; --i) {
+        if (modifierMask & (1 << i)) keybd_event(modifiers[i], 0, KEYEVENTF_KEYUP, 0);
+    }
+}
+
+}  // namespace vp
