@@ -1,7 +1,19 @@
-// Program entry: placeholder until the application object lands.
+// Program entry: makes the process aware of the screen's dots per inch, then runs the
+// application object.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    MessageBoxW(nullptr, L"Vellumpad", L"Vellumpad", MB_OK);
-    return 0;
+#include "app/app.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    SetProcessDPIAware();
+    int result = 0;
+    try {
+        vp::App app(instance, commandLine ? commandLine : L"");
+        result = app.Run();
+    } catch (...) {
+        MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",
+                    MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        result = 1;
+    }
+    return result;
 }

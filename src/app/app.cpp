@@ -1,0 +1,858 @@
+#include "app/app.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cwchar>
+
+#include "core/command_box.h"
+#include "core/session_rules.h"
+#include "core/ui/apply_texts.h"
+
+namespace vp {
+
+namespace {
+
+constexpr wchar_t kInstanceMutex[] = L"Local\\Vellumpad.Running";
+constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
+constexpr wchar_t kQuickTextFile[] = L"QuickText.dat";
+constexpr wchar_t kHelpPage[] = L"https://vellumpad.example.org/help";
+constexpr wchar_t kDonationPage[] = L"https://vellumpad.example.org/support";
+
+std::wstring Version() {
+    return std::to_wstring(VP_VERSION_MAJOR) + L"." + std::to_wstring(VP_VERSION_MINOR) + L"." +
+           std::to_wstring(VP_VERSION_PATCH);
+}
+
+int ToInt(const std::wstring& text, int fallback) {
+    if (text.empty() || text.size() > 12) return fallback;
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(text.c_str(), &end, 10);
+    return end && *end == 0 ? static_cast<int>(value) : fallback;
+}
+
+double ToDouble(std::wstring text, double fallback) {
+    for (auto& c : text) {
+        if (c == L',') c = L'.';
+    }
+    if (text.empty() || text.size() > 40) return fallback;
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text.c_str(), &end);
+    return end && *end == 0 ? value : fallback;
+}
+
+std::wstring DecimalText(double value) {
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%g", value);
+    std::wstring text(buffer);
+    for (auto& c : text) {
+        if (c == L',') c = L'.';
+    }
+    return text;
+}
+
+// The running instance's command box, when the stored handle still names one.
+HWND RunningCommandBox(const std::wstring& stored) {
+    if (stored.empty() || stored.size() > 20) return nullptr;
+    wchar_t* end = nullptr;
+    const unsigned long long value = std::wcstoull(stored.c_str(), &end, 10);
+    if (!end || *end != 0 || value == 0) return nullptr;
+    HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+    if (!IsWindow(box)) return nullptr;
+    // A handle left behind by a crashed run may now belong to any other program's window:
+    // only a box whose top-level window is our main window receives the command line.
+    wchar_t className[64] = {};
+    GetClassNameW(GetAncestor(box, GA_ROOT), className, 64);
+    return lstrcmpW(className, MainWindow::kClassName) == 0 ? box : nullptr;
+}
+
+void SendCommandText(HWND box, const std::wstring& text) {
+    const std::string bytes = ToSystemCodePage(text);
+    DWORD_PTR result = 0;
+    // The receiver may show a question first; wait for it, but not for a hung program.
+    SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()),
+                        SMTO_ABORTIFHUNG, 10 * 60 * 1000, &result);
+}
+
+}  // namespace
+
+App::App(HINSTANCE instance, std::wstring commandLine)
+    : instance_(instance),
+      commandLine_(std::move(commandLine)),
+      messages_(nullptr),
+      store_(&messages_),
+      texts_(&messages_) {}
+
+App::~App() = default;
+
+int App::Run() {
+    // 1-3: program-wide state.
+    state_.startTick = GetTickCount64();
+    state_.shutdownExit = true;
+    state_.ntFamily = true;
+    state_.newerWindows = true;
+
+    // 4: a second start hands its command line over and ends.
+    instanceMutex_.reset(CreateMutexW(nullptr, FALSE, kInstanceMutex));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        HandOverToRunningInstance();
+        return 0;
+    }
+    if (!StartUp()) return 0;
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form1_ && form1_->PreTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+bool App::HandOverToRunningInstance() {
+    // The running instance publishes its box early in its start; give a starting one a moment.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (HWND box = RunningCommandBox(store_.Get(L"schonGestartet"))) {
+            SendCommandText(box, L"yy");
+            SendCommandText(box, SecondStartCommand(commandLine_));
+            return true;
+        }
+        Sleep(100);
+    }
+    return false;  // a stale handle: the command goes nowhere
+}
+
+bool App::StartUp() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+    // 8 (early, so that the window is built in the chosen language).
+    Guarded([&] { texts_.SetLanguage(ChooseLanguage(store_, GetSystemDefaultLangID())); });
+    store_.SetTexts(
+        [this](int id, std::wstring_view german) { return texts_.GetText(id, german); });
+
+    form1_ = std::make_unique<MainWindow>(instance_, texts_, *this);
+    if (!form1_->Create()) {
+        MessageBoxW(nullptr, L"The main window could not be created.", L"Vellumpad",
+                    MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return false;
+    }
+    messages_.SetOwner(form1_->handle());
+    SetWindowTextW(form1_->handle(), L"Vellumpad");
+    state_.layoutFactor = form1_->layoutFactor();
+    defaultNote_ = std::make_unique<EditMainNote>(
+        form1_->note(), texts_, [this](const std::wstring& caption) { form1_->SetTitle(caption); });
+    defaultSleep_ = std::make_unique<HiddenWindowSleep>(*form1_);
+    if (!note_) note_ = defaultNote_.get();
+    if (!sleep_) sleep_ = defaultSleep_.get();
+    state_.noSubclass = commandLine_ == L"/nosubclass";
+
+    // 5: publish the command box.
+    Guarded([&] {
+        store_.CreateKey(kMainKey, RegRoot::CurrentUser);
+        store_.Set(L"schonGestartet",
+                   std::to_wstring(reinterpret_cast<UINT_PTR>(form1_->commandBox())));
+    });
+    // 6: character set and decimal separator.
+    Guarded([&] {
+        win::UniqueFont font(CreateFontW(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                                         0, L"MS Sans Serif"));
+        LOGFONTW info{};
+        if (font && GetObjectW(font.get(), sizeof(info), &info)) {
+            state_.systemCharset = info.lfCharSet;
+        }
+        wchar_t separator[200] = {};
+        if (GetLocaleInfoW(GetSystemDefaultLCID(), LOCALE_SDECIMAL, separator, 199) > 0) {
+            state_.decimalSeparator = separator;
+        }
+    });
+    // 7: the task bar button.
+    Guarded([&] { form1_->SetTaskbarButton(store_.Get(L"TaskBar") == L"1"); });
+    // 9: texts, the tree's first node, the untitled caption, the separator ratio.
+    Guarded([&] {
+        ApplyTexts(form1_->handle(), texts_);
+        if (TreeView_GetCount(form1_->tree()) == 0) {
+            std::wstring mainNote = texts_.GetText(238);
+            TVINSERTSTRUCTW item{};
+            item.hInsertAfter = TVI_LAST;
+            item.item.mask = TVIF_TEXT;
+            item.item.pszText = mainNote.data();
+            TreeView_InsertItem(form1_->tree(), &item);
+        }
+        note_->SetCaption(texts_.GetText(130));
+        form1_->SetSeparatorRatio(frame::kDefaultRatio);
+    });
+    WireMenu();
+    // 10: first start or the stored settings.
+    if (store_.Get(L"f") != L"ja") {
+        FirstStart();
+    } else {
+        ReadSettings();
+        if (state_.exiting) return false;  // the user gave up on the notes folder
+    }
+    // 11: reminder tasks missed since the last run.
+    for (auto& step : onMissedReminders) Guarded(step);
+    // 12: the rescue file.
+    Guarded([&] { RestoreRescueFile(); });
+    // 13.
+    Guarded([&] { state_.noSleepAtStart |= store_.Get(L"StartNoSleep") == L"1"; });
+    // 14.
+    Guarded([&] { CarryOutStartCommandLine(); });
+    return true;
+}
+
+void App::FirstStart() {
+    state_.firstStart = true;
+    Guarded([&] {
+        store_.CreateKey(kMainKey, RegRoot::CurrentUser);
+        store_.CreateKey(kProgKey, RegRoot::CurrentUser);
+        store_.CreateKey(kRemindKey, RegRoot::CurrentUser);
+        store_.Set(L"f", L"ja");
+    });
+    Guarded([&] {
+        const std::pair<const wchar_t*, const wchar_t*> values[] = {
+            {L"vor", L"1"},
+            {L"TaskBar", L"0"},
+            {L"Leist", L"2"},
+            {L"statlei", L"1"},
+            {L"Clk", L"1"},
+            {L"Anim", L"1"},
+            {L"schlafesc", L"1"},
+            {L"farbe0", L"12632256"},
+            {L"farbe1", L"8421376"},
+            {L"farbe2", L"16777215"},
+            {L"f3pos", L"0"},
+            {L"f3left", L"3000"},
+            {L"f3l", L"200"},
+            {L"f3b", L"70"},
+            {L"wachZoegerZ", L"40"},
+            {L"AufwArt", L"0"},
+            {L"AufwHK", L"81"},
+            {L"AufwHKm", L"3"},
+            {L"URLopenDblclick", L"1"},
+            {L"DDtext1", L"1"},
+            {L"FocuslessIgnoreChars", L"1"},
+            {L"SepVerh", L"2.5"},
+            {L"sZnotl", L"4"},
+            {L"NodeCollapse", L"0"},
+            {L"KeyLautKey", L"118"},
+            {L"KeyLeisKey", L"117"},
+            {L"KeyMuteKey", L"0"},
+            {L"KeyMaxKey", L"0"},
+            {L"VolScale", L"1"},
+            {L"gesStart", L"1"},
+            {L"ErAuftrGes", L"0"},
+        };
+        for (const auto& [name, value] : values) store_.Set(name, value);
+        store_.Set(L"fChar", std::to_wstring(state_.systemCharset));
+        form1_->SetAlwaysOnTop(true);
+        form1_->SetStatusLineShown(true);
+        form1_->SetLayoutMode(2);
+        form1_->SetEscapeSleeps(true);
+        ApplyColours();
+        form1_->SetClockShown(true);
+    });
+    Guarded([&] { store_.Set(L"lVer", Version()); });
+    // The notes folder: My Documents\Vellumpad, or the program's folder without My Documents.
+    Guarded([&] {
+        const std::wstring documents = SpecialFolderPath(CSIDL_PERSONAL);
+        if (documents.empty()) {
+            store_.Set(L"FldrSavNotZw", L"{app}");
+            state_.notesFolder = ProgramFolder();
+        } else {
+            state_.notesFolder = JoinPath(documents, L"Vellumpad");
+            CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
+            store_.Set(L"FldrSavNotZw", state_.notesFolder);
+        }
+    });
+    // Default categories and side notes.
+    Guarded([&] {
+        store_.Set(L"zzK1", texts_.GetText(921, L"Private Notizen") + L";1;2;");
+        store_.Set(L"zzK2", texts_.GetText(922, L"Berufliche Notizen") + L";3;4;");
+        store_.Set(L"zzKMax", L"2");
+        const std::wstring name = texts_.GetText(100);
+        for (int n = 1; n <= 4; ++n) {
+            store_.Set(L"zzNot" + std::to_wstring(n),
+                       L"\t" + name + L" " + std::to_wstring(n) + L"_");
+        }
+        const std::wstring note4 = NotesFile(L"quicktmp.004");
+        if (GetFileAttributesW(note4.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            WriteFileAtomic(note4, ToSystemCodePage(name + L" 4"));
+        }
+    });
+    Guarded([&] {
+        store_.Set(L"StdNotiz", L"51");
+        store_.Set(L"CaretSize", L"0");
+        store_.Set(L"AutoFoc", L"1");
+        store_.Set(L"AutoFocRes", L"0");
+        store_.Set(L"freqAutosave", L"3");
+    });
+    // Autostart entry and the two shell verbs for text files.
+    Guarded([&] {
+        wchar_t exe[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        const std::wstring runKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+        store_.CreateKey(runKey, RegRoot::CurrentUser);
+        store_.WriteValue(RegRoot::CurrentUser, runKey, L"Vellumpad", exe);
+        std::wstring textClass = store_.ReadValue(RegRoot::ClassesRoot, L".txt", L"").value;
+        if (textClass.empty()) textClass = L"txtfile";
+        const std::wstring shell = L"Software\\Classes\\" + textClass + L"\\Shell\\";
+        const std::wstring quoted = L"\"" + std::wstring(exe) + L"\"";
+        const std::pair<std::wstring, std::wstring> verbs[] = {
+            {shell + L"VellumpadO", texts_.GetText(676, L"Mit Vellumpad öffnen")},
+            {shell + L"VellumpadO\\Command", quoted + L" %1"},
+            {shell + L"VellumpadN", texts_.GetText(674, L"Zur Vellumpad Notiz hinzufügen")},
+            {shell + L"VellumpadN\\Command", quoted + L" /txeign %1"},
+        };
+        for (const auto& [key, value] : verbs) {
+            store_.CreateKey(key, RegRoot::CurrentUser);
+            store_.WriteValue(RegRoot::CurrentUser, key, L"", value);
+        }
+    });
+    for (auto& step : onFirstStart) Guarded(step);
+}
+
+void App::ReadSettings() {
+    Guarded([&] {
+        const int64_t count = ParseStartCount(store_.Get(L"gesStart"));
+        store_.Set(L"gesStart", std::to_wstring(count + 1));
+        if (ShouldAskForDonation(count, store_.Get(L"NoDonation"))) AskForDonation(count + 1);
+    });
+    Guarded([&] {
+        const std::wstring top = store_.Get(L"vor");
+        form1_->SetAlwaysOnTop(top == L"1" || top == L"j");
+    });
+    Guarded([&] {
+        const std::wstring mode = store_.Get(L"Leist");
+        form1_->SetLayoutMode(mode.empty() ? 2 : std::clamp(ToInt(mode, 2), 0, 3));
+    });
+    Guarded([&] {
+        form1_->SetStatusLineShown(store_.Get(L"statlei") != L"0");
+        int top = ToInt(store_.Get(L"top"), 10), left = ToInt(store_.Get(L"left"), 10);
+        int width = ToInt(store_.Get(L"width"), 600), height = ToInt(store_.Get(L"height"), 600);
+        if (top < 0) top = 10;
+        if (left < 0) left = 10;
+        if (width <= 0) width = 600;
+        if (height <= 0) height = 600;
+        // A size from another screen must not put the window out of reach.
+        const int screenWidth = form1_->PixelsToTwips(GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        const int screenHeight = form1_->PixelsToTwips(GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        width = std::min(width, std::max(600, screenWidth));
+        height = std::min(height, std::max(600, screenHeight));
+        if (left > screenWidth - 300) left = 10;
+        if (top > screenHeight - 300) top = 10;
+        form1_->SetBoundsInTwips(left, top, width, height);
+    });
+    if (!ChooseNotesFolder()) return;
+    Guarded([&] {
+        if (!state_.noSubclass) {
+            takeover_.TakeOver(form1_->handle(), MainWindowEvents{});
+        }
+    });
+    Guarded([&] {
+        for (int n = 2; n <= 6; ++n) {
+            form1_->SetRecentFile(n, store_.Get(L"letz" + std::to_wstring(n)));
+        }
+    });
+    Guarded([&] {
+        ApplyColours();
+        const std::wstring ratio = store_.Get(L"SepVerh");
+        form1_->SetSeparatorRatio(ratio.empty() ? frame::kDefaultRatio
+                                                : ToDouble(ratio, frame::kDefaultRatio));
+    });
+    Guarded([&] {
+        form1_->SetEscapeSleeps(store_.Get(L"schlafesc") != L"0");
+        const std::wstring name = store_.Get(L"fNam");
+        const double size = ToDouble(store_.Get(L"fSize"), 0);
+        if (!name.empty() && name.size() < LF_FACESIZE && size > 1 && size < 200) {
+            LOGFONTW font{};
+            font.lfHeight = -static_cast<LONG>(size * form1_->dpi() / 72 + 0.5);
+            font.lfWeight = store_.Get(L"fBold") == L"1" ? FW_BOLD : FW_NORMAL;
+            font.lfItalic = store_.Get(L"fItal") == L"1";
+            font.lfCharSet = static_cast<BYTE>(ToInt(store_.Get(L"fChar"), DEFAULT_CHARSET));
+            lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
+            form1_->SetNoteFont(font);
+        }
+        form1_->SetClockShown(store_.Get(L"Clk") == L"1");
+    });
+    Guarded([&] {
+        std::string bytes;
+        if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
+            form1_->SetQuickText(FromSystemCodePage(bytes));
+        }
+    });
+    Guarded([&] {
+        const std::wstring toolbar = store_.Get(L"hQuicktextQQ");
+        if (!toolbar.empty()) {
+            toolbarBox_ = reinterpret_cast<HWND>(
+                static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
+            SendToToolbar(L"VPset" + form1_->QuickText());
+        }
+    });
+    for (auto& step : onReadSettings) Guarded(step);
+}
+
+bool App::ChooseNotesFolder() {
+    std::wstring folder = store_.Get(L"FldrSavNotZw");
+    if (folder == L"{app}") folder = ProgramFolder();
+    const std::wstring standard = JoinPath(SpecialFolderPath(CSIDL_PERSONAL), L"Vellumpad");
+    if (folder.empty()) {
+        CreateDirectoryW(standard.c_str(), nullptr);
+        folder = standard;
+    }
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::wstring question =
+            texts_.GetText(861, L"Ungültiges Verzeichnis für die Zwischennotizen!");
+        std::wstring button = texts_.GetText(196);
+        std::erase(button, L'&');
+        std::erase(button, L'?');
+        question += L"\r\n" + folder + L"\r\n\r\n" + button;
+        const int answer = MessageBoxW(form1_->handle(), question.c_str(), L"Vellumpad",
+                                       MB_OKCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL);
+        if (answer != IDOK) {
+            form1_->hotkeyWindow().GiveBack();
+            state_.exiting = true;
+            Unload();
+            return false;
+        }
+        CreateDirectoryW(standard.c_str(), nullptr);
+        folder = standard;
+    }
+    state_.notesFolder = folder;
+    return true;
+}
+
+void App::RestoreRescueFile() {
+    std::string bytes;
+    if (ReadWholeFile(NotesFile(kRescueFile), bytes) != 0) return;
+    note_->Select();
+    note_->SetText(JoinRescuedText(note_->Text(), FromSystemCodePage(bytes)));
+    note_->SetCaption(texts_.GetText(130));
+}
+
+void App::CarryOutStartCommandLine() {
+    const StartCommand command = ParseStartCommandLine(commandLine_);
+    switch (command.kind) {
+        case StartKind::Plain:
+            if (state_.firstStart && note_->Text().empty()) {
+                form1_->ShowAwake(true);
+                OfferHelp();
+            } else if (state_.noSleepAtStart) {
+                form1_->ShowAwake(true);
+            } else {
+                sleep_->Sleep(false);
+            }
+            return;
+        case StartKind::AddFile: {
+            const std::wstring previous = note_->Text();
+            std::wstring loaded;
+            if (note_->ReadFile(command.path, loaded)) note_->SetText(loaded + previous);
+            form1_->ShowAwake(true);
+            return;
+        }
+        case StartKind::Open:
+            if (command.open.maximize) form1_->Maximize();
+            form1_->ShowAwake(true);
+            if (command.open.hideTree && form1_->treeShown()) form1_->ToggleTree();
+            note_->Select();
+            if (!command.open.path.empty() && note_->Load(command.open.path)) {
+                note_->SetCaption(command.open.path);
+            }
+            return;
+    }
+}
+
+void App::AskForDonation(int64_t raisedCount) {
+    const std::wstring text =
+        L"You have now started Vellumpad " + std::to_wstring(raisedCount) +
+        L" times. Thank you for using it!\r\n\r\nVellumpad is free. If it helps you, a small "
+        L"contribution keeps it going. Would you like to see how you can support it?";
+    const int answer = hooks_.MessageBoxWithCaptions(
+        form1_->handle(), text, L"Vellumpad", MB_YESNOCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL,
+        {L"&Support...", L"&Later", L"&Don't ask again", L""});
+    if (answer == IDYES) {
+        ShellExecuteW(nullptr, L"open", kDonationPage, nullptr, nullptr, SW_SHOWNORMAL);
+        store_.Set(L"NoDonation", L"2");
+    } else if (answer == IDCANCEL) {
+        store_.Set(L"NoDonation", L"1");
+    }
+}
+
+void App::ApplyColours() {
+    FrameColours colours;
+    const auto colour = [&](const wchar_t* name, COLORREF fallback) {
+        const std::wstring text = store_.Get(name);
+        if (text.empty() || text.size() > 10) return fallback;
+        wchar_t* end = nullptr;
+        const unsigned long value = std::wcstoul(text.c_str(), &end, 10);
+        return end && *end == 0 && value <= 0xFFFFFF ? static_cast<COLORREF>(value) : fallback;
+    };
+    colours.window = colour(L"farbe0", 12632256);
+    colours.noteBack = colour(L"farbe1", 8421376);
+    colours.noteText = colour(L"farbe2", 16777215);
+    form1_->SetColours(colours);
+}
+
+void App::WireMenu() {
+    form1_->SetMenuAction(kMenuSleep, [this] { OnSleepRequested(); });
+    form1_->SetMenuAction(kMenuHelp, [this] { OfferHelp(); });
+    form1_->SetMenuAction(kMenuExit, [this] { Exit(); });
+    form1_->SetMenuAction(kMenuSaveAs, [this] { note_->SaveAs(); });
+    form1_->SetMenuAction(kMenuAbout, [this] {
+        const std::wstring text = L"Vellumpad " + Version() +
+                                  L"\r\n\r\nA small notepad that stays on top and sleeps at "
+                                  L"the edge of the screen until you need it.";
+        MessageBoxW(form1_->handle(), text.c_str(), texts_.GetText(117).c_str(),
+                    MB_OK | MB_ICONINFORMATION);
+    });
+}
+
+std::wstring App::NotesFile(std::wstring_view name) const {
+    return JoinPath(state_.notesFolder, name);
+}
+
+std::wstring App::ProgramFolder() const {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe);
+    const size_t slash = folder.find_last_of(L'\\');
+    return slash == std::wstring::npos ? folder : folder.substr(0, slash);
+}
+
+void App::Wake(bool focusNote) {
+    if (sleep_->Asleep()) sleep_->Wake(true);
+    form1_->ShowAwake(focusNote);
+}
+
+// ---- help -----------------------------------------------------------------------------------
+
+void App::OfferHelp() {
+    note_->Select();
+    const std::wstring text = note_->Text();
+    if (note_->Changed() && !text.empty() && text != L" " && !AskSaveMainNote()) return;
+    const std::wstring question = texts_.GetText(
+        925,
+        L"Vellumpad kann online eine Video-Demonstation der Benutzung vorspielen. Wollen Sie "
+        L"diese jetzt sehen? Wenn Sie auf \"Nein\" klicken, wird die Hilfedatei (readme.txt) "
+        L"geöffnet.");
+    const int answer = MessageBoxW(form1_->handle(), question.c_str(), L"Vellumpad",
+                                   MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
+    if (answer == IDYES) {
+        ShellExecuteW(nullptr, L"open", kHelpPage, nullptr, nullptr, SW_SHOWNORMAL);
+    } else {
+        OpenHelpFile();
+    }
+}
+
+void App::OpenHelpFile() {
+    form1_->ShowAwake(true);
+    const std::wstring name = texts_.germanMode() ? L"readme.txt" : L"readmeen.txt";
+    std::string bytes;
+    const DWORD error = ReadWholeFile(JoinPath(ProgramFolder(), name), bytes);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        MessageBoxW(form1_->handle(), texts_.GetText(602, L"Hilfedatei fehlt!").c_str(),
+                    L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return;
+    }
+    if (error != 0) {
+        MessageBoxW(form1_->handle(),
+                    texts_.GetText(603, L"Hilfedatei fehlt oder ist fehlerhaft!").c_str(),
+                    L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return;
+    }
+    note_->Select();
+    note_->SetText(FromSystemCodePage(bytes));
+    note_->SetChanged(false);
+    note_->SetCaption(L"");
+}
+
+// ---- command box ----------------------------------------------------------------------------
+
+void App::OnCommandBoxText(const std::wstring& text) {
+    const BoxCommand command = ParseBoxCommand(text);
+    switch (command.kind) {
+        case BoxCommandKind::Nothing:
+        case BoxCommandKind::KeepText:
+            return;
+        case BoxCommandKind::CommunicationError:
+            MessageBoxW(form1_->handle(), L"VDDE Communication Error", L"Vellumpad",
+                        MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+            form1_->SetCommandBoxText(L"");
+            return;
+        case BoxCommandKind::Exit:
+            Exit();
+            return;
+        case BoxCommandKind::ToolbarIsRunning: {
+            const std::wstring toolbar = store_.Get(L"hQuicktextQQ");
+            if (!toolbar.empty()) {
+                toolbarBox_ = reinterpret_cast<HWND>(
+                    static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
+                SendToToolbar(L"VPset" + form1_->QuickText());
+            }
+            break;
+        }
+        case BoxCommandKind::ToolbarSet:
+            form1_->SetQuickText(command.argument);
+            break;
+        case BoxCommandKind::ToolbarPut:
+            form1_->SetQuickText(command.argument);
+            // Enter in the quick-text box puts its text into the note.
+            SendMessageW(form1_->note(), EM_REPLACESEL, TRUE,
+                         reinterpret_cast<LPARAM>(command.argument.c_str()));
+            break;
+        case BoxCommandKind::ToolbarWake:
+            Wake(true);
+            break;
+        case BoxCommandKind::ToolbarBye:
+            toolbarBox_ = nullptr;
+            break;
+        case BoxCommandKind::UnknownVp:
+            break;
+        case BoxCommandKind::Wake:
+            Wake(true);
+            return;  // the box keeps its text
+        case BoxCommandKind::AddFile:
+            Wake(true);
+            AddFileToMainNote(command.argument);
+            break;
+        case BoxCommandKind::OpenCommandLine:
+            Wake(true);
+            OpenHandedOverCommandLine(command.argument);
+            return;
+    }
+    form1_->SetCommandBoxText(L"");
+}
+
+void App::AddFileToMainNote(const std::wstring& path) {
+    if (note_->Locked()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    note_->Select();
+    const std::wstring previous = note_->Text();
+    std::wstring loaded;
+    if (!note_->ReadFile(path, loaded)) return;
+    const std::wstring head = previous.empty() ? previous : previous + L"\r\n\r\n";
+    note_->SetText(head + loaded);
+    note_->SetCursor(previous.size());
+}
+
+void App::OpenHandedOverCommandLine(const std::wstring& commandLine) {
+    note_->Select();
+    const OpenRequest request = ParseOpenRequest(commandLine);
+    if (request.maximize) form1_->Maximize();
+    if (request.hideTree && form1_->treeShown()) form1_->ToggleTree();
+    const std::wstring text = note_->Text();
+    if (note_->Changed() && !text.empty() && text != L" " && !AskSaveMainNote()) return;
+    if (!request.path.empty()) note_->Load(request.path);
+    form1_->SetCommandBoxText(L"");
+}
+
+bool App::AskSaveMainNote() {
+    const std::wstring name = NoteNameForPrompt(note_->Text());
+    const std::wstring prompt =
+        texts_.germanMode() ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
+                            : texts_.GetText(600) + name + L"...";
+    const int answer = MessageBoxW(form1_->handle(), prompt.c_str(), L"Vellumpad",
+                                   MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) {
+        const std::wstring caption = note_->Caption();
+        if (CaptionNamesFile(caption, texts_.GetText(130), texts_.GetText(611))) {
+            return note_->SaveTo(caption);
+        }
+        return note_->SaveAs();
+    }
+    return true;
+}
+
+void App::SendToToolbar(const std::wstring& text) {
+    if (!toolbarBox_) return;
+    if (!IsWindow(toolbarBox_)) {
+        toolbarBox_ = nullptr;  // the toolbar control is gone
+        return;
+    }
+    SendCommandText(toolbarBox_, text);
+}
+
+void App::OnQuickTextChangedByUser(const std::wstring& text) { SendToToolbar(L"VPset" + text); }
+
+// ---- frame events ---------------------------------------------------------------------------
+
+void App::OnSleepRequested() {
+    for (auto& step : onMinuteTick) Guarded(step);  // forced save before sleeping
+    sleep_->Sleep(true);
+}
+
+void App::OnMinuteTick() {
+    for (auto& step : onMinuteTick) Guarded(step);
+}
+
+void App::OnFocuslessSwitch(bool on) {
+    if (on) {
+        const bool ignore = store_.Get(L"FocuslessIgnoreChars") == L"1";
+        if (!hooks_.StartFocusless({form1_->handle(), form1_->note()}, ignore)) {
+            form1_->SetFocuslessSwitch(false, true);
+        }
+    } else {
+        hooks_.StopFocusless();
+    }
+}
+
+void App::OnGiveBackGesture() { takeover_.GiveBack(); }
+
+// ---- shut-down --------------------------------------------------------------------------------
+
+void App::Exit() {
+    if (closing_) return;
+    state_.shutdownExit = false;
+    if (QueryUnload()) {
+        Unload();
+    } else {
+        state_.shutdownExit = true;
+    }
+}
+
+bool App::OnExitRequested(bool windowsEnding) {
+    if (closing_) return true;
+    state_.shutdownExit = windowsEnding;
+    if (!QueryUnload()) {
+        state_.shutdownExit = true;
+        return false;
+    }
+    Unload();
+    return true;
+}
+
+bool App::QueryUnload() {
+    const int shownNote = note_->ShownNote();
+    note_->Select();
+    form1_->SetAlwaysOnTop(false);
+    SetTimer(form1_->handle(), 3, 10000, nullptr);  // the always-on-top repair, in 10 seconds
+    form1_->SetAlwaysOnTop(false);
+    Guarded([&] {
+        for (int n = 2; n <= 6; ++n) {
+            const std::wstring file = form1_->RecentFile(n);
+            if (!file.empty() && file != texts_.GetText(120) && file != L"(Leer)") {
+                store_.Set(L"letz" + std::to_wstring(n), file);
+            }
+        }
+    });
+    Guarded([&] {
+        if (!state_.notesFolder.empty()) {
+            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(form1_->QuickText()));
+        }
+    });
+
+    keepRescueFile_ = false;
+    const std::wstring text = note_->Text();
+    const std::wstring caption = note_->Caption();
+    const std::wstring untitled = texts_.GetText(130);
+    const bool namesFile = CaptionNamesFile(caption, untitled, texts_.GetText(611));
+    if (note_->Changed() && !text.empty()) {
+        if (state_.reminderShutdown) {
+            if (namesFile) {
+                note_->SaveTo(caption);
+            } else {
+                keepRescueFile_ = true;
+            }
+        } else if (caption == untitled && (state_.shutdownExit || GetKeyState(VK_SHIFT) < 0)) {
+            keepRescueFile_ = true;
+        } else {
+            const std::wstring name = namesFile ? caption : NoteNameForPrompt(text);
+            const std::wstring prompt =
+                texts_.germanMode()
+                    ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
+                    : texts_.GetText(600) + L"\"" + name + L"...\"?";
+            const std::wstring third = state_.shutdownExit
+                                           ? texts_.GetText(624, L"Nicht &Herunterfahren")
+                                           : L"&" + texts_.GetText(151, L"Abbrechen");
+            const int answer = hooks_.MessageBoxWithCaptions(
+                form1_->handle(), prompt, texts_.GetText(621, L"Vellumpad Beenden"),
+                MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
+                {texts_.GetText(622, L"&Ja"), texts_.GetText(623, L"&Nein"), third, L""},
+                form1_->handle());
+            if (answer == IDCANCEL) return false;
+            if (answer == IDYES) {
+                if (!namesFile) {
+                    if (!note_->SaveAs()) return false;
+                } else {
+                    note_->SaveTo(caption);
+                }
+                note_->SetChanged(false);
+            }
+        }
+        if (keepRescueFile_) {
+            // The note must survive: when the rescue file cannot be written, the user decides.
+            const DWORD error =
+                state_.notesFolder.empty()
+                    ? ERROR_PATH_NOT_FOUND
+                    : WriteFileAtomic(NotesFile(kRescueFile), ToSystemCodePage(text));
+            if (error != 0 && !state_.reminderShutdown) {
+                const std::wstring warning =
+                    L"The unsaved main note could not be kept in " + NotesFile(kRescueFile) +
+                    L" (error " + std::to_wstring(error) + L").\r\n\r\nExit anyway and lose it?";
+                if (MessageBoxW(form1_->handle(), warning.c_str(), L"Vellumpad",
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
+                    IDYES) {
+                    return false;
+                }
+            }
+        }
+    }
+    for (auto& step : onProgramEnd) {
+        bool goOn = true;
+        Guarded([&] { goOn = step(); });
+        if (!goOn) return false;
+    }
+    Guarded([&] { SendToToolbar(L"VPbye"); });
+    Guarded([&] {
+        if (!keepRescueFile_ && !state_.notesFolder.empty()) {
+            DeleteFileW(NotesFile(kRescueFile).c_str());
+        }
+    });
+    Guarded([&] { WriteWindowState(); });
+    Guarded([&] {
+        const std::wstring standard = store_.Get(L"StdNotiz");
+        if (!standard.empty() && standard[0] == L'5') {
+            store_.Set(L"StdNotiz", L"5" + std::to_wstring(shownNote));
+        } else if (!standard.empty() && standard[0] == L'6') {
+            store_.Set(L"StdNotiz", L"6" + (namesFile ? caption : L"(Unbekannt)"));
+        }
+    });
+    Guarded([&] { store_.Set(L"schonGestartet", L"0"); });
+    Guarded([&] {
+        const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
+        store_.Set(L"gesZeit", NextTotalMinutes(store_.Get(L"gesZeit"), minutes));
+    });
+    state_.exiting = true;
+    return true;
+}
+
+void App::WriteWindowState() {
+    const RECT bounds = form1_->BoundsInTwips();
+    store_.Set(L"top", std::to_wstring(bounds.top));
+    store_.Set(L"left", std::to_wstring(bounds.left));
+    store_.Set(L"width", std::to_wstring(bounds.right - bounds.left));
+    store_.Set(L"height", std::to_wstring(bounds.bottom - bounds.top));
+    store_.Set(L"Leist", std::to_wstring(form1_->layoutMode()));
+    store_.Set(L"vor", form1_->alwaysOnTop() ? L"1" : L"0");
+    store_.Set(L"SepVerh", DecimalText(form1_->separatorRatio()));
+}
+
+void App::Unload() {
+    closing_ = true;
+    for (auto& step : onUnload) Guarded(step);
+    hooks_.StopFocusless();
+    takeover_.GiveBack();
+    if (form1_ && IsWindow(form1_->handle())) {
+        DestroyWindow(form1_->handle());
+    } else {
+        PostQuitMessage(0);
+    }
+}
+
+}  // namespace vp

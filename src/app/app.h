@@ -1,0 +1,141 @@
+// The application: the one object that owns the program's state, the settings store, the text
+// catalogue and the windows. Start-up, the command box, the message loop and shut-down run here;
+// the windows get what they need by reference.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/main_note.h"
+#include "core/program_state.h"
+#include "core/text_catalogue.h"
+#include "core/ui/edit_main_note.h"
+#include "core/ui/main_window.h"
+#include "platform/handles.h"
+#include "platform/message_box_messages.h"
+#include "platform/registry_store.h"
+#include "window/sleep_control.h"
+#include "window/ui/window_hooks.h"
+
+namespace vp {
+
+// Sleeping until the wake strip is wired in: the window hides, a second start wakes it.
+class HiddenWindowSleep : public SleepControl {
+  public:
+    explicit HiddenWindowSleep(MainWindow& window) : window_(window) {}
+    void Sleep(bool) override { window_.HideAsleep(); }
+    void Wake(bool) override { window_.ShowAwake(true); }
+    bool Asleep() const override { return !window_.shown(); }
+
+  private:
+    MainWindow& window_;
+};
+
+class App : private FrameController {
+  public:
+    App(HINSTANCE instance, std::wstring commandLine);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App() override;
+
+    // Starts the program (or hands the command line to the running one) and runs it.
+    int Run();
+
+    SettingsStore& store() { return store_; }
+    const TextCatalogue& texts() const { return texts_; }
+    ProgramState& state() { return state_; }
+    MainWindow& mainWindow() { return *form1_; }
+    WindowHooks& hooks() { return hooks_; }
+    MainNote& mainNote() { return *note_; }
+    SleepControl& sleep() { return *sleep_; }
+
+    // Seams for the subsystems that plug in: the note model, the wake strip, and work that
+    // runs at fixed points of start-up, the minute timer and shut-down.
+    void SetMainNote(MainNote* note) { note_ = note ? note : defaultNote_.get(); }
+    void SetSleepControl(SleepControl* sleep) { sleep_ = sleep ? sleep : defaultSleep_.get(); }
+    std::vector<std::function<void()>> onFirstStart;    // after the first-start values
+    std::vector<std::function<void()>> onReadSettings;  // after the frame's settings are read
+    std::vector<std::function<void()>> onMissedReminders;
+    std::vector<std::function<void()>> onMinuteTick;  // autosave pass
+    // Exit step 6: reminder tasks due at program end; false cancels the exit.
+    std::vector<std::function<bool()>> onProgramEnd;
+    std::vector<std::function<void()>> onUnload;
+
+    // Ends the program as its own Exit command does (the shutdown exit flag is cleared).
+    void Exit();
+    // Wakes the window (through the sleep control when asleep).
+    void Wake(bool focusNote);
+    // The help offer of the menu and of a first start.
+    void OfferHelp();
+    void OpenHelpFile();
+
+  private:
+    // FrameController
+    void OnCommandBoxText(const std::wstring& text) override;
+    bool OnExitRequested(bool windowsEnding) override;
+    void OnSleepRequested() override;
+    void OnMinuteTick() override;
+    void OnQuickTextChangedByUser(const std::wstring& text) override;
+    void OnFocuslessSwitch(bool on) override;
+    void OnGiveBackGesture() override;
+
+    // Start-up.
+    bool HandOverToRunningInstance();
+    bool StartUp();
+    void FirstStart();
+    void ReadSettings();
+    bool ChooseNotesFolder();
+    void RestoreRescueFile();
+    void CarryOutStartCommandLine();
+    void AskForDonation(int64_t raisedCount);
+    void ApplyColours();
+    void WireMenu();
+
+    // Command box.
+    void OpenHandedOverCommandLine(const std::wstring& commandLine);
+    void AddFileToMainNote(const std::wstring& path);
+    bool AskSaveMainNote();  // false: the user cancelled
+    void SendToToolbar(const std::wstring& text);
+
+    // Shut-down.
+    bool QueryUnload();
+    void Unload();
+    void WriteWindowState();
+
+    // A step of start-up or shut-down that may fail without stopping the others.
+    template <typename Step>
+    void Guarded(Step&& step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    }
+    std::wstring NotesFile(std::wstring_view name) const;
+    std::wstring ProgramFolder() const;
+
+    HINSTANCE instance_;
+    std::wstring commandLine_;
+    win::UniqueKernelHandle instanceMutex_;
+
+    MessageBoxMessages messages_;
+    RegistryStore store_;
+    TextCatalogue texts_;
+    ProgramState state_;
+    WindowHooks hooks_;
+    MainWindowTakeover takeover_;
+    std::unique_ptr<MainWindow> form1_;
+    std::unique_ptr<EditMainNote> defaultNote_;
+    std::unique_ptr<HiddenWindowSleep> defaultSleep_;
+    MainNote* note_ = nullptr;
+    SleepControl* sleep_ = nullptr;
+
+    HWND toolbarBox_ = nullptr;  // the toolbar control's text box while known
+    bool keepRescueFile_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace vp

@@ -1,0 +1,177 @@
+#include "core/ui/edit_main_note.h"
+
+#include <commdlg.h>
+
+#include "platform/handles.h"
+
+namespace vp {
+
+std::wstring FromSystemCodePage(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring text(length, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), text.data(), length);
+    return text;
+}
+
+std::string ToSystemCodePage(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(length, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), bytes.data(), length, nullptr,
+                        nullptr);
+    return bytes;
+}
+
+DWORD ReadWholeFile(std::wstring_view path, std::string& bytes) {
+    const std::wstring name(path);
+    win::UniqueKernelHandle file(CreateFileW(name.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
+    if (size.QuadPart > 256LL * 1024 * 1024) return ERROR_FILE_TOO_LARGE;
+    bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        !::ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &read, nullptr)) {
+        return GetLastError();
+    }
+    bytes.resize(read);
+    return 0;
+}
+
+DWORD WriteFileAtomic(std::wstring_view path, const std::string& bytes) {
+    const std::wstring target(path);
+    const std::wstring temporary = target + L".vptmp";
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    {
+        win::UniqueKernelHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return GetLastError();
+        DWORD written = 0;
+        if ((!bytes.empty() &&
+             (!WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
+              written != bytes.size())) ||
+            !FlushFileBuffers(file.get())) {
+            const DWORD error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            file.reset();
+            DeleteFileW(temporary.c_str());
+            return error;
+        }
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        DeleteFileW(temporary.c_str());
+        return ERROR_ACCESS_DENIED;
+    }
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return error;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesW(
+            target.c_str(),
+            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    }
+    return 0;
+}
+
+EditMainNote::EditMainNote(HWND edit, const TextCatalogue& texts,
+                           std::function<void(const std::wstring&)> setCaption)
+    : edit_(edit), texts_(texts), setCaption_(std::move(setCaption)) {}
+
+std::wstring EditMainNote::Text() const {
+    std::wstring text(GetWindowTextLengthW(edit_) + 1, L'\0');
+    text.resize(GetWindowTextW(edit_, text.data(), int(text.size())));
+    return text;
+}
+
+void EditMainNote::SetText(std::wstring_view text) {
+    SetWindowTextW(edit_, std::wstring(text).c_str());
+    SetChanged(true);
+}
+
+void EditMainNote::SetCursor(size_t position) {
+    SendMessageW(edit_, EM_SETSEL, position, position);
+    SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+}
+
+bool EditMainNote::Changed() const { return SendMessageW(edit_, EM_GETMODIFY, 0, 0) != 0; }
+
+void EditMainNote::SetChanged(bool changed) { SendMessageW(edit_, EM_SETMODIFY, changed, 0); }
+
+bool EditMainNote::Locked() const {
+    return (GetWindowLongPtrW(edit_, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void EditMainNote::SetCaption(std::wstring_view caption) {
+    caption_ = caption;
+    if (setCaption_) setCaption_(caption_);
+}
+
+void EditMainNote::ShowFileError(std::wstring_view path, DWORD error, bool saving) const {
+    wchar_t* buffer = nullptr;
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring reason = buffer ? buffer : L"";
+    if (buffer) LocalFree(buffer);
+    std::wstring text = saving ? std::to_wstring(error) + L" " +
+                                     texts_.GetText(625, L"Fehler beim Speichern der Datei: ")
+                               : std::wstring();
+    text += std::wstring(path) + L"\r\n\r\n" + reason;
+    MessageBoxW(GetAncestor(edit_, GA_ROOT), text.c_str(), L"Vellumpad",
+                MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+}
+
+bool EditMainNote::ReadFile(std::wstring_view path, std::wstring& text) {
+    std::string bytes;
+    const DWORD error = ReadWholeFile(path, bytes);
+    if (error != 0) {
+        ShowFileError(path, error, false);
+        return false;
+    }
+    text = FromSystemCodePage(bytes);
+    return true;
+}
+
+bool EditMainNote::Load(std::wstring_view path) {
+    std::wstring text;
+    if (!ReadFile(path, text)) return false;
+    SetWindowTextW(edit_, text.c_str());
+    SetChanged(false);
+    SetCaption(path);
+    return true;
+}
+
+bool EditMainNote::SaveTo(std::wstring_view path) {
+    const DWORD error = WriteFileAtomic(path, ToSystemCodePage(Text()));
+    if (error != 0) {
+        ShowFileError(path, error, true);
+        return false;
+    }
+    SetChanged(false);
+    return true;
+}
+
+bool EditMainNote::SaveAs() {
+    wchar_t file[MAX_PATH] = L"";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = GetAncestor(edit_, GA_ROOT);
+    dialog.lpstrFilter = L"Text (*.txt)\0*.txt\0*.*\0*.*\0";
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&dialog)) return false;
+    if (!SaveTo(file)) return false;
+    SetCaption(file);
+    return true;
+}
+
+}  // namespace vp

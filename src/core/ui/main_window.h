@@ -1,0 +1,207 @@
+// The main window `Form1`: borderless with a sizing border, always on top, dragged by its
+// background. It owns the frame's controls (title and clock, top-row buttons, note bar, tree
+// and separator, the note `Text1`, the status line, the hidden command box `KomTxt` and the
+// hotkey window `tPc`), lays them out in twips, and reports what the user asks for to its
+// controller (the application).
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/frame_layout.h"
+#include "core/text_catalogue.h"
+#include "platform/handles.h"
+#include "window/ui/window_hooks.h"
+
+namespace vp {
+
+// Menu entries of `kontext` (command ids). Entries without an action are shown disabled.
+enum MenuId : UINT {
+    kMenuNew = 1001,    // neu
+    kMenuOpen,          // open
+    kMenuSave,          // speiche
+    kMenuSaveAs,        // speich
+    kMenuSaveImage,     // SpechBild
+    kMenuPrint,         // Druk
+    kMenuOptions,       // optionen
+    kMenuSleep,         // weg
+    kMenuReminder,      // erinner
+    kMenuSystemInfo,    // inf
+    kMenuVolume,        // laut (hidden entry of the tools)
+    kMenuCalculations,  // conv2
+    kMenuConverter,     // unit converter
+    kMenuScreenRuler,   // MnuScrDst
+    kMenuReceive,       // mnuServ
+    kMenuTaskManager,   // starten
+    kMenuOwnPrograms,   // Eigene
+    kMenuAddOwn,        // EigeneNeu
+    kMenuHelp,          // hilf
+    kMenuAbout,         // About
+    kMenuExit,          // beenden
+    kMenuRecent2,       // Letzte(2) .. Letzte(6)
+    kMenuRecent6 = kMenuRecent2 + 4,
+};
+
+// What the main window asks of the application.
+class FrameController {
+  public:
+    virtual ~FrameController() = default;
+    virtual void OnCommandBoxText(const std::wstring& text) = 0;  // KomTxt was set
+    // Exit through the window (Alt+F4) or Windows ending the session; true lets it close.
+    virtual bool OnExitRequested(bool windowsEnding) = 0;
+    virtual void OnSleepRequested() = 0;
+    virtual void OnMinuteTick() = 0;
+    virtual void OnQuickTextChangedByUser(const std::wstring& text) = 0;
+    virtual void OnFocuslessSwitch(bool on) = 0;
+    virtual void OnGiveBackGesture() = 0;  // Ctrl + right click on the status line's corner
+};
+
+struct FrameColours {
+    COLORREF window = 12632256;    // farbe0
+    COLORREF noteBack = 8421376;   // farbe1
+    COLORREF noteText = 16777215;  // farbe2
+};
+
+class MainWindow {
+  public:
+    MainWindow(HINSTANCE instance, const TextCatalogue& texts, FrameController& controller);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    static constexpr wchar_t kClassName[] = L"Vellumpad.Form1";
+
+    // Creates the window hidden, at the designed size, with every control.
+    bool Create();
+    HWND handle() const { return window_; }
+    HWND note() const { return text1_; }         // Text1: the note's edit control
+    HWND tree() const { return treeV_; }         // TreeV: filled by the note tree
+    HWND commandBox() const { return komTxt_; }  // KomTxt
+    HWND quickText() const { return quickText_; }
+    HotkeyWindow& hotkeyWindow() { return tPc_; }
+
+    // Menu entries: an action enables the entry; without one it stays disabled.
+    void SetMenuAction(UINT id, std::function<void()> action);
+    void SetRecentFile(int n, const std::wstring& path);  // n = 2..6; empty: "(Empty)"
+    std::wstring RecentFile(int n) const;
+    void ShowMenu(POINT screenPoint);
+
+    // Appearance and state.
+    void SetTitle(const std::wstring& title);  // Label1
+    void SetStatus(const std::wstring& text);  // Stat
+    void SetColours(const FrameColours& colours);
+    const FrameColours& colours() const { return colours_; }
+    void SetNoteFont(const LOGFONTW& font);  // sizes in points * 10 via lfHeight as given
+    void SetAlwaysOnTop(bool on);
+    bool alwaysOnTop() const { return alwaysOnTop_; }
+    void SetTaskbarButton(bool shown);
+    void SetStatusLineShown(bool shown);
+    bool statusLineShown() const { return statusShown_; }
+    void SetClockShown(bool shown);
+    void SetEscapeSleeps(bool on) { escapeSleeps_ = on; }
+    void SetLayoutMode(int mode);  // applied without animation
+    int layoutMode() const { return LayoutModeOf(barShown_, content_.treeShown); }
+    void ToggleTree();
+    void ToggleBar(bool animated);
+    bool treeShown() const { return content_.treeShown; }
+    void SetSeparatorRatio(double ratio);
+    double separatorRatio() const { return content_.ratio; }
+    void SetFocuslessSwitch(bool on, bool visible);  // OptKeyListen without acting
+    void SetQuickText(const std::wstring& text);     // without treating it as typing
+    std::wstring QuickText() const;
+    void SetCommandBoxText(const std::wstring& text);  // empties the box with ""
+    std::wstring CommandBoxText() const;
+
+    // Window placement in twips.
+    RECT BoundsInTwips() const;
+    void SetBoundsInTwips(int left, int top, int width, int height);
+    void Maximize();
+    bool maximized() const;
+    void ShowAwake(bool focusNote);
+    void HideAsleep();
+    bool shown() const;
+
+    int dpi() const { return dpi_; }
+    double layoutFactor() const { return LayoutFactorForDpi(dpi_); }
+    int TwipsToPixels(int twips) const { return MulDiv(twips, dpi_, 1440); }
+    int PixelsToTwips(int pixels) const { return MulDiv(pixels, 1440, dpi_); }
+
+    // For tests: the last layout in twips.
+    const FrameLayout& lastLayout() const { return layout_; }
+
+    // Keys the message loop gives the frame first (Escape, context-menu key, Shift+F10).
+    bool PreTranslate(const MSG& message);
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CommandBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK SeparatorProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnCreateControls();
+    void OnSize();
+    void OnPaint();
+    void OnCommand(UINT id, UINT code, HWND control);
+    void OnTimer(UINT_PTR id);
+    void OnLeftDown(POINT client);
+    void OnMouseMove(POINT client);
+    void OnLeftUp();
+    void OnLeftDoubleClick(POINT client);
+    void OnRightDown(POINT client, bool ctrl);
+    LRESULT OnControlColour(HDC dc, HWND control);
+    void OnDpiChanged(int dpi);
+    void OnSeparatorDrag(int deltaPixels);
+
+    void BuildMenu();
+    void CreateFonts();
+    void Place(HWND control, const TwipRect& rect, int offsetLeft = 0, int offsetTop = 0);
+    int MeasureTwips(const std::wstring& text) const;
+    void UpdateClock();
+    bool InDragArea(POINT client) const;
+    RECT StatusRect() const;
+    RECT TitleRect() const;
+    void AddTool(HWND control, const std::wstring& tip);
+
+    HINSTANCE instance_;
+    const TextCatalogue& texts_;
+    FrameController& controller_;
+
+    HWND owner_ = nullptr;  // hidden owner: keeps the window off the task bar
+    HWND window_ = nullptr;
+    HWND text1_ = nullptr, treeV_ = nullptr, treeSep_ = nullptr, imgNote_ = nullptr;
+    HWND komTxt_ = nullptr, quickText_ = nullptr, copyQuickText_ = nullptr;
+    HWND optKeyListen_ = nullptr, command5_ = nullptr, command7_ = nullptr, command6_ = nullptr,
+         command1_ = nullptr;
+    HWND barcmd2_ = nullptr, barcmd1_ = nullptr, chkVol_ = nullptr, chkTop_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HotkeyWindow tPc_;
+
+    win::UniqueMenu menuBar_;  // holds `kontext` as its one submenu
+    HMENU kontext_ = nullptr, recentMenu_ = nullptr, toolsMenu_ = nullptr;
+    std::map<UINT, std::function<void()>> menuActions_;
+    std::wstring recentFiles_[7];
+
+    win::UniqueFont uiFont_, noteFont_, glyphFont_;
+    LOGFONTW noteLogFont_{};
+    bool noteFontSet_ = false;
+    win::UniqueBrush windowBrush_, noteBrush_;
+    FrameColours colours_;
+
+    std::wstring title_, status_, clockText_;
+    bool clockShown_ = false, clockFirstTick_ = false;
+    bool statusShown_ = true, barShown_ = false, alwaysOnTop_ = true;
+    bool settingQuickText_ = false, settingSwitch_ = false, escapeSleeps_ = true;
+    ContentState content_;
+    FrameLayout layout_;
+    int dpi_ = 96;
+
+    bool dragging_ = false;
+    POINT dragStart_{};
+    RECT dragWindowStart_{};
+};
+
+}  // namespace vp
