@@ -9,6 +9,8 @@
 #include "core/command_box.h"
 #include "core/session_rules.h"
 #include "core/ui/apply_texts.h"
+#include "platform/file_helpers.h"
+#include "platform/settings_environment.h"
 
 namespace vp {
 
@@ -23,33 +25,6 @@ constexpr wchar_t kDonationPage[] = L"https://vellumpad.example.org/support";
 std::wstring Version() {
     return std::to_wstring(VP_VERSION_MAJOR) + L"." + std::to_wstring(VP_VERSION_MINOR) + L"." +
            std::to_wstring(VP_VERSION_PATCH);
-}
-
-int ToInt(const std::wstring& text, int fallback) {
-    if (text.empty() || text.size() > 12) return fallback;
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(text.c_str(), &end, 10);
-    return end && *end == 0 ? static_cast<int>(value) : fallback;
-}
-
-double ToDouble(std::wstring text, double fallback) {
-    for (auto& c : text) {
-        if (c == L',') c = L'.';
-    }
-    if (text.empty() || text.size() > 40) return fallback;
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(text.c_str(), &end);
-    return end && *end == 0 ? value : fallback;
-}
-
-std::wstring DecimalText(double value) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%g", value);
-    std::wstring text(buffer);
-    for (auto& c : text) {
-        if (c == L',') c = L'.';
-    }
-    return text;
 }
 
 // The running instance's command box, when the stored handle still names one.
@@ -129,11 +104,17 @@ bool App::StartUp() {
     controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
     // 8 (early, so that the window is built in the chosen language).
-    Guarded([&] { texts_.SetLanguage(ChooseLanguage(store_, GetSystemDefaultLangID())); });
-    store_.SetTexts(
-        [this](int id, std::wstring_view german) { return texts_.GetText(id, german); });
+    Guarded([&] {
+        languageOffset_ = ChooseLanguage(store_, GetSystemDefaultLangID());
+        texts_.SetLanguage(languageOffset_);
+    });
+    const TextLookup lookup = [this](int id, std::wstring_view german) {
+        return texts_.GetText(id, german);
+    };
+    store_.SetTexts(lookup);
+    settings_ = std::make_unique<Settings>(store_, ReadSettingsEnvironment(), lookup);
 
-    form1_ = std::make_unique<MainWindow>(instance_, texts_, *this);
+    form1_ = std::make_unique<MainWindow>(instance_, texts_, static_cast<FrameController&>(*this));
     if (!form1_->Create()) {
         MessageBoxW(nullptr, L"The main window could not be created.", L"Vellumpad",
                     MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
@@ -169,7 +150,7 @@ bool App::StartUp() {
         }
     });
     // 7: the task bar button.
-    Guarded([&] { form1_->SetTaskbarButton(store_.Get(L"TaskBar") == L"1"); });
+    Guarded([&] { form1_->SetTaskbarButton(settings_->ReadTaskBar()); });
     // 9: texts, the tree's first node, the untitled caption, the separator ratio.
     Guarded([&] {
         ApplyTexts(form1_->handle(), texts_);
@@ -186,7 +167,7 @@ bool App::StartUp() {
     });
     WireMenu();
     // 10: first start or the stored settings.
-    if (store_.Get(L"f") != L"ja") {
+    if (!settings_->IsInitialised()) {
         FirstStart();
     } else {
         ReadSettings();
@@ -197,7 +178,7 @@ bool App::StartUp() {
     // 12: the rescue file.
     Guarded([&] { RestoreRescueFile(); });
     // 13.
-    Guarded([&] { state_.noSleepAtStart |= store_.Get(L"StartNoSleep") == L"1"; });
+    Guarded([&] { state_.noSleepAtStart |= settings_->ReadStartNoSleep(); });
     // 14.
     Guarded([&] { CarryOutStartCommandLine(); });
     return true;
@@ -205,48 +186,8 @@ bool App::StartUp() {
 
 void App::FirstStart() {
     state_.firstStart = true;
+    Guarded([&] { settings_->RunFirstStart(languageOffset_); });
     Guarded([&] {
-        store_.CreateKey(kMainKey, RegRoot::CurrentUser);
-        store_.CreateKey(kProgKey, RegRoot::CurrentUser);
-        store_.CreateKey(kRemindKey, RegRoot::CurrentUser);
-        store_.Set(L"f", L"ja");
-    });
-    Guarded([&] {
-        const std::pair<const wchar_t*, const wchar_t*> values[] = {
-            {L"vor", L"1"},
-            {L"TaskBar", L"0"},
-            {L"Leist", L"2"},
-            {L"statlei", L"1"},
-            {L"Clk", L"1"},
-            {L"Anim", L"1"},
-            {L"schlafesc", L"1"},
-            {L"farbe0", L"12632256"},
-            {L"farbe1", L"8421376"},
-            {L"farbe2", L"16777215"},
-            {L"f3pos", L"0"},
-            {L"f3left", L"3000"},
-            {L"f3l", L"200"},
-            {L"f3b", L"70"},
-            {L"wachZoegerZ", L"40"},
-            {L"AufwArt", L"0"},
-            {L"AufwHK", L"81"},
-            {L"AufwHKm", L"3"},
-            {L"URLopenDblclick", L"1"},
-            {L"DDtext1", L"1"},
-            {L"FocuslessIgnoreChars", L"1"},
-            {L"SepVerh", L"2.5"},
-            {L"sZnotl", L"4"},
-            {L"NodeCollapse", L"0"},
-            {L"KeyLautKey", L"118"},
-            {L"KeyLeisKey", L"117"},
-            {L"KeyMuteKey", L"0"},
-            {L"KeyMaxKey", L"0"},
-            {L"VolScale", L"1"},
-            {L"gesStart", L"1"},
-            {L"ErAuftrGes", L"0"},
-        };
-        for (const auto& [name, value] : values) store_.Set(name, value);
-        store_.Set(L"fChar", std::to_wstring(state_.systemCharset));
         form1_->SetAlwaysOnTop(true);
         form1_->SetStatusLineShown(true);
         form1_->SetLayoutMode(2);
@@ -254,61 +195,14 @@ void App::FirstStart() {
         ApplyColours();
         form1_->SetClockShown(true);
     });
-    Guarded([&] { store_.Set(L"lVer", Version()); });
     // The notes folder: My Documents\Vellumpad, or the program's folder without My Documents.
     Guarded([&] {
-        const std::wstring documents = SpecialFolderPath(CSIDL_PERSONAL);
-        if (documents.empty()) {
-            store_.Set(L"FldrSavNotZw", L"{app}");
-            state_.notesFolder = ProgramFolder();
-        } else {
-            state_.notesFolder = JoinPath(documents, L"Vellumpad");
-            CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
-            store_.Set(L"FldrSavNotZw", state_.notesFolder);
-        }
-    });
-    // Default categories and side notes.
-    Guarded([&] {
-        store_.Set(L"zzK1", texts_.GetText(921, L"Private Notizen") + L";1;2;");
-        store_.Set(L"zzK2", texts_.GetText(922, L"Berufliche Notizen") + L";3;4;");
-        store_.Set(L"zzKMax", L"2");
-        const std::wstring name = texts_.GetText(100);
-        for (int n = 1; n <= 4; ++n) {
-            store_.Set(L"zzNot" + std::to_wstring(n),
-                       L"\t" + name + L" " + std::to_wstring(n) + L"_");
-        }
+        const std::wstring folder = settings_->ReadNotesFolderSetting();
+        state_.notesFolder = folder == L"{app}" || folder.empty() ? ProgramFolder() : folder;
+        CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
         const std::wstring note4 = NotesFile(L"quicktmp.004");
-        if (GetFileAttributesW(note4.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            WriteFileAtomic(note4, ToSystemCodePage(name + L" 4"));
-        }
-    });
-    Guarded([&] {
-        store_.Set(L"StdNotiz", L"51");
-        store_.Set(L"CaretSize", L"0");
-        store_.Set(L"AutoFoc", L"1");
-        store_.Set(L"AutoFocRes", L"0");
-        store_.Set(L"freqAutosave", L"3");
-    });
-    // Autostart entry and the two shell verbs for text files.
-    Guarded([&] {
-        wchar_t exe[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        const std::wstring runKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-        store_.CreateKey(runKey, RegRoot::CurrentUser);
-        store_.WriteValue(RegRoot::CurrentUser, runKey, L"Vellumpad", exe);
-        std::wstring textClass = store_.ReadValue(RegRoot::ClassesRoot, L".txt", L"").value;
-        if (textClass.empty()) textClass = L"txtfile";
-        const std::wstring shell = L"Software\\Classes\\" + textClass + L"\\Shell\\";
-        const std::wstring quoted = L"\"" + std::wstring(exe) + L"\"";
-        const std::pair<std::wstring, std::wstring> verbs[] = {
-            {shell + L"VellumpadO", texts_.GetText(676, L"Mit Vellumpad öffnen")},
-            {shell + L"VellumpadO\\Command", quoted + L" %1"},
-            {shell + L"VellumpadN", texts_.GetText(674, L"Zur Vellumpad Notiz hinzufügen")},
-            {shell + L"VellumpadN\\Command", quoted + L" /txeign %1"},
-        };
-        for (const auto& [key, value] : verbs) {
-            store_.CreateKey(key, RegRoot::CurrentUser);
-            store_.WriteValue(RegRoot::CurrentUser, key, L"", value);
+        if (!FileExists(note4)) {
+            WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(100) + L" 4"));
         }
     });
     for (auto& step : onFirstStart) Guarded(step);
@@ -316,26 +210,18 @@ void App::FirstStart() {
 
 void App::ReadSettings() {
     Guarded([&] {
-        const int64_t count = ParseStartCount(store_.Get(L"gesStart"));
-        store_.Set(L"gesStart", std::to_wstring(count + 1));
-        if (ShouldAskForDonation(count, store_.Get(L"NoDonation"))) AskForDonation(count + 1);
+        const int64_t count = settings_->CountStart();
+        if (ShouldAskForDonation(count, settings_->ReadDonationDeclined())) {
+            AskForDonation(count + 1);
+        }
     });
+    Guarded([&] { settings_->RunUpgrade(); });
+    Guarded([&] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
+    Guarded([&] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
     Guarded([&] {
-        const std::wstring top = store_.Get(L"vor");
-        form1_->SetAlwaysOnTop(top == L"1" || top == L"j");
-    });
-    Guarded([&] {
-        const std::wstring mode = store_.Get(L"Leist");
-        form1_->SetLayoutMode(mode.empty() ? 2 : std::clamp(ToInt(mode, 2), 0, 3));
-    });
-    Guarded([&] {
-        form1_->SetStatusLineShown(store_.Get(L"statlei") != L"0");
-        int top = ToInt(store_.Get(L"top"), 10), left = ToInt(store_.Get(L"left"), 10);
-        int width = ToInt(store_.Get(L"width"), 600), height = ToInt(store_.Get(L"height"), 600);
-        if (top < 0) top = 10;
-        if (left < 0) left = 10;
-        if (width <= 0) width = 600;
-        if (height <= 0) height = 600;
+        form1_->SetStatusLineShown(settings_->ReadStatusLine());
+        int top = settings_->ReadTop(), left = settings_->ReadLeft();
+        int width = settings_->ReadWidth(), height = settings_->ReadHeight();
         // A size from another screen must not put the window out of reach.
         const int screenWidth = form1_->PixelsToTwips(GetSystemMetrics(SM_CXVIRTUALSCREEN));
         const int screenHeight = form1_->PixelsToTwips(GetSystemMetrics(SM_CYVIRTUALSCREEN));
@@ -353,29 +239,27 @@ void App::ReadSettings() {
     });
     Guarded([&] {
         for (int n = 2; n <= 6; ++n) {
-            form1_->SetRecentFile(n, store_.Get(L"letz" + std::to_wstring(n)));
+            form1_->SetRecentFile(n, settings_->ReadRecentFile(n));
         }
     });
     Guarded([&] {
         ApplyColours();
-        const std::wstring ratio = store_.Get(L"SepVerh");
-        form1_->SetSeparatorRatio(ratio.empty() ? frame::kDefaultRatio
-                                                : ToDouble(ratio, frame::kDefaultRatio));
+        form1_->SetSeparatorRatio(settings_->ReadSeparatorRatio());
     });
     Guarded([&] {
-        form1_->SetEscapeSleeps(store_.Get(L"schlafesc") != L"0");
-        const std::wstring name = store_.Get(L"fNam");
-        const double size = ToDouble(store_.Get(L"fSize"), 0);
-        if (!name.empty() && name.size() < LF_FACESIZE && size > 1 && size < 200) {
+        form1_->SetEscapeSleeps(settings_->ReadEscapeSleeps());
+        const std::wstring name = settings_->ReadFontName();
+        const auto size = settings_->ReadFontSize();
+        if (!name.empty() && name.size() < LF_FACESIZE && size && *size < 200) {
             LOGFONTW font{};
-            font.lfHeight = -static_cast<LONG>(size * form1_->dpi() / 72 + 0.5);
-            font.lfWeight = store_.Get(L"fBold") == L"1" ? FW_BOLD : FW_NORMAL;
-            font.lfItalic = store_.Get(L"fItal") == L"1";
-            font.lfCharSet = static_cast<BYTE>(ToInt(store_.Get(L"fChar"), DEFAULT_CHARSET));
+            font.lfHeight = -static_cast<LONG>(*size * form1_->dpi() / 72 + 0.5);
+            font.lfWeight = settings_->ReadFontBold().value_or(false) ? FW_BOLD : FW_NORMAL;
+            font.lfItalic = settings_->ReadFontItalic().value_or(false);
+            font.lfCharSet = static_cast<BYTE>(settings_->ReadFontCharset());
             lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
             form1_->SetNoteFont(font);
         }
-        form1_->SetClockShown(store_.Get(L"Clk") == L"1");
+        form1_->SetClockShown(settings_->ReadClock());
     });
     Guarded([&] {
         std::string bytes;
@@ -482,18 +366,8 @@ void App::AskForDonation(int64_t raisedCount) {
 }
 
 void App::ApplyColours() {
-    FrameColours colours;
-    const auto colour = [&](const wchar_t* name, COLORREF fallback) {
-        const std::wstring text = store_.Get(name);
-        if (text.empty() || text.size() > 10) return fallback;
-        wchar_t* end = nullptr;
-        const unsigned long value = std::wcstoul(text.c_str(), &end, 10);
-        return end && *end == 0 && value <= 0xFFFFFF ? static_cast<COLORREF>(value) : fallback;
-    };
-    colours.window = colour(L"farbe0", 12632256);
-    colours.noteBack = colour(L"farbe1", 8421376);
-    colours.noteText = colour(L"farbe2", 16777215);
-    form1_->SetColours(colours);
+    const NoteColours stored = settings_->ReadColours();
+    form1_->SetColours({stored.window, stored.noteBackground, stored.noteText});
 }
 
 void App::WireMenu() {
@@ -693,7 +567,7 @@ void App::OnMinuteTick() {
 
 void App::OnFocuslessSwitch(bool on) {
     if (on) {
-        const bool ignore = store_.Get(L"FocuslessIgnoreChars") == L"1";
+        const bool ignore = settings_->ReadFocuslessIgnoreChars();
         if (!hooks_.StartFocusless({form1_->handle(), form1_->note()}, ignore)) {
             form1_->SetFocuslessSwitch(false, true);
         }
@@ -826,7 +700,7 @@ bool App::QueryUnload() {
     Guarded([&] { store_.Set(L"schonGestartet", L"0"); });
     Guarded([&] {
         const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
-        store_.Set(L"gesZeit", NextTotalMinutes(store_.Get(L"gesZeit"), minutes));
+        settings_->AddUsageMinutes(double(minutes));
     });
     state_.exiting = true;
     return true;
@@ -840,7 +714,7 @@ void App::WriteWindowState() {
     store_.Set(L"height", std::to_wstring(bounds.bottom - bounds.top));
     store_.Set(L"Leist", std::to_wstring(form1_->layoutMode()));
     store_.Set(L"vor", form1_->alwaysOnTop() ? L"1" : L"0");
-    store_.Set(L"SepVerh", DecimalText(form1_->separatorRatio()));
+    settings_->WriteSeparatorRatio(form1_->separatorRatio());
 }
 
 void App::Unload() {

@@ -12,6 +12,7 @@
 
 #include "core/main_note.h"
 #include "core/program_state.h"
+#include "core/settings.h"
 #include "core/text_catalogue.h"
 #include "core/ui/edit_main_note.h"
 #include "core/ui/main_window.h"
@@ -46,6 +47,7 @@ class App : private FrameController {
     int Run();
 
     SettingsStore& store() { return store_; }
+    Settings& settings() { return *settings_; }
     const TextCatalogue& texts() const { return texts_; }
     ProgramState& state() { return state_; }
     MainWindow& mainWindow() { return *form1_; }
@@ -124,6 +126,8 @@ class App : private FrameController {
     MessageBoxMessages messages_;
     RegistryStore store_;
     TextCatalogue texts_;
+    std::unique_ptr<Settings> settings_;
+    int languageOffset_ = 0;
     ProgramState state_;
     WindowHooks hooks_;
     MainWindowTakeover takeover_;

@@ -1,58 +1,9 @@
 #include "core/session_rules.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cwchar>
-
 namespace vp {
 
-namespace {
-
-// Reads a decimal number that may use "." or "," as separator; nullopt-like false on garbage.
-bool ParseNumber(std::wstring_view text, double& out) {
-    std::wstring copy(text);
-    for (auto& c : copy) {
-        if (c == L',') c = L'.';
-    }
-    if (copy.empty() || copy.size() > 40) return false;
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(copy.c_str(), &end);
-    if (end == copy.c_str()) return false;
-    while (*end == L' ') ++end;
-    if (*end != 0 || !std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
-
-}  // namespace
-
-std::wstring NextTotalMinutes(std::wstring_view stored, int64_t minutesThisRun) {
-    double total = 0;
-    if (!ParseNumber(stored, total)) total = 0;
-    total = std::fabs(total) + double(minutesThisRun < 0 ? 0 : minutesThisRun);
-    if (total > 1e15) total = 1e15;
-    // Whole minutes are added to a total that older versions may have stored with a fraction.
-    wchar_t buffer[64];
-    if (total == std::floor(total)) {
-        std::swprintf(buffer, 64, L"%.0f", total);
-    } else {
-        std::swprintf(buffer, 64, L"%.6g", total);
-    }
-    std::wstring text(buffer);
-    for (auto& c : text) {
-        if (c == L',') c = L'.';
-    }
-    return text;
-}
-
-int64_t ParseStartCount(std::wstring_view stored) {
-    double count = 0;
-    if (!ParseNumber(stored, count) || count < 0 || count > 1e12) return 0;
-    return static_cast<int64_t>(count);
-}
-
-bool ShouldAskForDonation(int64_t countAsRead, std::wstring_view noDonation) {
-    if (noDonation == L"1" || noDonation == L"2") return false;
+bool ShouldAskForDonation(int64_t countAsRead, bool declined) {
+    if (declined) return false;
     for (int64_t round : {49, 99, 299, 499, 999, 2999, 4999, 9999}) {
         if (countAsRead == round) return true;
     }

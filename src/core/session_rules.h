@@ -1,6 +1,6 @@
-// Small rules of start-up and shut-down that do not need a window: the running total of
-// minutes (`gesZeit`), the start counts that ask for a donation, the save question's wording,
-// which captions name a file, and how the rescue file joins the main note.
+// Small rules of start-up and shut-down that do not need a window: the start counts that ask for a
+// donation, the save question's wording, which captions name a file, and how the rescue file joins
+// the main note.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,9 @@
 
 namespace vp {
 
-// `gesZeit` after a run: the stored total (a negative value counts as positive, garbage as 0)
-// plus the whole minutes of this run, written with "." as decimal separator.
-std::wstring NextTotalMinutes(std::wstring_view stored, int64_t minutesThisRun);
-
-// `gesStart` raised by one (garbage or a negative count starts again at 1).
-int64_t ParseStartCount(std::wstring_view stored);
 // The donation request opens when the count as read is one of the round numbers and
 // `NoDonation` is neither "1" nor "2".
-bool ShouldAskForDonation(int64_t countAsRead, std::wstring_view noDonation);
+bool ShouldAskForDonation(int64_t countAsRead, bool declined);
 
 // The first 20 characters of a note with line breaks turned into blanks.
 std::wstring NoteNameForPrompt(std::wstring_view text);

@@ -5,25 +5,12 @@
 namespace vp {
 namespace {
 
-TEST(SessionRules, TotalMinutesAddsThisRun) {
-    EXPECT_EQ(L"5", NextTotalMinutes(L"", 5));
-    EXPECT_EQ(L"125", NextTotalMinutes(L"120", 5));
-    EXPECT_EQ(L"125", NextTotalMinutes(L"-120", 5));  // a negative total counts as positive
-    EXPECT_EQ(L"12.5", NextTotalMinutes(L"10,5", 2));
-    EXPECT_EQ(L"12.5", NextTotalMinutes(L"10.5", 2));
-    EXPECT_EQ(L"0", NextTotalMinutes(L"garbage", 0));
-    EXPECT_EQ(L"3", NextTotalMinutes(L"1e400", 3));  // not finite: starts again
-}
-
 TEST(SessionRules, DonationAtRoundCounts) {
-    EXPECT_TRUE(ShouldAskForDonation(49, L""));
-    EXPECT_TRUE(ShouldAskForDonation(9999, L"0"));
-    EXPECT_FALSE(ShouldAskForDonation(49, L"1"));
-    EXPECT_FALSE(ShouldAskForDonation(99, L"2"));
-    EXPECT_FALSE(ShouldAskForDonation(50, L""));
-    EXPECT_EQ(0, ParseStartCount(L"x"));
-    EXPECT_EQ(0, ParseStartCount(L"-4"));
-    EXPECT_EQ(49, ParseStartCount(L"49"));
+    for (int count : {49, 99, 299, 499, 999, 2999, 4999, 9999}) {
+        EXPECT_TRUE(ShouldAskForDonation(count, false)) << count;
+        EXPECT_FALSE(ShouldAskForDonation(count, true)) << count;
+    }
+    for (int count : {0, 1, 48, 50, 100, 10000}) EXPECT_FALSE(ShouldAskForDonation(count, false));
 }
 
 TEST(SessionRules, PromptNameAndCaptions) {

@@ -235,12 +235,13 @@ TEST_F(Startup, FirstStartWritesTheStoreOffersHelpAndExitsCleanly) {
 TEST_F(Startup, LaterStartSleepsAndASecondStartHandsOverItsCommandLine) {
     PrepareStore(false);
     WriteValue(L"gesZeit", L"-7");
+    WriteValue(L"gesStart", L"5");
     Program first;
     ASSERT_TRUE(WaitFor([&] { return IsWindow(CommandBox()); }));
     HWND main = first.MainWindow();
     Sleep(500);
     EXPECT_FALSE(IsWindowVisible(main)) << "a later start without command line goes to sleep";
-    EXPECT_EQ(L"2", ReadValue(L"gesStart"));
+    EXPECT_EQ(L"6", ReadValue(L"gesStart"));
 
     const std::wstring file = notes_ + L"\\a b.txt";
     WriteFileBytes(file, "shopping list\r\nmilk");
