@@ -222,9 +222,15 @@ void App::ReadSettings() {
         form1_->SetStatusLineShown(settings_->ReadStatusLine());
         int top = settings_->ReadTop(), left = settings_->ReadLeft();
         int width = settings_->ReadWidth(), height = settings_->ReadHeight();
+        // Without a stored size (a run that never ended cleanly) the designed size is kept:
+        // the stored fallback of 600 twips would leave a window too small to use.
+        if (store_.Get(L"width").empty()) width = frame::kInitialWidth;
+        if (store_.Get(L"height").empty()) height = frame::kInitialHeight;
         // A size from another screen must not put the window out of reach.
-        const int screenWidth = form1_->PixelsToTwips(GetSystemMetrics(SM_CXVIRTUALSCREEN));
-        const int screenHeight = form1_->PixelsToTwips(GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        const int screenWidth = form1_->PixelsToTwips(
+            std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN)));
+        const int screenHeight = form1_->PixelsToTwips(
+            std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_CYSCREEN)));
         width = std::min(width, std::max(600, screenWidth));
         height = std::min(height, std::max(600, screenHeight));
         if (left > screenWidth - 300) left = 10;
@@ -294,7 +300,8 @@ bool App::ChooseNotesFolder() {
         std::erase(button, L'&');
         std::erase(button, L'?');
         question += L"\r\n" + folder + L"\r\n\r\n" + button;
-        const int answer = MessageBoxW(form1_->handle(), question.c_str(), L"Vellumpad",
+        // No owner: the main window is not shown yet, and the box must not hide behind it.
+        const int answer = MessageBoxW(nullptr, question.c_str(), L"Vellumpad",
                                        MB_OKCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL);
         if (answer != IDOK) {
             form1_->hotkeyWindow().GiveBack();

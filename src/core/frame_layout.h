@@ -5,13 +5,9 @@
 
 #include <array>
 
-namespace vp {
+#include "window/strip_rules.h"  // TwipRect
 
-struct TwipRect {
-    int left = 0, top = 0, width = 0, height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-};
+namespace vp {
 
 // Layout mode (`Leist`): bit 0 shows the note bar, bit 1 the tree.
 inline constexpr int kModeBar = 1, kModeTree = 2;

@@ -148,6 +148,25 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
             return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->hwndItem != command1_) return FALSE;
+            // A push button with a short bar at its foot, the usual sign for "put away".
+            RECT rect = item->rcItem;
+            const bool pushed = (item->itemState & ODS_SELECTED) != 0;
+            DrawFrameControl(item->hDC, &rect, DFC_BUTTON,
+                             DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+            const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+            const int thickness = std::max(2, height / 8), offset = pushed ? 1 : 0;
+            RECT bar{rect.left + width / 4 + offset, rect.bottom - height / 3 - thickness + offset,
+                     rect.right - width / 4 + offset, rect.bottom - height / 3 + offset};
+            FillRect(item->hDC, &bar, GetSysColorBrush(COLOR_BTNTEXT));
+            if (item->itemState & ODS_FOCUS) {
+                InflateRect(&rect, -3, -3);
+                DrawFocusRect(item->hDC, &rect);
+            }
+            return TRUE;
+        }
         case WM_SETFOCUS:
             if (text1_) SetFocus(text1_);
             return 0;
@@ -183,12 +202,6 @@ void MainWindow::CreateFonts() {
     // The system reports the font for its own dots per inch; scale it for ours.
     ui.lfHeight = -MulDiv(9, dpi_, 72);
     uiFont_.reset(CreateFontIndirectW(&ui));
-
-    LOGFONTW glyph{};
-    glyph.lfHeight = -MulDiv(9, dpi_, 72);
-    glyph.lfCharSet = SYMBOL_CHARSET;
-    lstrcpyW(glyph.lfFaceName, L"Marlett");
-    glyphFont_.reset(CreateFontIndirectW(&glyph));
 
     if (!noteFontSet_) {
         noteLogFont_ = {};
@@ -227,8 +240,8 @@ void MainWindow::OnCreateControls() {
     command5_ = child(L"BUTTON", L"N", button, kIdCommand5);
     command7_ = child(L"BUTTON", L"B", button, kIdCommand7);
     command6_ = child(L"BUTTON", L"M", button, kIdCommand6);
-    command1_ = child(L"BUTTON", L"0", button, kIdCommand1);  // Marlett "0": the sleep bar
-    SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(glyphFont_.get()), 0);
+    // The sleep button shows the system's minimize glyph.
+    command1_ = child(L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kIdCommand1);
 
     barcmd2_ = child(L"BUTTON", L"\x25B6", button, kIdBarcmd2);
     barcmd1_ = child(L"BUTTON", L"R", button, kIdBarcmd1);
@@ -565,7 +578,8 @@ void MainWindow::OnSize() {
     input.topRowWidths[kCommand6] = button;
     input.topRowWidths[kCommand7] = button;
     input.topRowWidths[kCommand5] = button;
-    input.topRowWidths[kOptKeyListen] = IsWindowVisible(optKeyListen_) ? button : 0;
+    input.topRowWidths[kOptKeyListen] =
+        (GetWindowLongPtrW(optKeyListen_, GWL_STYLE) & WS_VISIBLE) ? button : 0;
     input.topRowWidths[kLblTime] = clockShown_ ? MeasureTwips(clockText_) + 60 : 0;
     input.barItemsWidth = 4 * kBarButtonWidth;
     layout_ = LayOutFrame(input, content_);
@@ -676,29 +690,31 @@ LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
 
 void MainWindow::OnCommand(UINT id, UINT code, HWND control) {
     (void)control;
+    const bool clicked = code == BN_CLICKED;
     switch (id) {
         case kIdCommand5:
-            ToggleTree();
+            if (clicked) ToggleTree();
             return;
         case kIdCommand7:
-            ToggleBar(true);
+            if (clicked) ToggleBar(true);
             return;
         case kIdCommand6: {
+            if (!clicked) return;
             RECT button{};
             GetWindowRect(command6_, &button);
             ShowMenu({button.left + TwipsToPixels(135), button.top + TwipsToPixels(135)});
             return;
         }
         case kIdCommand1:
-            controller_.OnSleepRequested();
+            if (clicked) controller_.OnSleepRequested();
             return;
         case kIdOptKeyListen:
-            if (!settingSwitch_) {
+            if (clicked && !settingSwitch_) {
                 controller_.OnFocuslessSwitch(Button_GetCheck(optKeyListen_) == BST_CHECKED);
             }
             return;
         case kIdChkTop:
-            if (!settingSwitch_) SetAlwaysOnTop(Button_GetCheck(chkTop_) == BST_CHECKED);
+            if (clicked && !settingSwitch_) SetAlwaysOnTop(Button_GetCheck(chkTop_) == BST_CHECKED);
             return;
         case kIdQuickText:
             if (code == EN_CHANGE && !settingQuickText_) {

@@ -185,7 +185,7 @@ class MainWindow {
     std::map<UINT, std::function<void()>> menuActions_;
     std::wstring recentFiles_[7];
 
-    win::UniqueFont uiFont_, noteFont_, glyphFont_;
+    win::UniqueFont uiFont_, noteFont_;
     LOGFONTW noteLogFont_{};
     bool noteFontSet_ = false;
     win::UniqueBrush windowBrush_, noteBrush_;
