@@ -13,6 +13,7 @@ namespace {
 constexpr wchar_t kOldProcProperty[] = L"OldWndProc";
 constexpr wchar_t kOwnerProperty[] = L"ObjectPtr";
 constexpr UINT_PTR kCentreTimerId = 18;
+constexpr UINT_PTR kWidenTimerId = 19;
 constexpr UINT kSoundPeriodMs = 25;
 
 std::wstring Hex(UINT_PTR value) {
@@ -286,18 +287,29 @@ void WindowHooks::OnBoxActivated(HWND box) {
         const std::wstring& caption = captions_[index];
         if (!caption.empty()) SetWindowTextW(child, caption.c_str());
         if (index == 2 && ShouldWidenThirdButton(caption, widened_)) {
-            RECT boxRect{}, buttonRect{};
-            GetWindowRect(box, &boxRect);
-            GetWindowRect(child, &buttonRect);
-            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&buttonRect), 2);
-            SetWindowPos(box, nullptr, 0, 0, boxRect.right - boxRect.left + kWidenPixels,
-                         boxRect.bottom - boxRect.top, SWP_NOMOVE | SWP_NOZORDER);
-            SetWindowPos(child, nullptr, 0, 0, buttonRect.right - buttonRect.left + kWidenPixels,
-                         buttonRect.bottom - buttonRect.top, SWP_NOMOVE | SWP_NOZORDER);
+            // Some systems place the buttons only after the box is activated: widen once the
+            // box has been laid out.
             widened_ = true;
+            wideButton_ = child;
+            SetTimer(box, kWidenTimerId, 1, &WindowHooks::WidenTimerProc);
         }
         ++index;
     }
+}
+
+void CALLBACK WindowHooks::WidenTimerProc(HWND box, UINT, UINT_PTR id, DWORD) {
+    KillTimer(box, id);
+    WindowHooks* self = active_;
+    if (!self || !IsWindow(self->wideButton_)) return;
+    RECT boxRect{}, buttonRect{};
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(self->wideButton_, &buttonRect);
+    SetWindowPos(box, nullptr, 0, 0, boxRect.right - boxRect.left + kWidenPixels,
+                 boxRect.bottom - boxRect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(self->wideButton_, nullptr, 0, 0,
+                 buttonRect.right - buttonRect.left + kWidenPixels,
+                 buttonRect.bottom - buttonRect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    self->wideButton_ = nullptr;
 }
 
 void CALLBACK WindowHooks::CentreTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {

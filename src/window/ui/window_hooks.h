@@ -132,6 +132,7 @@ class WindowHooks {
   private:
     static LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK WidenTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
     static void CALLBACK CentreTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
     static void CALLBACK SoundTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 
@@ -148,6 +149,7 @@ class WindowHooks {
     win::UniqueHook cbtHook_;
     std::array<std::wstring, 4> captions_;
     bool widened_ = false;
+    HWND wideButton_ = nullptr;
     HWND box_ = nullptr;
     HWND centreOn_ = nullptr;
     bool drawingLocked_ = false;
