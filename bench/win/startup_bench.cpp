@@ -20,28 +20,18 @@ struct Sample {
 };
 
 HWND VisibleWindowOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{pid, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->pid && IsWindowVisible(window) &&
-                GetWindow(window, GW_OWNER) == nullptr) {
-                RECT rect{};
-                GetWindowRect(window, &rect);
-                if (rect.right - rect.left > 50) {
-                    s->found = window;
-                    return FALSE;
-                }
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(nullptr, window, nullptr, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        if (owner == pid && IsWindowVisible(window) && !GetWindow(window, GW_OWNER) &&
+            rect.right - rect.left > 50) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 void SetValue(const wchar_t* name, const wchar_t* value) {

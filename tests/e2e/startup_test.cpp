@@ -94,27 +94,18 @@ class Program {
     }
     // The first top-level window of a class that belongs to this process.
     HWND Window(const wchar_t* className) const {
-        struct Search {
-            DWORD pid;
-            const wchar_t* cls;
-            HWND found;
-        } search{process_.dwProcessId, className, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(window, &pid);
-                wchar_t cls[64] = {};
-                GetClassNameW(window, cls, 64);
-                if (pid == s->pid && lstrcmpW(cls, s->cls) == 0 &&
-                    (lstrcmpW(s->cls, L"#32770") != 0 || IsWindowVisible(window))) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, nullptr); window;
+             window = FindWindowExW(nullptr, window, nullptr, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            wchar_t cls[64] = {};
+            GetClassNameW(window, cls, 64);
+            if (pid == process_.dwProcessId && lstrcmpW(cls, className) == 0 &&
+                (lstrcmpW(className, L"#32770") != 0 || IsWindowVisible(window))) {
+                return window;
+            }
+        }
+        return nullptr;
     }
     HWND MainWindow() const { return Window(L"Vellumpad.Form1"); }
     HWND WaitForBox(int milliseconds = 20000) const {
