@@ -157,9 +157,27 @@ HWND NoteOf(HWND mainWindow) {
     return nullptr;
 }
 
+bool ProgramRunning() {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\Vellumpad.Running");
+    if (!mutex) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
 class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The first start registers an autostart entry, so a new Wine session may have started
+        // the program already: end it, and remove the entry, before each test.
+        for (int attempt = 0; attempt < 100 && ProgramRunning(); ++attempt) {
+            if (HWND running = CommandBox(); running && IsWindow(running)) {
+                Send(running, "yVP4/beend", 5000);
+            }
+            Sleep(200);
+        }
+        ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                           L"Vellumpad");
         RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
