@@ -11,6 +11,7 @@
 #include "core/ui/apply_texts.h"
 #include "platform/file_helpers.h"
 #include "platform/settings_environment.h"
+#include "remind/reminder_migration.h"
 
 namespace vp {
 
@@ -209,13 +210,16 @@ void App::FirstStart() {
 }
 
 void App::ReadSettings() {
+    // Upgrade first, so everything read below (the start count included) is in today's form.
+    Guarded([&] {
+        settings_->RunUpgrade({[](SettingsStore& store) { MigrateLegacyReminders(store); }});
+    });
     Guarded([&] {
         const int64_t count = settings_->CountStart();
         if (ShouldAskForDonation(count, settings_->ReadDonationDeclined())) {
             AskForDonation(count + 1);
         }
     });
-    Guarded([&] { settings_->RunUpgrade(); });
     Guarded([&] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
     Guarded([&] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
     Guarded([&] {
