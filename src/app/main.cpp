@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include "app/app.h"
+#include "app/reminder_wiring.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     SetProcessDPIAware();
     int result = 0;
     try {
         vp::App app(instance, commandLine ? commandLine : L"");
+        vp::ReminderWiring reminders(app);
         result = app.Run();
     } catch (...) {
         MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",

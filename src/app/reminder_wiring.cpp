@@ -1,0 +1,70 @@
+#include "app/reminder_wiring.h"
+
+namespace vp {
+namespace {
+
+std::wstring ProgramFolder() {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe);
+    const size_t slash = folder.find_last_of(L'\\');
+    return slash == std::wstring::npos ? folder : folder.substr(0, slash);
+}
+
+}  // namespace
+
+ReminderWiring::ReminderWiring(App& app) : app_(app) {
+    app_.onMissedReminders.push_back([this] { Start(); });
+    app_.onProgramEnd.push_back([this] { return !service_ || service_->OnProgramEnd(); });
+    app_.onUnload.push_back([this] {
+        if (service_) service_->OnUnloaded();
+    });
+}
+
+MainWindowHooks ReminderWiring::Hooks() {
+    MainWindowHooks hooks;
+    hooks.owner = [this] { return app_.mainWindow().handle(); };
+    hooks.colours = [this] {
+        const NoteColours colours = app_.settings().ReadColours();
+        return AlertColours{colours.window, colours.noteBackground, colours.noteText};
+    };
+    hooks.wake = [this](bool) { app_.Wake(true); };
+    hooks.selectNoteButton = [this](int button) {
+        if (button == 0) app_.mainNote().Select();
+    };
+    hooks.mainNoteHasText = [this] {
+        const std::wstring text = app_.mainNote().Text();
+        return !text.empty() && text != L" ";
+    };
+    hooks.newMainNote = [this] {
+        // The main note is replaced: a changed note is kept in the rescue way of New.
+        MainNote& note = app_.mainNote();
+        if (note.Changed() && !note.SaveAs()) return false;
+        note.SetText(L"");
+        note.SetChanged(false);
+        return true;
+    };
+    hooks.loadIntoMainNote = [this](const std::wstring& path, const std::string&) {
+        app_.mainNote().Select();
+        app_.mainNote().Load(path);
+    };
+    hooks.endProgram = [this] {
+        app_.state().reminderShutdown = true;
+        app_.Exit();
+    };
+    return hooks;
+}
+
+void ReminderWiring::Start() {
+    messages_.SetOwner(app_.mainWindow().handle());
+    service_ = std::make_unique<ReminderService>(ReminderService::Environment{
+        app_.store(), app_.texts(), messages_, clock_, files_, codec_, ProgramFolder(), Hooks(),
+        [this] { return app_.mainNote().Text(); }, nullptr});
+    service_->Load();
+    service_->StartOwnTimer();
+    app_.mainWindow().SetMenuAction(kMenuReminder,
+                                    [this] { service_->OpenList(app_.mainWindow().handle()); });
+    service_->OnProgramStart();
+}
+
+}  // namespace vp

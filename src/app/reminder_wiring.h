@@ -1,0 +1,37 @@
+// Reminders in the running program: loads the tasks and runs the start tasks and the report of
+// missed reminders at start-up, checks the tasks every 20 seconds and after a standby, runs the
+// exit tasks at shut-down and carries out a power action whose countdown ran out last of all;
+// the menu's reminder entry opens the reminder list.
+#pragma once
+
+#include <memory>
+
+#include "app/app.h"
+#include "platform/message_box_messages.h"
+#include "platform/system_clock.h"
+#include "platform/win_ansi_codec.h"
+#include "platform/win_file_system.h"
+#include "remind/ui/reminder_service.h"
+
+namespace vp {
+
+class ReminderWiring {
+  public:
+    // Registers with the application's start-up and shut-down steps; call before App::Run.
+    explicit ReminderWiring(App& app);
+    ReminderWiring(const ReminderWiring&) = delete;
+    ReminderWiring& operator=(const ReminderWiring&) = delete;
+
+  private:
+    void Start();
+    MainWindowHooks Hooks();
+
+    App& app_;
+    SystemClock clock_;
+    win::WinFileSystem files_;
+    win::WinAnsiCodec codec_;
+    MessageBoxMessages messages_;
+    std::unique_ptr<ReminderService> service_;
+};
+
+}  // namespace vp
