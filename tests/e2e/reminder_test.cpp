@@ -122,9 +122,35 @@ void Click(HWND window, int id) {
                  reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
+bool ProgramRunning() {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\Vellumpad.Running");
+    if (!mutex) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+// Ends a running instance (one started by an autostart entry, say) through its command box.
+void EndRunningProgram() {
+    for (int attempt = 0; attempt < 100 && ProgramRunning(); ++attempt) {
+        const std::wstring stored = Read(kKey, L"schonGestartet");
+        HWND box =
+            reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(stored.c_str(), nullptr, 10)));
+        if (box && IsWindow(box)) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("yVP4/beend"),
+                                SMTO_NORMAL, 5000, &result);
+        }
+        Sleep(200);
+    }
+}
+
 class ReminderEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
+        EndRunningProgram();
+        ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                           L"Vellumpad");
         RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
