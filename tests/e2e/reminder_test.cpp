@@ -77,26 +77,13 @@ class Program {
     bool started() const { return started_; }
     // The first visible top-level window of a class that belongs to this process.
     HWND Window(const wchar_t* className) const {
-        struct Search {
-            DWORD pid;
-            const wchar_t* name;
-            HWND found;
-        } search{process_.dwProcessId, className, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(window, &pid);
-                wchar_t name[64] = {};
-                GetClassNameW(window, name, 64);
-                if (pid == s->pid && lstrcmpW(name, s->name) == 0 && IsWindowVisible(window)) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
+             window = FindWindowExW(nullptr, window, className, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == process_.dwProcessId && IsWindowVisible(window)) return window;
+        }
+        return nullptr;
     }
     HWND WaitForWindow(const wchar_t* className, int milliseconds = 30000) const {
         HWND window = nullptr;
