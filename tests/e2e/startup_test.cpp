@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/e2e_support.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,136 +15,7 @@
 
 namespace {
 
-constexpr wchar_t kKey[] = L"software\\orvel\\Vellumpad";
-
-std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
-
-std::wstring ExeFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return Folder(path);
-}
-
-std::wstring ReadValue(const wchar_t* name) {
-    wchar_t buffer[2048] = {};
-    DWORD size = sizeof(buffer);
-    if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS) {
-        return L"<missing>";
-    }
-    return buffer;
-}
-
-void WriteValue(const wchar_t* name, const std::wstring& value) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   DWORD((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t buffer[4096] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer),
-                        SMTO_ABORTIFHUNG, 5000, nullptr);
-    return buffer;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-bool FileExists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// One started vellumpad.exe.
-class Program {
-  public:
-    explicit Program(const std::wstring& arguments = L"") {
-        std::wstring command = L"\"" + ExeFolder() + L"\\vellumpad.exe\"";
-        if (!arguments.empty()) command += L" " + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &startup, &process_);
-    }
-    ~Program() {
-        if (!started_) return;
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(process_.hProcess, 1);
-            WaitForSingleObject(process_.hProcess, 5000);
-        }
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
-    bool started() const { return started_; }
-    bool Ended(int milliseconds) {
-        return WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_OBJECT_0;
-    }
-    // The first top-level window of a class that belongs to this process.
-    HWND Window(const wchar_t* className) const {
-        for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, nullptr); window;
-             window = FindWindowExW(nullptr, window, nullptr, nullptr)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            wchar_t cls[64] = {};
-            GetClassNameW(window, cls, 64);
-            if (pid == process_.dwProcessId && lstrcmpW(cls, className) == 0 &&
-                (lstrcmpW(className, L"#32770") != 0 || IsWindowVisible(window))) {
-                return window;
-            }
-        }
-        return nullptr;
-    }
-    HWND MainWindow() const { return Window(L"Vellumpad.Form1"); }
-    HWND WaitForBox(int milliseconds = 20000) const {
-        HWND box = nullptr;
-        WaitFor([&] { return (box = Window(L"#32770")) != nullptr; }, milliseconds);
-        return box;
-    }
-    // The text of a message box (its static prompt).
-    static std::wstring BoxText(HWND box) {
-        std::wstring all;
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            all += TextOf(child) + L"|";
-        }
-        return all;
-    }
-    static void Press(HWND box, int id) {
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-    }
-
-  private:
-    PROCESS_INFORMATION process_{};
-    bool started_ = false;
-};
-
-HWND CommandBox() {
-    const std::wstring stored = ReadValue(L"schonGestartet");
-    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(stored.c_str(), nullptr, 10)));
-}
-
-// Sends a command as the other programs do: an ANSI WM_SETTEXT. False when it did not return in
-// time (the program is showing a box).
-bool Send(HWND box, const std::string& text, int timeout = 10000) {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                               SMTO_NORMAL, timeout, &result) != 0;
-}
+using namespace vp::e2e;
 
 HWND NoteOf(HWND mainWindow) {
     // The note is the multi-line edit control of the main window.
@@ -157,28 +30,13 @@ HWND NoteOf(HWND mainWindow) {
     return nullptr;
 }
 
-bool ProgramRunning() {
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\Vellumpad.Running");
-    if (!mutex) return false;
-    CloseHandle(mutex);
-    return true;
-}
-
 class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
         // The first start registers an autostart entry, so a new Wine session may have started
         // the program already: end it, and remove the entry, before each test.
-        for (int attempt = 0; attempt < 100 && ProgramRunning(); ++attempt) {
-            if (HWND running = CommandBox(); running && IsWindow(running)) {
-                Send(running, "yVP4/beend", 5000);
-            }
-            Sleep(200);
-        }
+        EndRunningProgramAndClearStore();
         ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-                           L"Vellumpad");
-        RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         notes_ = std::wstring(temp) + L"vp-e2e-notes";
@@ -199,7 +57,7 @@ class Startup : public ::testing::Test {
         std::thread sender([box] { Send(box, "yVP4/beend", 60000); });
         // An unsaved note is asked about; answer No.
         if (!program.Ended(1500)) {
-            if (HWND question = program.WaitForBox(3000)) Program::Press(question, IDNO);
+            if (HWND question = program.WaitForBox(3000)) Press(question, IDNO);
         }
         sender.join();
         ASSERT_TRUE(program.Ended(20000));
@@ -212,7 +70,7 @@ TEST_F(Startup, FirstStartWritesTheStoreOffersHelpAndExitsCleanly) {
     ASSERT_TRUE(program.started());
     HWND question = program.WaitForBox();
     ASSERT_NE(nullptr, question) << "the help offer did not appear";
-    EXPECT_NE(std::wstring::npos, Program::BoxText(question).find(L"readme.txt"));
+    EXPECT_NE(std::wstring::npos, BoxText(question).find(L"readme.txt"));
 
     EXPECT_EQ(L"ja", ReadValue(L"f"));
     EXPECT_EQ(L"5.5.53", ReadValue(L"lVer"));
@@ -229,7 +87,7 @@ TEST_F(Startup, FirstStartWritesTheStoreOffersHelpAndExitsCleanly) {
     EXPECT_EQ(program.MainWindow(), GetAncestor(box, GA_ROOT));
 
     // "No" opens the help file in the main note.
-    Program::Press(question, IDNO);
+    Press(question, IDNO);
     HWND main = program.MainWindow();
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != 0; }));
     EXPECT_TRUE(WaitFor([&] { return TextOf(NoteOf(main)).find(L"Vellumpad") == 0; }));
@@ -296,9 +154,9 @@ TEST_F(Startup, UnknownTextGivesCommunicationErrorAndGarbageIsSurvived) {
     });
     HWND error = program.WaitForBox();
     ASSERT_NE(nullptr, error);
-    EXPECT_NE(std::wstring::npos, Program::BoxText(error).find(L"VDDE Communication Error"));
+    EXPECT_NE(std::wstring::npos, BoxText(error).find(L"VDDE Communication Error"));
     EXPECT_FALSE(done) << "the sender waits until the message is answered";
-    Program::Press(error, IDOK);
+    Press(error, IDOK);
     sender.join();
 
     // Texts the protocol ignores show nothing and leave the program running.
@@ -344,7 +202,7 @@ TEST_F(Startup, MissingNotesFolderAsksAndCancelEndsTheProgram) {
     Program program;
     HWND question = program.WaitForBox();
     ASSERT_NE(nullptr, question);
-    Program::Press(question, IDCANCEL);
+    Press(question, IDCANCEL);
     EXPECT_TRUE(program.Ended(20000));
     EXPECT_FALSE(IsWindowVisible(program.MainWindow()));
 }
