@@ -567,8 +567,12 @@ void App::OnQuickTextChangedByUser(const std::wstring& text) { SendToToolbar(L"V
 
 // ---- frame events ---------------------------------------------------------------------------
 
+void App::ForcedSave() {
+    for (auto& step : onForcedSave) Guarded(step);
+}
+
 void App::OnSleepRequested() {
-    for (auto& step : onMinuteTick) Guarded(step);  // forced save before sleeping
+    ForcedSave();
     sleep_->Sleep(true);
 }
 

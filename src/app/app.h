@@ -62,13 +62,16 @@ class App : private FrameController {
     std::vector<std::function<void()>> onFirstStart;    // after the first-start values
     std::vector<std::function<void()>> onReadSettings;  // after the frame's settings are read
     std::vector<std::function<void()>> onMissedReminders;
-    std::vector<std::function<void()>> onMinuteTick;  // autosave pass
+    std::vector<std::function<void()>> onMinuteTick;  // autosave pass on its interval
+    std::vector<std::function<void()>> onForcedSave;  // autosave pass now (before sleeping)
     // Exit step 6: reminder tasks due at program end; false cancels the exit.
     std::vector<std::function<bool()>> onProgramEnd;
     std::vector<std::function<void()>> onUnload;
 
     // Ends the program as its own Exit command does (the shutdown exit flag is cleared).
     void Exit();
+    // Runs the forced save: every open note written now.
+    void ForcedSave();
     // Wakes the window (through the sleep control when asleep).
     void Wake(bool focusNote);
     // The help offer of the menu and of a first start.

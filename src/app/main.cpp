@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/app.h"
+#include "app/note_wiring.h"
 #include "app/reminder_wiring.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
@@ -10,6 +11,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     int result = 0;
     try {
         vp::App app(instance, commandLine ? commandLine : L"");
+        vp::NoteWiring notes(app);
         vp::ReminderWiring reminders(app);
         result = app.Run();
     } catch (...) {

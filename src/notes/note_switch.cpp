@@ -98,6 +98,7 @@ void NoteSwitch::ShowNote(int index) {
 NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
     const int c = current_;
     if (c == kMainNote) {
+        if (view_.TextModified()) mainModified_ = true;
         mainSlot_ = view_.Text();
         savedMainCaption_ = view_.Caption();
         return Leave::Done;

@@ -25,6 +25,8 @@ class NoteView {
     virtual ~NoteView() = default;
     virtual std::wstring Text() const = 0;  // Text1
     virtual void SetText(std::wstring_view text) = 0;
+    // Whether Text1 was changed other than by typing (which the switch hears of itself).
+    virtual bool TextModified() const { return false; }
     virtual size_t Caret() const = 0;  // SelStart
     virtual void SetCaret(size_t position) = 0;
     // Shows the picture of an image note in place of Text1 (a picture that cannot be loaded

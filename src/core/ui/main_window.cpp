@@ -1,5 +1,6 @@
 #include "core/ui/main_window.h"
 
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -28,11 +29,22 @@ enum ControlId : UINT {
     kIdBarcmd1,
     kIdChkVol,
     kIdChkTop,
+    kIdOption0,  // Option1(0..4)
+    kIdTxtZnot = kIdOption0 + 5,
+    kIdScrlZnot,
+    kIdCmdZnot,
 };
 enum TimerId : UINT_PTR { kTimer1 = 1, kTmrClk = 2, kTopTimer = 3 };
 
 constexpr int kTitleLeft = 90;
 constexpr int kBarButtonWidth = 330;
+// The note selector at the bar's left: five option buttons, the Zx number box, its scroll bar
+// and the notes-menu button; then a gap before the bar's own buttons.
+constexpr int kOptionWidth = 360;
+constexpr int kZxTextWidth = 480;
+constexpr int kZxScrollWidth = 360;
+constexpr int kSelectorWidth =
+    5 * kOptionWidth + kZxTextWidth + kZxScrollWidth + kBarButtonWidth + 90;
 
 std::wstring WithoutAmpersand(std::wstring text) {
     text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
@@ -127,6 +139,21 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_TIMER:
             OnTimer(wParam);
+            return 0;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (noteArea_ && header->hwndFrom == treeV_ &&
+                noteArea_->OnTreeNotify(*header, &result)) {
+                return result;
+            }
+            return DefWindowProcW(window_, message, wParam, lParam);
+        }
+        case WM_HSCROLL:
+            if (reinterpret_cast<HWND>(lParam) == scrlZnot_) OnZxScroll(LOWORD(wParam));
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_LBUTTONDOWN:
             OnLeftDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -243,6 +270,19 @@ void MainWindow::OnCreateControls() {
     // The sleep button shows the system's minimize glyph.
     command1_ = child(L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kIdCommand1);
 
+    static constexpr const wchar_t* kOptionCaptions[5] = {L"T", L"Z1", L"Z2", L"Z3", L"Zx"};
+    for (int i = 0; i < 5; ++i) {
+        options_[i] = child(L"BUTTON", kOptionCaptions[i],
+                            BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0),
+                            kIdOption0 + i);
+    }
+    Button_SetCheck(options_[0], BST_CHECKED);
+    txtZnot_ = child(L"EDIT", L"4", WS_TABSTOP | ES_NUMBER | ES_CENTER | WS_GROUP, kIdTxtZnot,
+                     WS_EX_CLIENTEDGE);
+    scrlZnot_ = child(L"SCROLLBAR", L"", SBS_HORZ, kIdScrlZnot);
+    SetScrollRange(scrlZnot_, SB_CTL, 4, 999, FALSE);
+    SetScrollPos(scrlZnot_, SB_CTL, 4, FALSE);
+    cmdZnot_ = child(L"BUTTON", L"\x2261", button & ~WS_VISIBLE, kIdCmdZnot);
     barcmd2_ = child(L"BUTTON", L"\x25B6", button, kIdBarcmd2);
     barcmd1_ = child(L"BUTTON", L"R", button, kIdBarcmd1);
     chkVol_ = child(L"BUTTON", L"V", BS_AUTOCHECKBOX | BS_PUSHLIKE, kIdChkVol);
@@ -284,6 +324,8 @@ void MainWindow::OnCreateControls() {
     AddTool(chkVol_, texts_.GetText(111));
     AddTool(chkTop_, texts_.GetText(172));
     AddTool(copyQuickText_, texts_.GetText(204) + L" \x2193");
+    AddTool(options_[0], texts_.GetText(238));
+    for (int i = 1; i < 5; ++i) AddTool(options_[i], texts_.GetText(237));
 
     title_ = texts_.GetText(130);
     BuildMenu();
@@ -360,6 +402,12 @@ void MainWindow::ShowMenu(POINT screenPoint) {
 void MainWindow::SetTitle(const std::wstring& title) {
     title_ = title;
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool MainWindow::TitleFits(std::wstring_view title) const {
+    const int limit =
+        clockShown_ ? layout_.topRow[kLblTime].left : layout_.topRow[kOptKeyListen].left;
+    return kTitleLeft + MeasureTwips(std::wstring(title)) + 100 < limit;
 }
 
 void MainWindow::SetStatus(const std::wstring& text) {
@@ -581,7 +629,7 @@ void MainWindow::OnSize() {
     input.topRowWidths[kOptKeyListen] =
         (GetWindowLongPtrW(optKeyListen_, GWL_STYLE) & WS_VISIBLE) ? button : 0;
     input.topRowWidths[kLblTime] = clockShown_ ? MeasureTwips(clockText_) + 60 : 0;
-    input.barItemsWidth = 4 * kBarButtonWidth;
+    input.barItemsWidth = kSelectorWidth + 4 * kBarButtonWidth;
     layout_ = LayOutFrame(input, content_);
 
     Place(command1_, layout_.topRow[kCommand1]);
@@ -592,8 +640,25 @@ void MainWindow::OnSize() {
 
     const int barVisible = barShown_ ? SW_SHOWNA : SW_HIDE;
     HWND barButtons[] = {barcmd2_, barcmd1_, chkVol_, chkTop_};
+    const int barItemHeight = frame::kBarHeight - 60;
+    for (int i = 0; i < 5; ++i) {
+        Place(options_[i], {i * kOptionWidth + 30, 30, kOptionWidth - 30, barItemHeight},
+              layout_.bar.left, layout_.bar.top);
+        ShowWindow(options_[i], barVisible);
+    }
+    // The Zx controls show and hide with the Zx note; here they only move.
+    int left = 5 * kOptionWidth + 30;
+    Place(txtZnot_, {left, 30, kZxTextWidth - 30, barItemHeight}, layout_.bar.left,
+          layout_.bar.top);
+    left += kZxTextWidth;
+    Place(scrlZnot_, {left, 30, kZxScrollWidth - 30, barItemHeight}, layout_.bar.left,
+          layout_.bar.top);
+    left += kZxScrollWidth;
+    Place(cmdZnot_, {left, 30, kBarButtonWidth - 30, barItemHeight}, layout_.bar.left,
+          layout_.bar.top);
     for (int i = 0; i < 4; ++i) {
-        TwipRect rect{i * kBarButtonWidth + 30, 30, kBarButtonWidth - 30, frame::kBarHeight - 60};
+        TwipRect rect{kSelectorWidth + i * kBarButtonWidth + 30, 30, kBarButtonWidth - 30,
+                      barItemHeight};
         Place(barButtons[i], rect, layout_.bar.left, layout_.bar.top);
         ShowWindow(barButtons[i], barVisible);
     }
@@ -716,16 +781,78 @@ void MainWindow::OnCommand(UINT id, UINT code, HWND control) {
         case kIdChkTop:
             if (clicked && !settingSwitch_) SetAlwaysOnTop(Button_GetCheck(chkTop_) == BST_CHECKED);
             return;
+        case kIdText1:
+            if (code == EN_CHANGE && noteArea_) noteArea_->OnNoteTextChanged();
+            return;
+        case kIdCmdZnot:
+            if (clicked && noteArea_) noteArea_->OnZxMenuButton();
+            return;
         case kIdQuickText:
             if (code == EN_CHANGE && !settingQuickText_) {
                 controller_.OnQuickTextChangedByUser(QuickText());
             }
             return;
         default:
+            if (id >= kIdOption0 && id < kIdOption0 + 5) {
+                if (clicked && noteArea_) noteArea_->OnOptionClicked(int(id - kIdOption0));
+                return;
+            }
             break;
     }
     const auto action = menuActions_.find(id);
     if (action != menuActions_.end() && action->second) action->second();
+}
+
+void MainWindow::OnZxScroll(UINT code) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(scrlZnot_, SB_CTL, &info);
+    int position = info.nPos;
+    switch (code) {
+        case SB_LINELEFT:
+            --position;
+            break;
+        case SB_LINERIGHT:
+            ++position;
+            break;
+        case SB_PAGELEFT:
+            position -= 10;
+            break;
+        case SB_PAGERIGHT:
+            position += 10;
+            break;
+        case SB_LEFT:
+            position = info.nMin;
+            break;
+        case SB_RIGHT:
+            position = info.nMax;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        default:
+            return;  // SB_ENDSCROLL: the position is already handled
+    }
+    position = std::clamp(position, info.nMin, info.nMax);
+    if (position == info.nPos && code != SB_THUMBPOSITION) return;
+    SetScrollPos(scrlZnot_, SB_CTL, position, TRUE);
+    if (noteArea_) noteArea_->OnZxScroll(position);
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        path.resize(length);
+        paths.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    if (noteArea_ && !paths.empty()) noteArea_->OnFilesDropped(paths);
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {

@@ -7,10 +7,12 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/frame_layout.h"
 #include "core/text_catalogue.h"
@@ -60,6 +62,19 @@ class FrameController {
     virtual void OnGiveBackGesture() = 0;  // Ctrl + right click on the status line's corner
 };
 
+// What the main window hands to the notes: the selector, the Zx box, the note text, the tree's
+// notifications and dropped files. Set once the notes are wired in.
+class NoteAreaListener {
+  public:
+    virtual ~NoteAreaListener() = default;
+    virtual void OnOptionClicked(int index) = 0;  // Option1(index) pressed by the user
+    virtual void OnZxScroll(int value) = 0;       // ScrlZnot moved to value
+    virtual void OnZxMenuButton() = 0;            // CmdZnot
+    virtual void OnNoteTextChanged() = 0;         // Text1 changed
+    virtual bool OnTreeNotify(const NMHDR& header, LRESULT* result) = 0;
+    virtual void OnFilesDropped(const std::vector<std::wstring>& paths) = 0;
+};
+
 struct FrameColours {
     COLORREF window = 12632256;    // farbe0
     COLORREF noteBack = 8421376;   // farbe1
@@ -83,6 +98,13 @@ class MainWindow {
     HWND commandBox() const { return komTxt_; }  // KomTxt
     HWND quickText() const { return quickText_; }
     HotkeyWindow& hotkeyWindow() { return tPc_; }
+    // The note selector on the note bar and the image note.
+    HWND option(int index) const { return options_[index]; }  // Option1(0..4)
+    HWND zxText() const { return txtZnot_; }                  // TxtZnot
+    HWND zxScroll() const { return scrlZnot_; }               // ScrlZnot
+    HWND zxButton() const { return cmdZnot_; }                // CmdZnot
+    HWND imageNote() const { return imgNote_; }               // ImgNote
+    void SetNoteAreaListener(NoteAreaListener* listener) { noteArea_ = listener; }
 
     // Menu entries: an action enables the entry; without one it stays disabled.
     void SetMenuAction(UINT id, std::function<void()> action);
@@ -92,6 +114,9 @@ class MainWindow {
 
     // Appearance and state.
     void SetTitle(const std::wstring& title);  // Label1
+    // Whether a title fits left of the clock (or of the focusless-input button) with room to
+    // spare: a longer caption is shortened by the notes.
+    bool TitleFits(std::wstring_view title) const;
     void SetStatus(const std::wstring& text);  // Stat
     void SetColours(const FrameColours& colours);
     const FrameColours& colours() const { return colours_; }
@@ -147,6 +172,8 @@ class MainWindow {
     void OnPaint();
     void OnCommand(UINT id, UINT code, HWND control);
     void OnTimer(UINT_PTR id);
+    void OnZxScroll(UINT code);
+    void OnDropFiles(HDROP drop);
     void OnLeftDown(POINT client);
     void OnMouseMove(POINT client);
     void OnLeftUp();
@@ -177,8 +204,11 @@ class MainWindow {
     HWND optKeyListen_ = nullptr, command5_ = nullptr, command7_ = nullptr, command6_ = nullptr,
          command1_ = nullptr;
     HWND barcmd2_ = nullptr, barcmd1_ = nullptr, chkVol_ = nullptr, chkTop_ = nullptr;
+    HWND options_[5] = {};
+    HWND txtZnot_ = nullptr, scrlZnot_ = nullptr, cmdZnot_ = nullptr;
     HWND tooltip_ = nullptr;
     HotkeyWindow tPc_;
+    NoteAreaListener* noteArea_ = nullptr;
 
     win::UniqueMenu menuBar_;  // holds `kontext` as its one submenu
     HMENU kontext_ = nullptr, recentMenu_ = nullptr, toolsMenu_ = nullptr;

@@ -34,6 +34,23 @@ bool NoteTreeView::Create(HWND parent, int id, const RECT& bounds) {
     return true;
 }
 
+std::wstring NoteTreeView::NoteNodeText(int note) const {
+    const HTREEITEM item = FindNote(note);
+    return item ? TextOf(item) : std::wstring();
+}
+
+void NoteTreeView::SetNoteNodeText(int note, const std::wstring& text) {
+    if (const HTREEITEM item = FindNote(note)) SetText(item, text);
+}
+
+void NoteTreeView::Attach(HWND tree) {
+    tree_ = tree;
+    if (!tree_) return;
+    SetWindowLongPtrW(tree_, GWL_STYLE, GetWindowLongPtrW(tree_, GWL_STYLE) | TVS_EDITLABELS);
+    SetWindowSubclass(tree_, &NoteTreeView::TreeProc, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
 void NoteTreeView::BuildTree() {
     model_.Build(store_, texts_, true);
     model_.ApplyCollapseMask(store_.Get(L"NodeCollapse"));

@@ -39,6 +39,8 @@ class NoteTreeView {
 
     // Creates the control as a child of parent with the given control id.
     bool Create(HWND parent, int id, const RECT& bounds);
+    // Takes over a tree control the main window already made (label editing is switched on).
+    void Attach(HWND tree);
     HWND hwnd() const { return tree_; }
 
     // BuildTree at start: reads the categories, NodeCollapse and fills the control.
@@ -47,6 +49,9 @@ class NoteTreeView {
     void RebuildTree(const std::set<int>& excluded);
     // Selects the node of note n; a mark replaces a trailing "@" or "_" of its text.
     void SelectNoteNode(int note, wchar_t mark);
+    // The text of note n's node; empty when the tree has none.
+    std::wstring NoteNodeText(int note) const;
+    void SetNoteNodeText(int note, const std::wstring& text);
     bool keyboardBrowsing() const { return keyboardBrowsing_; }
     NoteTreeModel& model() { return model_; }
     // NodeCollapse as it should be written at exit.

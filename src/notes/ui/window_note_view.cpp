@@ -35,6 +35,10 @@ std::wstring WindowNoteView::WindowText(HWND hwnd) {
 
 std::wstring WindowNoteView::Text() const { return WindowText(c_.text); }
 
+bool WindowNoteView::TextModified() const {
+    return c_.text && SendMessageW(c_.text, EM_GETMODIFY, 0, 0) != 0;
+}
+
 void WindowNoteView::SetText(std::wstring_view text) {
     SetWindowTextW(c_.text, std::wstring(text).c_str());
 }

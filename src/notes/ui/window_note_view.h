@@ -33,6 +33,7 @@ class WindowNoteView : public NoteView {
 
     std::wstring Text() const override;
     void SetText(std::wstring_view text) override;
+    bool TextModified() const override;
     size_t Caret() const override;
     void SetCaret(size_t position) override;
     void ShowImage(std::wstring_view path) override;

@@ -1,0 +1,313 @@
+#include "app/note_wiring.h"
+
+#include <commctrl.h>
+
+#include "notes/note_dialogs_model.h"
+#include "notes/ui/frm_znot_art.h"
+
+namespace vp {
+
+// The main note as start-up, the command box, reminders and the exit see it: whatever note is
+// shown, they work on the main note, showing it first where they change it.
+class NoteWiring::SwitchedMainNote : public EditMainNote {
+  public:
+    SwitchedMainNote(HWND edit, const TextCatalogue& texts, NoteSwitch& notes, NoteView& view)
+        : EditMainNote(edit, texts, nullptr), notes_(notes), view_(view) {}
+
+    void Select() override { notes_.ShowNoteNumber(kMainNote); }
+    int ShownNote() const override { return notes_.current(); }
+    std::wstring Text() const override { return notes_.MainText(); }
+    void SetText(std::wstring_view text) override {
+        Select();
+        EditMainNote::SetText(text);
+    }
+    // Typing sets the flag through the text box's change notice; text put into the box from
+    // outside (WM_SETTEXT sends no change notice to a multi-line box) sets the box's own flag.
+    bool Changed() const override {
+        return notes_.mainModified() || (notes_.current() == kMainNote && EditMainNote::Changed());
+    }
+    void SetChanged(bool changed) override {
+        EditMainNote::SetChanged(changed);
+        notes_.SetMainModified(changed);
+    }
+    std::wstring Caption() const override {
+        return notes_.current() == kMainNote ? view_.Caption() : notes_.savedMainCaption();
+    }
+    void SetCaption(std::wstring_view caption) override {
+        Select();
+        view_.SetCaption(caption);
+    }
+    bool Load(std::wstring_view path) override {
+        Select();
+        return EditMainNote::Load(path);
+    }
+    bool SaveTo(std::wstring_view path) override {
+        Select();
+        return EditMainNote::SaveTo(path);
+    }
+    bool SaveAs() override {
+        Select();
+        return EditMainNote::SaveAs();
+    }
+
+  private:
+    NoteSwitch& notes_;
+    NoteView& view_;
+};
+
+NoteWiring::NoteWiring(App& app) : app_(app) {
+    app_.onFirstStart.push_back([this] { Start(true); });
+    app_.onReadSettings.push_back([this] { Start(false); });
+    app_.onMinuteTick.push_back([this] {
+        if (switch_ && autosave_.Tick(app_.store().Get(L"freqAutosave"))) SaveNow();
+    });
+    app_.onForcedSave.push_back([this] { SaveNow(); });
+    app_.onUnload.push_back([this] { WriteBackAtExit(); });
+}
+
+NoteWiring::~NoteWiring() {
+    // The window may outlive this object by a message or two.
+    if (app_.mainWindow().handle()) app_.mainWindow().SetNoteAreaListener(nullptr);
+    app_.SetMainNote(nullptr);
+}
+
+void NoteWiring::Start(bool firstStart) {
+    MainWindow& form1 = app_.mainWindow();
+    messages_.SetOwner(form1.handle());
+    texts_ = std::make_unique<CatalogueTexts>(app_.texts());
+    cipher_ = std::make_unique<CipherContext>(
+        CipherContext{codec_, CipherSettings::Load(app_.store()), random_});
+    passwordDialog_ =
+        std::make_unique<FrmEncr>(app_.texts(), messages_, *cipher_, files_, lastFormat_);
+
+    NoteControls controls;
+    controls.text = form1.note();
+    controls.image = form1.imageNote();
+    for (int i = 0; i < 5; ++i) controls.options[i] = form1.option(i);
+    controls.zxText = form1.zxText();
+    controls.zxScroll = form1.zxScroll();
+    controls.zxButton = form1.zxButton();
+    view_ = std::make_unique<WindowNoteView>(controls, *texts_);
+    view_->onCaption = [this](const std::wstring& caption) {
+        MainWindow& window = app_.mainWindow();
+        const CaptionDisplay shown = ShortenCaption(
+            caption, [&window](std::wstring_view text) { return window.TitleFits(text); });
+        window.SetTitle(shown.label);
+    };
+    switch_ = std::make_unique<NoteSwitch>(*view_, app_.store(), files_, codec_, *texts_,
+                                           app_.state().notesFolder);
+    switch_->SetCrypto(static_cast<NoteCrypto*>(this));
+    tree_ = std::make_unique<NoteTreeView>(app_.store(), files_, *texts_, *switch_,
+                                           static_cast<NoteTreeHost&>(*this));
+    tree_->Attach(form1.tree());
+    view_->SetTree(tree_.get());
+    // A first start shows the first category open.
+    if (firstStart && app_.store().Get(L"NodeCollapse").empty()) {
+        app_.store().Set(L"NodeCollapse", L"1");
+    }
+    TreeView_DeleteAllItems(form1.tree());
+    tree_->BuildTree();
+
+    SetWindowTextW(form1.zxText(), std::to_wstring(app_.settings().ReadSideNoteNumber()).c_str());
+    SubclassZxBox();
+    mainNote_ = std::make_unique<SwitchedMainNote>(form1.note(), app_.texts(), *switch_, *view_);
+    // The untitled caption of start-up step 9, now through the note's own caption.
+    view_->SetCaption(app_.texts().GetText(text_id::kUntitled));
+    app_.SetMainNote(mainNote_.get());
+    form1.SetNoteAreaListener(static_cast<NoteAreaListener*>(this));
+    form1.SetMenuAction(kMenuSave, [this] {
+        // Until the file commands are in: a side note is written now, the main note as before.
+        if (switch_->current() != kMainNote) {
+            switch_->SaveShownSideNote();
+        } else if (CaptionMeansNoFile(mainNote_->Caption(), *texts_)) {
+            mainNote_->SaveAs();
+        } else {
+            mainNote_->SaveTo(mainNote_->Caption());
+        }
+    });
+    if (!firstStart) ShowStartNote();
+}
+
+void NoteWiring::ShowStartNote() {
+    const StartNote start = app_.settings().ReadStartNote();
+    if (start.kind == StartNote::Kind::ReopenFile) {
+        if (!start.file.empty() && start.file[0] != L'(' && files_.Exists(start.file)) {
+            mainNote_->Load(start.file);
+        }
+        return;
+    }
+    if (start.note > 0 && start.note <= 999) switch_->ShowNoteNumber(start.note);
+}
+
+void NoteWiring::SaveNow() {
+    if (!switch_) return;
+    RunAutosavePass(*switch_, files_, codec_, app_.mainWindow().QuickText());
+}
+
+void NoteWiring::WriteBackAtExit() {
+    if (!switch_) return;
+    ending_ = true;
+    SettingsStore& store = app_.store();
+    const int zx = NormalizeZxNumber(view_->ZxText());
+    store.Set(L"sZnotl", std::to_wstring(zx));
+    store.Set(L"NodeCollapse", tree_->CollapseMask());
+    switch_->ForgetAllPasswords();
+}
+
+// ---- the Zx box -----------------------------------------------------------------------------
+
+void NoteWiring::SubclassZxBox() {
+    SetWindowSubclass(app_.mainWindow().zxText(), &NoteWiring::ZxBoxProc, 1,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK NoteWiring::ZxBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<NoteWiring*>(data);
+    try {
+        switch (message) {
+            case WM_CHAR:
+                switch (ClassifyZxKey(wchar_t(wParam), size_t(GetWindowTextLengthW(box)))) {
+                    case ZxKey::Accept:
+                        break;
+                    case ZxKey::Beep:
+                        MessageBeep(MB_OK);
+                        return 0;
+                    case ZxKey::Refuse:
+                        return 0;
+                }
+                break;
+            case WM_KEYDOWN:
+                if (wParam == VK_RETURN) {
+                    self->switch_->ShowNote(4);
+                    return 0;
+                }
+                break;
+            case WM_KILLFOCUS: {
+                const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+                // Leaving the box takes the number typed; it is only shown with the Zx note.
+                if (self->switch_->current() > 3) self->switch_->ShowNote(4);
+                return result;
+            }
+            case WM_NCDESTROY:
+                RemoveWindowSubclass(box, &NoteWiring::ZxBoxProc, 1);
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        return 0;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+void NoteWiring::ShowZx(int note) { switch_->ShowNoteNumber(note); }
+
+// ---- the main window's note area ------------------------------------------------------------
+
+void NoteWiring::OnOptionClicked(int index) { switch_->ShowNote(index); }
+
+void NoteWiring::OnZxScroll(int value) {
+    SetWindowTextW(app_.mainWindow().zxText(), std::to_wstring(value).c_str());
+    switch_->ShowNote(4);
+}
+
+void NoteWiring::OnZxMenuButton() {
+    RECT button{};
+    GetWindowRect(app_.mainWindow().zxButton(), &button);
+    tree_->ShowPopup({button.left, button.bottom}, true);
+}
+
+void NoteWiring::OnNoteTextChanged() { switch_->OnTextChanged(); }
+
+bool NoteWiring::OnTreeNotify(const NMHDR& header, LRESULT* result) {
+    return tree_->OnNotify(header, result);
+}
+
+void NoteWiring::OnFilesDropped(const std::vector<std::wstring>& paths) {
+    // Each dropped file is added to the end of the main note, its lines joined with CR LF.
+    if (mainNote_->Locked()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    mainNote_->Select();
+    std::wstring text = mainNote_->Text();
+    for (const std::wstring& path : paths) {
+        std::wstring loaded;
+        if (!mainNote_->ReadFile(path, loaded)) continue;
+        if (!text.empty()) text += L"\r\n";
+        text += JoinDroppedLines(loaded);
+    }
+    mainNote_->SetText(text);
+}
+
+// ---- NoteTreeHost -----------------------------------------------------------------------------
+
+void NoteWiring::FocusText() { SetFocus(app_.mainWindow().note()); }
+
+void NoteWiring::OpenNotePreferences(int note) {
+    FrmZnotArt dialog(app_.texts(), app_.store(), static_cast<NotePreferencesHost&>(*this),
+                      messages_);
+    dialog.Run(app_.mainWindow().handle(), note);
+}
+
+void NoteWiring::OpenNoteManager() {
+    FrmZnot dialog(app_.texts(), app_.store(), files_, static_cast<NoteManagerHost&>(*this),
+                   messages_);
+    dialog.Run(app_.mainWindow().handle());
+}
+
+// ---- NoteCrypto -------------------------------------------------------------------------------
+
+std::optional<std::wstring> NoteWiring::AskPassword(int, bool hideCode) {
+    const SecureWString code =
+        AskCode(app_.mainWindow().handle(), *passwordDialog_, 3, true, hideCode);
+    if (code.empty()) return std::nullopt;
+    return std::wstring(code.view());
+}
+
+std::string NoteWiring::Encrypt(std::wstring_view text, const std::wstring& password) {
+    std::string plain = codec_.Encode(text);
+    const SecureBytes key = cipher_->KeyBytes(SecureWString(password));
+    std::string encrypted = EncryptFormat3(plain, key, cipher_->settings.keySuffix, random_);
+    WipeString(plain);
+    return encrypted;
+}
+
+std::wstring NoteWiring::Decrypt(std::string_view cipher, const std::wstring& password) {
+    const SecureBytes key = cipher_->KeyBytes(SecureWString(password));
+    std::string plain = DecryptFormat3(cipher, key, cipher_->settings.keySuffix);
+    std::wstring text = codec_.Decode(plain);
+    WipeString(plain);
+    return text;
+}
+
+// ---- the note dialogs' host ---------------------------------------------------------------------
+
+int NoteWiring::ShownZxNote() {
+    const int current = switch_->current();
+    return current > 3 ? current : 0;
+}
+
+void NoteWiring::ShowMainNote() { switch_->ShowNoteNumber(kMainNote); }
+
+void NoteWiring::ShowZxNote(int note) { ShowZx(note); }
+
+bool NoteWiring::ProgramEnding() { return ending_ || app_.state().exiting; }
+
+void NoteWiring::RebuildTree(const std::set<int>& excluded,
+                             const std::vector<NoteManagerModel::Item>&) {
+    tree_->RebuildTree(excluded);
+}
+
+std::wstring NoteWiring::NodeText(int note) { return tree_->NoteNodeText(note); }
+
+void NoteWiring::SetNodeText(int note, const std::wstring& text) {
+    tree_->SetNoteNodeText(note, text);
+}
+
+void NoteWiring::ShowNote(int note) { switch_->ShowNoteNumber(note); }
+
+void NoteWiring::ForgetPassword(int note) { switch_->ForgetPassword(note); }
+
+}  // namespace vp

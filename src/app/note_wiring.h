@@ -1,0 +1,111 @@
+// The notes in the running program: the note switch over the main window's note area, the
+// tree of categories and side notes, the selector and Zx box, encrypted side notes with their
+// password dialog, the note dialogs, the autosave pass on the minute timer, the start note and
+// what the exit writes back (the start note, the Zx number, the tree's expanded categories).
+#pragma once
+
+#include <memory>
+
+#include "app/app.h"
+#include "core/ui/edit_main_note.h"
+#include "notes/note_cipher.h"
+#include "notes/note_files.h"
+#include "notes/note_switch.h"
+#include "notes/note_texts.h"
+#include "notes/ui/frm_encr.h"
+#include "notes/ui/frm_znot.h"
+#include "notes/ui/note_tree_view.h"
+#include "notes/ui/window_note_view.h"
+#include "platform/message_box_messages.h"
+#include "platform/system_random.h"
+#include "platform/win_ansi_codec.h"
+#include "platform/win_file_system.h"
+
+namespace vp {
+
+class NoteWiring : private NoteAreaListener,
+                   private NoteTreeHost,
+                   private NoteCrypto,
+                   private NoteManagerHost,
+                   private NotePreferencesHost {
+  public:
+    // Registers with the application's start-up and shut-down steps; call before App::Run.
+    explicit NoteWiring(App& app);
+    NoteWiring(const NoteWiring&) = delete;
+    NoteWiring& operator=(const NoteWiring&) = delete;
+    ~NoteWiring() override;
+
+    NoteSwitch* noteSwitch() { return switch_.get(); }
+    NoteTreeView* tree() { return tree_.get(); }
+
+    // The autosave pass now (before sleeping, and on every interval of the minute timer).
+    void SaveNow();
+
+  private:
+    class CatalogueTexts : public NoteTexts {
+      public:
+        explicit CatalogueTexts(const TextCatalogue& texts) : texts_(texts) {}
+        std::wstring Text(int id, std::wstring_view german) const override {
+            return texts_.GetText(id, german);
+        }
+
+      private:
+        const TextCatalogue& texts_;
+    };
+    class SwitchedMainNote;
+
+    void Start(bool firstStart);
+    void ShowStartNote();
+    void WriteBackAtExit();
+    void SubclassZxBox();
+    static LRESULT CALLBACK ZxBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    void ShowZx(int note);
+
+    // NoteAreaListener
+    void OnOptionClicked(int index) override;
+    void OnZxScroll(int value) override;
+    void OnZxMenuButton() override;
+    void OnNoteTextChanged() override;
+    bool OnTreeNotify(const NMHDR& header, LRESULT* result) override;
+    void OnFilesDropped(const std::vector<std::wstring>& paths) override;
+
+    // NoteTreeHost
+    void FocusText() override;
+    void OpenNotePreferences(int note) override;
+    void OpenNoteManager() override;
+
+    // NoteCrypto
+    std::optional<std::wstring> AskPassword(int note, bool hideCode) override;
+    std::string Encrypt(std::wstring_view text, const std::wstring& password) override;
+    std::wstring Decrypt(std::string_view cipher, const std::wstring& password) override;
+
+    // NoteManagerHost and NotePreferencesHost
+    int ShownZxNote() override;
+    void ShowMainNote() override;
+    void ShowZxNote(int note) override;
+    bool ProgramEnding() override;
+    void RebuildTree(const std::set<int>& excluded,
+                     const std::vector<NoteManagerModel::Item>& entries) override;
+    std::wstring NodeText(int note) override;
+    void SetNodeText(int note, const std::wstring& text) override;
+    void ShowNote(int note) override;
+    void ForgetPassword(int note) override;
+
+    App& app_;
+    win::WinFileSystem files_;
+    win::WinAnsiCodec codec_;
+    win::SystemRandom random_;
+    MessageBoxMessages messages_;
+    std::unique_ptr<CatalogueTexts> texts_;
+    std::unique_ptr<CipherContext> cipher_;
+    EncrSaveMemory lastFormat_;
+    std::unique_ptr<FrmEncr> passwordDialog_;
+    std::unique_ptr<WindowNoteView> view_;
+    std::unique_ptr<NoteSwitch> switch_;
+    std::unique_ptr<NoteTreeView> tree_;
+    std::unique_ptr<SwitchedMainNote> mainNote_;
+    AutosaveCounter autosave_;
+    bool ending_ = false;
+};
+
+}  // namespace vp

@@ -1,0 +1,244 @@
+// Side notes as the user meets them in the real vellumpad.exe: chosen with the note buttons and
+// the Zx number, written to their files when left, and kept encrypted behind a password.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "support/e2e_support.h"
+
+namespace {
+
+using namespace vp::e2e;
+
+// Control ids of the main window and of the encryption dialog.
+constexpr int kText1 = 100, kTreeV = 101, kOptionMain = 116, kOptionZx = 120, kTxtZnot = 121;
+constexpr int kCodeBox = 106, kHiddenCodeBox = 107;
+
+// The texts of every node of a tree control in another process.
+std::vector<std::wstring> TreeTexts(const Program& program, HWND tree) {
+    std::vector<std::wstring> texts;
+    HANDLE process = program.process();
+    struct Remote {
+        TVITEMW item;
+        wchar_t text[260];
+    };
+    auto* remote = static_cast<Remote*>(
+        VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return texts;
+    std::vector<HTREEITEM> pending;
+    auto next = [&](HTREEITEM item, UINT code) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item),
+                            SMTO_ABORTIFHUNG, 5000, &result);
+        return reinterpret_cast<HTREEITEM>(result);
+    };
+    for (HTREEITEM item = next(nullptr, TVGN_ROOT); item || !pending.empty();) {
+        if (!item) {
+            item = pending.back();
+            pending.pop_back();
+            continue;
+        }
+        Remote local{};
+        local.item.mask = TVIF_TEXT;
+        local.item.hItem = item;
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = 260;
+        WriteProcessMemory(process, remote, &local, sizeof(local), nullptr);
+        SendMessageTimeoutW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&remote->item),
+                            SMTO_ABORTIFHUNG, 5000, nullptr);
+        ReadProcessMemory(process, remote, &local, sizeof(local), nullptr);
+        texts.emplace_back(local.text);
+        if (HTREEITEM child = next(item, TVGN_CHILD)) pending.push_back(child);
+        item = next(item, TVGN_NEXT);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return texts;
+}
+
+::testing::AssertionResult HasNode(const std::vector<std::wstring>& texts,
+                                   const std::wstring& text) {
+    std::wstring all;
+    for (const auto& node : texts) {
+        if (node == text) return ::testing::AssertionSuccess();
+        all += node + L" | ";
+    }
+    return ::testing::AssertionFailure() << "tree nodes: " << ::testing::PrintToString(all);
+}
+
+// The first visible dialog of the program that holds a control with the given id.
+HWND WaitForDialogWith(const Program& program, int id, int milliseconds = 20000) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window;
+                 window = FindWindowExW(nullptr, window, L"#32770", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (pid == program.id() && IsWindowVisible(window) && GetDlgItem(window, id)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        milliseconds);
+    return found;
+}
+
+void SetText(HWND control, const std::wstring& text) {
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+class NotesEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EndRunningProgramAndClearStore();
+        ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
+        notes_ = FreshTempFolder(L"vp-e2e-side-notes");
+        // A store as a previous run leaves it, awake, with the note bar and the tree shown.
+        WriteValue(L"f", L"ja");
+        WriteValue(L"lVer", L"5.5.53");
+        WriteValue(L"FldrSavNotZw", notes_);
+        WriteValue(L"StartNoSleep", L"1");
+        WriteValue(L"Leist", L"3");
+        WriteValue(L"StdNotiz", L"50");
+    }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+
+    std::wstring NoteFile(int note) const {
+        wchar_t name[32] = {};
+        swprintf(name, 32, L"\\quicktmp.%03d", note);
+        return notes_ + name;
+    }
+    // Starts the program and waits for its window with the note bar.
+    HWND Start(Program& program) {
+        EXPECT_TRUE(program.started());
+        HWND main = nullptr;
+        WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); });
+        return main;
+    }
+    void Exit(Program& program, bool answerNo) {
+        HWND box = CommandBox();
+        ASSERT_TRUE(IsWindow(box));
+        std::thread sender([box] { Send(box, "yVP4/beend", 60000); });
+        if (answerNo) {
+            HWND question = program.WaitForBox(10000);
+            EXPECT_NE(question, nullptr) << "the changed main note was not asked about";
+            if (question) Press(question, IDNO);
+        }
+        sender.join();
+        ASSERT_TRUE(program.Ended(20000));
+    }
+    // Types a password into the encryption dialog and confirms it.
+    void GivePassword(const Program& program, const std::wstring& password) {
+        HWND dialog = WaitForDialogWith(program, kHiddenCodeBox);
+        ASSERT_NE(dialog, nullptr) << "no password dialog";
+        SetText(GetDlgItem(dialog, kCodeBox), password);
+        SetText(GetDlgItem(dialog, kHiddenCodeBox), password);
+        Press(dialog, IDOK);
+    }
+    std::wstring notes_;
+};
+
+TEST_F(NotesEndToEnd, SideNotesAreWrittenWhenLeftAndTheZxNumberIsKept) {
+    WriteFileBytes(NoteFile(4), "four");
+    Program program;
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr);
+    HWND text = GetDlgItem(main, kText1), zx = GetDlgItem(main, kTxtZnot);
+    SetText(text, L"main text");
+    SendMessageW(text, EM_SETMODIFY, TRUE, 0);
+
+    // Z2 has no entry and no file: an empty note, written when it is left.
+    Click(GetDlgItem(main, kOptionMain + 2));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+    SetText(text, L"second note");
+    // A Zx number out of range reads as 4.
+    SetText(zx, L"1234");
+    Click(GetDlgItem(main, kOptionZx));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"four"; }));
+    EXPECT_EQ(TextOf(zx), L"4");
+    EXPECT_EQ(ReadFileBytes(NoteFile(2)), "second note");
+
+    SetText(text, L"four, changed");
+    Click(GetDlgItem(main, kOptionMain));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"main text"; }));
+    EXPECT_EQ(ReadFileBytes(NoteFile(4)), "four, changed");
+
+    Click(GetDlgItem(main, kOptionZx));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"four, changed"; }));
+    // The changed main note is asked about at exit; No drops it.
+    Exit(program, true);
+    EXPECT_EQ(ReadValue(L"sZnotl"), L"4");
+    EXPECT_EQ(ReadValue(L"StdNotiz"), L"54");
+    EXPECT_EQ(ReadFileBytes(NoteFile(4)), "four, changed");
+    WIN32_FIND_DATAW found{};
+    HANDLE leftover = FindFirstFileW((notes_ + L"\\*.tmp").c_str(), &found);
+    EXPECT_EQ(leftover, INVALID_HANDLE_VALUE) << "a temporary file was left behind";
+    if (leftover != INVALID_HANDLE_VALUE) FindClose(leftover);
+}
+
+TEST_F(NotesEndToEnd, EncryptedSideNoteIsLockedAfterRestartAndOpensOnlyWithItsPassword) {
+    WriteValue(L"zzK1", L"Private;5;");
+    WriteValue(L"zzKMax", L"1");
+    WriteValue(L"NodeCollapse", L"1");
+    WriteValue(L"zzNot5", L"\tSecret@");
+    WriteFileBytes(NoteFile(5), "secret text");
+    {
+        Program program;
+        HWND main = Start(program);
+        ASSERT_NE(main, nullptr);
+        HWND text = GetDlgItem(main, kText1);
+        // A note marked encrypted whose file is still plain is shown as it is...
+        SetText(GetDlgItem(main, kTxtZnot), L"5");
+        Click(GetDlgItem(main, kOptionZx));
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"secret text"; }));
+        // ... and written encrypted when it is left, after the password is given.
+        Click(GetDlgItem(main, kOptionMain));
+        GivePassword(program, L"right one");
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+        const std::string file = ReadFileBytes(NoteFile(5));
+        EXPECT_EQ(file.rfind("VellumpadVcd3", 0), 0u);
+        EXPECT_EQ(file.find("secret"), std::string::npos) << "the note was written in plain text";
+        Exit(program, false);
+    }
+    const std::string encrypted = ReadFileBytes(NoteFile(5));
+
+    Program program;
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr);
+    HWND text = GetDlgItem(main, kText1), tree = GetDlgItem(main, kTreeV);
+    EXPECT_TRUE(HasNode(TreeTexts(program, tree), L"Secret@")) << "not shown locked";
+
+    // A wrong password: the text does not decrypt to a note; No keeps it closed.
+    SetText(GetDlgItem(main, kTxtZnot), L"5");
+    Click(GetDlgItem(main, kOptionZx));
+    GivePassword(program, L"wrong");
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        question = program.Window(L"#32770", true);
+        return question && !GetDlgItem(question, kHiddenCodeBox) && GetDlgItem(question, IDNO);
+    }));
+    Press(question, IDNO);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(question) || !IsWindowVisible(question); }));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text).empty(); }, 5000)) << TextOf(text);
+    EXPECT_TRUE(HasNode(TreeTexts(program, tree), L"Secret@"));
+
+    // The right password opens it and marks it unlocked.
+    Click(GetDlgItem(main, kOptionZx));
+    GivePassword(program, L"right one");
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"secret text"; }));
+    EXPECT_TRUE(HasNode(TreeTexts(program, tree), L"Secret_"));
+    EXPECT_EQ(ReadFileBytes(NoteFile(5)), encrypted) << "opening rewrote the file";
+    Exit(program, false);
+    EXPECT_EQ(ReadFileBytes(NoteFile(5)).find("secret"), std::string::npos);
+}
+
+}  // namespace
