@@ -12,7 +12,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     try {
         vp::App app(instance, commandLine ? commandLine : L"");
         vp::NoteWiring notes(app);
-        vp::ReminderWiring reminders(app);
+        vp::ReminderWiring reminders(app, &notes);
         result = app.Run();
     } catch (...) {
         MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",

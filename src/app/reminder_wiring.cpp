@@ -13,7 +13,7 @@ std::wstring ProgramFolder() {
 
 }  // namespace
 
-ReminderWiring::ReminderWiring(App& app) : app_(app) {
+ReminderWiring::ReminderWiring(App& app, NoteWiring* notes) : app_(app), notes_(notes) {
     app_.onMissedReminders.push_back([this] { Start(); });
     app_.onProgramEnd.push_back([this] { return !service_ || service_->OnProgramEnd(); });
     app_.onUnload.push_back([this] {
@@ -30,7 +30,17 @@ MainWindowHooks ReminderWiring::Hooks() {
     };
     hooks.wake = [this](bool) { app_.Wake(true); };
     hooks.selectNoteButton = [this](int button) {
-        if (button == 0) app_.mainNote().Select();
+        NoteSwitch* notes = notes_ ? notes_->noteSwitch() : nullptr;
+        if (!notes) {
+            if (button == 0) app_.mainNote().Select();
+        } else if (button >= 0 && button <= 4) {
+            notes->ShowNote(button);
+        }
+    };
+    hooks.showSideNote = [this](int number) {
+        if (NoteSwitch* notes = notes_ ? notes_->noteSwitch() : nullptr) {
+            notes->ShowNoteNumber(number);
+        }
     };
     hooks.mainNoteHasText = [this] {
         const std::wstring text = app_.mainNote().Text();

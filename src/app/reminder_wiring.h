@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/note_wiring.h"
 #include "platform/message_box_messages.h"
 #include "platform/system_clock.h"
 #include "platform/win_ansi_codec.h"
@@ -18,7 +19,8 @@ namespace vp {
 class ReminderWiring {
   public:
     // Registers with the application's start-up and shut-down steps; call before App::Run.
-    explicit ReminderWiring(App& app);
+    // notes: shows side notes for the tasks that open one (may be null).
+    ReminderWiring(App& app, NoteWiring* notes);
     ReminderWiring(const ReminderWiring&) = delete;
     ReminderWiring& operator=(const ReminderWiring&) = delete;
 
@@ -27,6 +29,7 @@ class ReminderWiring {
     MainWindowHooks Hooks();
 
     App& app_;
+    NoteWiring* notes_;
     SystemClock clock_;
     win::WinFileSystem files_;
     win::WinAnsiCodec codec_;

@@ -26,12 +26,12 @@ class ReminderEndToEnd : public ::testing::Test {
         ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        const std::wstring notes = std::wstring(temp) + L"vp-e2e-reminder-notes";
-        CreateDirectoryW(notes.c_str(), nullptr);
+        notes_ = std::wstring(temp) + L"vp-e2e-reminder-notes";
+        CreateDirectoryW(notes_.c_str(), nullptr);
         // A store as a previous run leaves it: no first-start questions, awake after start.
         WriteValue(kKey, L"f", L"ja");
         WriteValue(kKey, L"lVer", L"5.5.53");
-        WriteValue(kKey, L"FldrSavNotZw", notes);
+        WriteValue(kKey, L"FldrSavNotZw", notes_);
         WriteValue(kKey, L"StartNoSleep", L"1");
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
@@ -44,6 +44,7 @@ class ReminderEndToEnd : public ::testing::Test {
         WriteValue(kRemindKey, L"Pfad1", action);
         WriteValue(kRemindKey, L"Sound1", L"(N)");
     }
+    std::wstring notes_;
 };
 
 TEST_F(ReminderEndToEnd, StartTaskShowsItsTextAndCanBeSilencedForToday) {
@@ -77,6 +78,20 @@ TEST_F(ReminderEndToEnd, RunTaskForAMissingProgramNamesTheFile) {
               std::wstring::npos)
         << BoxText(box);
     Press(box, IDOK);
+}
+
+TEST_F(ReminderEndToEnd, LoadTaskShowsTheSideNoteItNames) {
+    // "2" followed by the note number: side note 5 through the Zx number.
+    WriteFileBytes(notes_ + L"\\quicktmp.005", "note five");
+    StartTask(L"VLAD25");
+    Program program;
+    ASSERT_TRUE(program.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    constexpr int kText1 = 100, kTxtZnot = 121;
+    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kText1)) == L"note five"; }))
+        << TextOf(GetDlgItem(main, kText1));
+    EXPECT_EQ(TextOf(GetDlgItem(main, kTxtZnot)), L"5");
 }
 
 }  // namespace
