@@ -350,6 +350,20 @@ bool NoteTreeView::OnNotify(const NMHDR& header, LRESULT* result) {
     if (header.hwndFrom != tree_) return false;
     *result = 0;
     switch (header.code) {
+        case NM_CUSTOMDRAW: {
+            // The tree takes the note's colours; its selection must stay readable on them
+            // when the tree does not have the focus.
+            auto& draw = *reinterpret_cast<NMTVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
+            if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+                *result = CDRF_NOTIFYITEMDRAW;
+            } else if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+                       (draw.nmcd.uItemState & CDIS_SELECTED)) {
+                draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+                draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+                *result = CDRF_DODEFAULT;
+            }
+            return true;
+        }
         case TVN_SELCHANGEDW: {
             const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
             if (filling_ || change.action == TVC_UNKNOWN) return true;
