@@ -4,6 +4,7 @@
 
 #include "notes/note_dialogs_model.h"
 #include "notes/ui/frm_znot_art.h"
+#include "core/session_rules.h"
 
 namespace vp {
 
@@ -125,7 +126,25 @@ void NoteWiring::Start(bool firstStart) {
             mainNote_->SaveTo(mainNote_->Caption());
         }
     });
+    RemoveLeftoverTemporaryFiles();
     if (!firstStart) ShowStartNote();
+}
+
+void NoteWiring::RemoveLeftoverTemporaryFiles() {
+    // A write cut short by a crash leaves its temporary file beside the note (the note itself
+    // is whole). Only this program writes these names, and only one instance runs.
+    for (const wchar_t* pattern : {L"*.vp*-*.tmp", L"*.vptmp"}) {
+        WIN32_FIND_DATAW found{};
+        const std::wstring folder = app_.state().notesFolder;
+        HANDLE search = FindFirstFileW(JoinPath(folder, pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                DeleteFileW(JoinPath(folder, found.cFileName).c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
 }
 
 void NoteWiring::ShowStartNote() {

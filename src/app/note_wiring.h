@@ -56,6 +56,7 @@ class NoteWiring : private NoteAreaListener,
 
     void Start(bool firstStart);
     void ShowStartNote();
+    void RemoveLeftoverTemporaryFiles();
     void WriteBackAtExit();
     void SubclassZxBox();
     static LRESULT CALLBACK ZxBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);

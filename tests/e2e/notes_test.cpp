@@ -149,6 +149,8 @@ class NotesEndToEnd : public ::testing::Test {
 
 TEST_F(NotesEndToEnd, SideNotesAreWrittenWhenLeftAndTheZxNumberIsKept) {
     WriteFileBytes(NoteFile(4), "four");
+    // What a write cut short by a crash leaves beside a note: removed at the next start.
+    WriteFileBytes(NoteFile(4) + L".vp77-3.tmp", "fo");
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
