@@ -67,8 +67,11 @@ NoteWiring::NoteWiring(App& app) : app_(app) {
 }
 
 NoteWiring::~NoteWiring() {
+    if (treeDrop_) treeDrop_->Revoke();
+    treeDrop_.reset();
+    if (oleReady_) OleUninitialize();
     // The window may outlive this object by a message or two.
-    if (app_.mainWindow().handle()) app_.mainWindow().SetNoteAreaListener(nullptr);
+    if (switch_) app_.mainWindow().SetNoteAreaListener(nullptr);
     app_.SetMainNote(nullptr);
 }
 
@@ -102,6 +105,10 @@ void NoteWiring::Start(bool firstStart) {
                                            static_cast<NoteTreeHost&>(*this));
     tree_->Attach(form1.tree());
     view_->SetTree(tree_.get());
+    // Files and text dragged from other programs onto the tree.
+    oleReady_ = SUCCEEDED(OleInitialize(nullptr));
+    treeDrop_ = std::make_unique<TreeDropTarget>(*tree_);
+    if (oleReady_) treeDrop_->Register();
     // A first start shows the first category open.
     if (firstStart && app_.store().Get(L"NodeCollapse").empty()) {
         app_.store().Set(L"NodeCollapse", L"1");
@@ -166,6 +173,7 @@ void NoteWiring::SaveNow() {
 void NoteWiring::WriteBackAtExit() {
     if (!switch_) return;
     ending_ = true;
+    if (treeDrop_) treeDrop_->Revoke();  // while the tree still exists
     SettingsStore& store = app_.store();
     const int zx = NormalizeZxNumber(view_->ZxText());
     store.Set(L"sZnotl", std::to_wstring(zx));
@@ -274,6 +282,14 @@ void NoteWiring::OpenNoteManager() {
     FrmZnot dialog(app_.texts(), app_.store(), files_, static_cast<NoteManagerHost&>(*this),
                    messages_);
     dialog.Run(app_.mainWindow().handle());
+}
+
+void NoteWiring::AppendToShownNote(const std::wstring& text) {
+    HWND note = app_.mainWindow().note();
+    const LRESULT end = GetWindowTextLengthW(note);
+    SendMessageW(note, EM_SETSEL, end, end);
+    // Replacing the selection is an edit like typing: the change notice follows.
+    SendMessageW(note, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // ---- NoteCrypto -------------------------------------------------------------------------------

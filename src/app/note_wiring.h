@@ -15,6 +15,7 @@
 #include "notes/ui/frm_encr.h"
 #include "notes/ui/frm_znot.h"
 #include "notes/ui/note_tree_view.h"
+#include "notes/ui/tree_drop_target.h"
 #include "notes/ui/window_note_view.h"
 #include "platform/message_box_messages.h"
 #include "platform/system_random.h"
@@ -74,6 +75,7 @@ class NoteWiring : private NoteAreaListener,
     void FocusText() override;
     void OpenNotePreferences(int note) override;
     void OpenNoteManager() override;
+    void AppendToShownNote(const std::wstring& text) override;
 
     // NoteCrypto
     std::optional<std::wstring> AskPassword(int note, bool hideCode) override;
@@ -104,6 +106,8 @@ class NoteWiring : private NoteAreaListener,
     std::unique_ptr<WindowNoteView> view_;
     std::unique_ptr<NoteSwitch> switch_;
     std::unique_ptr<NoteTreeView> tree_;
+    std::unique_ptr<TreeDropTarget> treeDrop_;
+    bool oleReady_ = false;
     std::unique_ptr<SwitchedMainNote> mainNote_;
     AutosaveCounter autosave_;
     bool ending_ = false;

@@ -262,4 +262,20 @@ std::optional<std::pair<size_t, size_t>> NoteTreeModel::Find(int note) const {
     return std::nullopt;
 }
 
+bool IsPictureFile(std::wstring_view path) {
+    const size_t dot = path.rfind(L'.');
+    if (dot == std::wstring_view::npos || path.find(L'\\', dot) != std::wstring_view::npos) {
+        return false;
+    }
+    std::wstring extension(path.substr(dot));
+    for (wchar_t& c : extension) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    for (const wchar_t* picture :
+         {L".jpeg", L".jpg", L".gif", L".bmp", L".wmf", L".emf", L".ico", L".cur"}) {
+        if (extension == picture) return true;
+    }
+    return false;
+}
+
 }  // namespace vp

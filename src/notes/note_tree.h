@@ -97,4 +97,8 @@ class NoteTreeModel {
 // The lowest note number without an entry, or nullopt when 1..999 are all in use.
 std::optional<int> FreeNoteNumber(SettingsStore& store);
 
+// Whether a file dropped on the tree becomes an image note: the picture kinds the note can
+// show, by extension in any case.
+bool IsPictureFile(std::wstring_view path);
+
 }  // namespace vp

@@ -171,5 +171,28 @@ TEST_F(NoteTreeTest, CollapseMaskRoundTrips) {
     EXPECT_EQ(tree.CollapseMask(), L"4");
 }
 
+TEST(DroppedFileKind, PicturesByExtensionInAnyCase) {
+    const struct {
+        const wchar_t* path;
+        bool picture;
+    } cases[] = {
+        {L"C:\\photos\\Holiday.JPG", true},
+        {L"C:\\a.jpeg", true},
+        {L"C:\\a.gif", true},
+        {L"C:\\a.Bmp", true},
+        {L"C:\\a.wmf", true},
+        {L"C:\\a.EMF", true},
+        {L"C:\\a.ico", true},
+        {L"C:\\a.cur", true},
+        // PNG is not among the kinds the note shows: it is asked about as a file.
+        {L"C:\\a.png", false},
+        {L"C:\\list.txt", false},
+        {L"C:\\jpg", false},
+        {L"C:\\folder.jpg\\notes", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPictureFile(c.path), c.picture) << c.path;
+}
+
 }  // namespace
 }  // namespace vp

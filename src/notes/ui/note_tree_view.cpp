@@ -43,6 +43,63 @@ void NoteTreeView::SetNoteNodeText(int note, const std::wstring& text) {
     if (const HTREEITEM item = FindNote(note)) SetText(item, text);
 }
 
+bool NoteTreeHost::ConfirmExternalNote(const std::wstring& question) {
+    return MessageBoxW(nullptr, question.c_str(), L"Vellumpad",
+                       MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES;
+}
+
+HTREEITEM NoteTreeView::NodeAt(POINT screen) const {
+    TVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(tree_, &hit.pt);
+    HTREEITEM item = TreeView_HitTest(tree_, &hit);
+    return item && (hit.flags & TVHT_ONITEM) ? item : nullptr;
+}
+
+bool NoteTreeView::IsNoteNode(HTREEITEM item) const {
+    return item && (item == mainNode_ || !IsCategoryTag(TagOf(item)));
+}
+
+void NoteTreeView::SelectForDrop(HTREEITEM item) {
+    if (!item || item == Selected()) return;
+    filling_ = true;  // selecting is not a click: the note shown stays
+    TreeView_SelectItem(tree_, item);
+    filling_ = false;
+}
+
+void NoteTreeView::AddDroppedFile(const std::wstring& path) {
+    std::wstring location;
+    if (IsPictureFile(path)) {
+        location = L"ii" + path;
+    } else {
+        std::wstring question = texts_.Text(
+            405, L"Wollen Sie eine neue Zwischennotiz mit der externen Datei \"%s\" anlegen?");
+        if (const size_t at = question.find(L"%s"); at != std::wstring::npos) {
+            question.replace(at, 2, path);
+        }
+        if (!host_.ConfirmExternalNote(question)) return;
+        location = path;
+    }
+    const auto made = model_.NewSideNote(store_, texts_, 0, std::nullopt, location);
+    if (made.noCategory) {
+        Message(text_id::kCreateCategoryFirst,
+                L"Bitte erstellen Sie zun\u00e4chst eine Kategorie!");
+        return;
+    }
+    if (!made.number) return;
+    Save();
+    Fill();
+    notes_.ShowNoteNumber(*made.number);
+    SelectNoteNode(*made.number, 0);
+}
+
+void NoteTreeView::AppendDroppedText(const std::wstring& text) {
+    HTREEITEM item = Selected();
+    if (!IsNoteNode(item)) return;
+    notes_.ShowNoteNumber(item == mainNode_ ? kMainNote : static_cast<int>(TagOf(item)));
+    host_.AppendToShownNote(text);
+}
+
 void NoteTreeView::Attach(HWND tree) {
     tree_ = tree;
     if (!tree_) return;

@@ -28,6 +28,10 @@ class NoteTreeHost {
     virtual void OpenNotePreferences(int /*note*/) {}
     virtual void OpenNoteManager() {}
     virtual void OpenFind() {}
+    // Text 405 for a file dropped on the tree that is not a picture: add it as a note?
+    virtual bool ConfirmExternalNote(const std::wstring& question);
+    // Appends dropped text to the end of the note shown.
+    virtual void AppendToShownNote(const std::wstring& /*text*/) {}
 };
 
 class NoteTreeView {
@@ -56,6 +60,19 @@ class NoteTreeView {
     NoteTreeModel& model() { return model_; }
     // NodeCollapse as it should be written at exit.
     std::wstring CollapseMask();
+
+    // Drops from other programs (the tree's drop target calls these).
+    // The node under a screen point, or null.
+    HTREEITEM NodeAt(POINT screen) const;
+    bool IsNoteNode(HTREEITEM item) const;  // the main note or a side note, not a category
+    // Selects a node without showing its note (while something is dragged over the tree).
+    void SelectForDrop(HTREEITEM item);
+    HTREEITEM SelectedNode() const { return Selected(); }
+    // A dropped file becomes a new note: a picture an image note, any other file an external
+    // note when the user agrees.
+    void AddDroppedFile(const std::wstring& path);
+    // Dropped text goes to the end of the selected node's note.
+    void AppendDroppedText(const std::wstring& text);
 
     // WM_NOTIFY from the control; true when handled (result in *result).
     bool OnNotify(const NMHDR& header, LRESULT* result);

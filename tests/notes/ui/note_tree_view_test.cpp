@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "core/memory_store.h"
 #include "notes/note_switch.h"
+#include "notes/ui/tree_drop_target.h"
 #include "notes/ui/window_note_view.h"
 #include "platform/win_ansi_codec.h"
 #include "platform/win_file_system.h"
@@ -35,10 +37,29 @@ class Texts : public test::EnglishNoteTexts {
                 return L"New Category";
             case 369:
                 return L"New Vellumpad";
+            case 405:
+                return L"Do you want to add a new Vellumpad with the external file \"%s\"?";
             default:
                 return test::EnglishNoteTexts::Text(id, german);
         }
     }
+};
+
+// Answers the add-file question as told and appends dropped text to the note box.
+class DropHost : public NoteTreeHost {
+  public:
+    bool ConfirmExternalNote(const std::wstring& question) override {
+        questions.push_back(question);
+        return agree;
+    }
+    void AppendToShownNote(const std::wstring& text) override {
+        const int end = GetWindowTextLengthW(note);
+        SendMessageW(note, EM_SETSEL, end, end);
+        SendMessageW(note, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    HWND note = nullptr;
+    bool agree = false;
+    std::vector<std::wstring> questions;
 };
 
 NoteTreeView* g_tree = nullptr;
@@ -86,6 +107,7 @@ class NoteTreeViewTest : public ::testing::Test {
         controls_.caption = child(L"STATIC", L"", SS_LEFT, 270, 8, 270, 18);
         controls_.text = child(L"EDIT", L"", WS_BORDER | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL,
                                214, 30, 326, 290);
+        host_.note = controls_.text;
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"vptree" + std::to_wstring(GetCurrentProcessId());
@@ -148,7 +170,7 @@ class NoteTreeViewTest : public ::testing::Test {
     MemoryStore store_;
     win::WinFileSystem files_;
     win::WinAnsiCodec codec_;
-    NoteTreeHost host_;
+    DropHost host_;
     std::wstring folder_;
     std::unique_ptr<WindowNoteView> view_;
     std::unique_ptr<NoteSwitch> notes_;
@@ -207,6 +229,122 @@ TEST_F(NoteTreeViewTest, CommandsChangeTreeAndStore) {
     tree_->RunCommand(NoteTreeView::kCmdDeleteCategory);
     EXPECT_TRUE(store_.Get(L"zzK3").empty());
     EXPECT_EQ(store_.Get(L"zzKMax"), L"2");
+}
+
+// What another program offers in a drag: put on the clipboard and read back as a data object.
+IDataObject* OfferFiles(const std::wstring& path) {
+    const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(global));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(),
+           path.size() * sizeof(wchar_t));
+    GlobalUnlock(global);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_HDROP, global);
+    CloseClipboard();
+    IDataObject* data = nullptr;
+    OleGetClipboard(&data);
+    return data;
+}
+
+IDataObject* OfferText(const std::wstring& text) {
+    HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(global), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(global);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, global);
+    CloseClipboard();
+    IDataObject* data = nullptr;
+    OleGetClipboard(&data);
+    return data;
+}
+
+class TreeDropTest : public NoteTreeViewTest {
+  protected:
+    void SetUp() override {
+        NoteTreeViewTest::SetUp();
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        target_ = std::make_unique<TreeDropTarget>(*tree_);
+    }
+    void TearDown() override {
+        OleUninitialize();
+        NoteTreeViewTest::TearDown();
+    }
+    // The screen point at the middle of the node whose text is given.
+    POINTL PointOn(const std::wstring& text) {
+        std::vector<HTREEITEM> pending{TreeView_GetRoot(tree_->hwnd())};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            if (!item) continue;
+            if (ItemText(item) == text) {
+                RECT rect{};
+                TreeView_GetItemRect(tree_->hwnd(), item, &rect, TRUE);
+                POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+                ClientToScreen(tree_->hwnd(), &middle);
+                return {middle.x, middle.y};
+            }
+            pending.push_back(TreeView_GetNextSibling(tree_->hwnd(), item));
+            pending.push_back(TreeView_GetChild(tree_->hwnd(), item));
+        }
+        ADD_FAILURE() << "no node " << ::testing::PrintToString(text);
+        return {-1, -1};
+    }
+    std::wstring SelectedText() { return ItemText(TreeView_GetSelection(tree_->hwnd())); }
+    std::unique_ptr<TreeDropTarget> target_;
+};
+
+TEST_F(TreeDropTest, DroppedPictureBecomesAnImageNoteAndOtherFilesAreAskedAbout) {
+    IDataObject* picture = OfferFiles(L"C:\\photos\\cat.JPG");
+    ASSERT_NE(picture, nullptr);
+    DWORD effect = DROPEFFECT_COPY;
+    ASSERT_EQ(target_->DragEnter(picture, 0, PointOn(L"Ideas"), &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    EXPECT_EQ(SelectedText(), L"Ideas");
+    EXPECT_EQ(notes_->current(), 0) << "dragging over a node showed its note";
+    target_->Drop(picture, 0, PointOn(L"Ideas"), &effect);
+    picture->Release();
+    EXPECT_TRUE(host_.questions.empty()) << "a picture is not asked about";
+    // The lowest free number, 5, in the first category, shown at once.
+    EXPECT_EQ(store_.Get(L"zzNot5"), L"iiC:\\photos\\cat.JPG\tcat.JPG_");
+    EXPECT_EQ(store_.Get(L"zzK1"), L"Personal notes;1;2;5;");
+    EXPECT_EQ(notes_->current(), 5);
+
+    IDataObject* png = OfferFiles(L"C:\\photos\\dog.png");
+    effect = DROPEFFECT_COPY;
+    target_->DragEnter(png, 0, PointOn(L"Ideas"), &effect);
+    target_->Drop(png, 0, PointOn(L"Ideas"), &effect);
+    ASSERT_EQ(host_.questions.size(), 1u);
+    EXPECT_NE(host_.questions[0].find(L"C:\\photos\\dog.png"), std::wstring::npos);
+    EXPECT_EQ(store_.Get(L"zzNot6"), L"") << "declined, yet a note was added";
+    host_.agree = true;
+    target_->DragEnter(png, 0, PointOn(L"Ideas"), &effect);
+    target_->Drop(png, 0, PointOn(L"Ideas"), &effect);
+    png->Release();
+    EXPECT_EQ(store_.Get(L"zzNot6"), L"C:\\photos\\dog.png\tdog.png_");
+}
+
+TEST_F(TreeDropTest, DroppedTextGoesToTheEndOfTheNoteUnderTheCursor) {
+    IDataObject* text = OfferText(L" and tea");
+    ASSERT_NE(text, nullptr);
+    DWORD effect = DROPEFFECT_COPY;
+    const std::wstring before = SelectedText();
+    target_->DragEnter(text, 0, PointOn(L"Personal notes"), &effect);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE)) << "a category took text";
+    EXPECT_EQ(SelectedText(), before);
+    effect = DROPEFFECT_COPY;
+    target_->DragOver(0, PointOn(L"Shopping"), &effect);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    target_->Drop(text, 0, PointOn(L"Shopping"), &effect);
+    text->Release();
+    EXPECT_EQ(notes_->current(), 1);
+    wchar_t shown[256] = {};
+    GetWindowTextW(controls_.text, shown, 256);
+    EXPECT_STREQ(shown, L"Milk\r\nBread\r\nCoffee and tea");
 }
 
 }  // namespace
