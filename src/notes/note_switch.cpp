@@ -49,6 +49,21 @@ void NoteSwitch::OnTextChanged() {
     if (!guard_ && current_ == kMainNote) mainModified_ = true;
 }
 
+std::wstring NoteSwitch::MainCaption() const {
+    return current_ == kMainNote ? view_.Caption() : savedMainCaption_;
+}
+
+void NoteSwitch::EmptyMainNote() {
+    if (current_ == kMainNote) {
+        guard_ = true;
+        view_.SetText(L"");
+        guard_ = false;
+    } else {
+        mainSlot_.clear();
+    }
+    mainModified_ = false;
+}
+
 std::wstring NoteSwitch::MainText() const {
     return current_ == kMainNote ? view_.Text() : mainSlot_;
 }

@@ -95,6 +95,10 @@ class NoteSwitch {
     void SetMainModified(bool modified) { mainModified_ = modified; }
     // The main note's text: Text1 while it is shown, else the slot.
     std::wstring MainText() const;
+    // The main note's caption, whichever note is shown.
+    std::wstring MainCaption() const;
+    // Empties the main note and clears its modified flag (its text moved elsewhere).
+    void EmptyMainNote();
     // The main note's caption while a side note is shown.
     const std::wstring& savedMainCaption() const { return savedMainCaption_; }
 

@@ -520,7 +520,6 @@ bool NoteTreeView::OnNotify(const NMHDR& header, LRESULT* result) {
             return true;
         case TVN_BEGINDRAGW: {
             const auto& drag = reinterpret_cast<const NMTREEVIEWW&>(header);
-            if (drag.itemNew.hItem == mainNode_) return true;  // the main note stays at the top
             dragged_ = drag.itemNew.hItem;
             SetCapture(tree_);
             return true;
@@ -539,6 +538,10 @@ void NoteTreeView::OnEndDrag(POINT client) {
     hit.pt = client;
     HTREEITEM target = TreeView_HitTest(tree_, &hit);
     if (!source || !target || target == source) return;
+    if (source == mainNode_) {
+        if (target != mainNode_) DropMainNote(target);
+        return;
+    }
     const LPARAM from = TagOf(source), to = TagOf(target);
     if (IsCategoryTag(from)) {
         if (!IsCategoryTag(to) ||
@@ -569,6 +572,37 @@ void NoteTreeView::OnEndDrag(POINT client) {
     }
     Save();
     Fill();
+}
+
+void NoteTreeView::DropMainNote(HTREEITEM target) {
+    // As a child of a category, or right after a note.
+    size_t category = 0;
+    std::optional<size_t> after;
+    if (IsCategoryTag(TagOf(target))) {
+        category = CategoryIndex(TagOf(target));
+    } else {
+        HTREEITEM parent = TreeView_GetParent(tree_, target);
+        if (!parent) return;
+        category = CategoryIndex(TagOf(parent));
+        size_t index = 0;
+        for (HTREEITEM n = TreeView_GetChild(tree_, parent); n && n != target;
+             n = TreeView_GetNextSibling(tree_, n)) {
+            ++index;
+        }
+        after = index;
+    }
+    const std::wstring text = notes_.MainText();
+    const bool untitled = notes_.MainCaption() == texts_.Text(text_id::kUntitled);
+    const auto made = model_.NewSideNote(store_, texts_, category, after);
+    if (!made.number) return;
+    Save();
+    Fill();
+    notes_.ShowNoteNumber(*made.number);
+    if (notes_.current() != *made.number) return;
+    SelectNoteNode(*made.number, 0);
+    host_.AppendToShownNote(text);
+    // An untitled main note moves into the new note; one with a file is only copied.
+    if (untitled) notes_.EmptyMainNote();
 }
 
 LRESULT CALLBACK NoteTreeView::TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

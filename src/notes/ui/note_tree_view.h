@@ -61,6 +61,9 @@ class NoteTreeView {
     // NodeCollapse as it should be written at exit.
     std::wstring CollapseMask();
 
+    // The main note dragged onto target: a new side note there with the main note's text.
+    void DropMainNote(HTREEITEM target);
+
     // Drops from other programs (the tree's drop target calls these).
     // The node under a screen point, or null.
     HTREEITEM NodeAt(POINT screen) const;

@@ -328,6 +328,30 @@ TEST_F(TreeDropTest, DroppedPictureBecomesAnImageNoteAndOtherFilesAreAskedAbout)
     EXPECT_EQ(store_.Get(L"zzNot6"), L"C:\\photos\\dog.png\tdog.png_");
 }
 
+TEST_F(TreeDropTest, MainNoteDraggedIntoTheTreeMovesWhenUntitledAndIsCopiedOtherwise) {
+    SetWindowTextW(controls_.text, L"plan for today");
+    notes_->SetMainModified(true);
+    tree_->DropMainNote(
+        tree_->NodeAt({PointOn(L"Personal notes").x, PointOn(L"Personal notes").y}));
+    EXPECT_EQ(store_.Get(L"zzK1"), L"Personal notes;1;2;5;");
+    ASSERT_EQ(notes_->current(), 5);
+    wchar_t shown[256] = {};
+    GetWindowTextW(controls_.text, shown, 256);
+    EXPECT_STREQ(shown, L"plan for today");
+    EXPECT_EQ(notes_->MainText(), L"") << "the untitled main note's text did not move";
+    EXPECT_FALSE(notes_->mainModified());
+
+    // A main note with a file keeps its text; the new note lands right after the target.
+    notes_->ShowNote(0);
+    SetWindowTextW(controls_.text, L"from a file");
+    view_->SetCaption(L"C:\\notes\\list.txt");
+    tree_->DropMainNote(tree_->NodeAt({PointOn(L"Meetings").x, PointOn(L"Meetings").y}));
+    EXPECT_EQ(store_.Get(L"zzK2"), L"Professional notes;3;6;4;7;");
+    EXPECT_EQ(notes_->current(), 6);
+    EXPECT_EQ(notes_->MainText(), L"from a file");
+    EXPECT_EQ(notes_->MainCaption(), L"C:\\notes\\list.txt");
+}
+
 TEST_F(TreeDropTest, DroppedTextGoesToTheEndOfTheNoteUnderTheCursor) {
     IDataObject* text = OfferText(L" and tea");
     ASSERT_NE(text, nullptr);
