@@ -572,6 +572,10 @@ void App::ForcedSave() {
 }
 
 void App::OnSleepRequested() {
+    if (onSleepButton) {
+        onSleepButton();
+        return;
+    }
     ForcedSave();
     sleep_->Sleep(true);
 }

@@ -67,6 +67,8 @@ class App : private FrameController {
     // Exit step 6: reminder tasks due at program end; false cancels the exit.
     std::vector<std::function<bool()>> onProgramEnd;
     std::vector<std::function<void()>> onUnload;
+    // The sleep button, Escape and the menu's sleep entry; without it they save and sleep.
+    std::function<void()> onSleepButton;
 
     // Ends the program as its own Exit command does (the shutdown exit flag is cleared).
     void Exit();

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/note_wiring.h"
 #include "app/reminder_wiring.h"
+#include "app/sleep_wiring.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     SetProcessDPIAware();
@@ -13,6 +14,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         vp::App app(instance, commandLine ? commandLine : L"");
         vp::NoteWiring notes(app);
         vp::ReminderWiring reminders(app, &notes);
+        vp::SleepWiring sleep(app, reminders);
         result = app.Run();
     } catch (...) {
         MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",

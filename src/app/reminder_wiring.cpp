@@ -72,6 +72,7 @@ void ReminderWiring::Start() {
         [this] { return app_.mainNote().Text(); }, nullptr});
     service_->Load();
     service_->StartOwnTimer();
+    if (stripTimer_) service_->StopOwnTimer();
     app_.mainWindow().SetMenuAction(kMenuReminder,
                                     [this] { service_->OpenList(app_.mainWindow().handle()); });
     service_->OnProgramStart();

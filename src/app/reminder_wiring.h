@@ -24,6 +24,13 @@ class ReminderWiring {
     ReminderWiring(const ReminderWiring&) = delete;
     ReminderWiring& operator=(const ReminderWiring&) = delete;
 
+    // The wake strip's 20-second timer runs the check (call before App::Run); the service's
+    // own timer then stays off, its window still receives the power notifications.
+    void UseStripTimer() { stripTimer_ = true; }
+    void OnStripTimer() {
+        if (service_) service_->OnTimer();
+    }
+
   private:
     void Start();
     MainWindowHooks Hooks();
@@ -35,6 +42,7 @@ class ReminderWiring {
     win::WinAnsiCodec codec_;
     MessageBoxMessages messages_;
     std::unique_ptr<ReminderService> service_;
+    bool stripTimer_ = false;
 };
 
 }  // namespace vp

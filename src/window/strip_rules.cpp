@@ -33,7 +33,7 @@ int StripPositionFromStored(std::wstring_view stored, int screenWidth) {
 namespace {
 int ReadSize(SettingsStore& store, std::wstring_view name, int fallbackBelowSix) {
     int size = ParseStoredInt(store.Get(name));
-    return size < 6 ? fallbackBelowSix : size;
+    return size < 6 ? fallbackBelowSix : std::min(size, kMaxStripSize);
 }
 int ReadChoice(SettingsStore& store, std::wstring_view name, int last) {
     int value = ParseStoredInt(store.Get(name));

@@ -29,6 +29,9 @@ inline constexpr int kFirstStartStripLength = 250;
 inline constexpr int kFirstStartStripThickness = 50;
 inline constexpr uint32_t kDefaultStripColour = 12632256;  // the options dialog's default
 inline constexpr int kMaxWakeDelayMs = 10000;  // a longer delay would make the strip unusable
+// The options dialog offers lengths and thicknesses up to this; a larger stored value would
+// cover the screen with an always-on-top strip.
+inline constexpr int kMaxStripSize = 4500;
 
 struct StripSettings {
     StripEdge edge = StripEdge::Top;

@@ -44,6 +44,13 @@ TEST_F(StripSettingsTest, SizesFallBackBelowSixAndFirstStartUses250By50) {
     store.Set(L"f3b", L"6");
     EXPECT_EQ(Read().length, 6);
     EXPECT_EQ(Read().thickness, 6);
+    // Larger than the options allow: the largest they allow.
+    store.Set(L"f3l", L"4501");
+    store.Set(L"f3b", L"99999999999");
+    EXPECT_EQ(Read().length, kMaxStripSize);
+    EXPECT_EQ(Read().thickness, kMaxStripSize);
+    store.Set(L"f3l", L"4500");
+    EXPECT_EQ(Read().length, 4500);
     StripSettings first = Read(true);
     EXPECT_EQ(first.length, 250);
     EXPECT_EQ(first.thickness, 50);

@@ -590,6 +590,14 @@ void MainWindow::HideAsleep() {
     ShowWindow(window_, SW_HIDE);
 }
 
+void MainWindow::SetMinuteTimer(bool running) {
+    if (running) {
+        SetTimer(window_, kTimer1, 60000, nullptr);
+    } else {
+        KillTimer(window_, kTimer1);
+    }
+}
+
 bool MainWindow::shown() const { return IsWindowVisible(window_) != 0; }
 
 int MainWindow::MeasureTwips(const std::wstring& text) const {

@@ -105,6 +105,7 @@ class MainWindow {
     HWND zxButton() const { return cmdZnot_; }                // CmdZnot
     HWND imageNote() const { return imgNote_; }               // ImgNote
     void SetNoteAreaListener(NoteAreaListener* listener) { noteArea_ = listener; }
+    NoteAreaListener* noteAreaListener() const { return noteArea_; }
 
     // Menu entries: an action enables the entry; without one it stays disabled.
     void SetMenuAction(UINT id, std::function<void()> action);
@@ -148,6 +149,7 @@ class MainWindow {
     bool maximized() const;
     void ShowAwake(bool focusNote);
     void HideAsleep();
+    void SetMinuteTimer(bool running);  // Timer1: stopped while the window sleeps
     bool shown() const;
 
     int dpi() const { return dpi_; }

@@ -62,6 +62,10 @@ class ReminderService {
     // Until the wake strip forwards its timer: a hidden window of the service's own runs the
     // 20-second check and receives the power notifications (they reach every top-level window).
     bool StartOwnTimer();
+    // Once the wake strip forwards its timer: only the window stays, for the power notifications.
+    void StopOwnTimer() {
+        if (timerWindow_) KillTimer(timerWindow_.get(), kCheckTimer);
+    }
     static constexpr wchar_t kTimerClassName[] = L"Vellumpad.Reminders";
     static constexpr UINT_PTR kCheckTimer = 1;
 

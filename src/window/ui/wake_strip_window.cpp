@@ -167,15 +167,17 @@ void WakeStripWindow::ShowMenu() {
     if (events_.waking && events_.waking()) return;
     UniqueMenu menu(CreatePopupMenu());
     if (!menu) return;
-    auto add = [&](int id, int textId, std::wstring_view german) {
+    // An entry whose tool is not there is shown disabled.
+    auto add = [&](int id, int textId, std::wstring_view german, bool enabled) {
         std::wstring caption = text_ ? text_(textId, german) : std::wstring(german);
-        AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(id), caption.c_str());
+        AppendMenuW(menu.get(), MF_STRING | (enabled ? 0 : MF_GRAYED), static_cast<UINT_PTR>(id),
+                    caption.c_str());
     };
-    add(kPopWake, 243, {});
-    add(kPopTask, 244, {});
-    add(kConvCalculations, 280, {});
-    add(kConvUnits, 272, {});
-    add(kBeend, 245, {});
+    add(kPopWake, 243, {}, true);
+    add(kPopTask, 244, {}, static_cast<bool>(events_.taskManager));
+    add(kConvCalculations, 280, {}, static_cast<bool>(events_.calculations));
+    add(kConvUnits, 272, {}, static_cast<bool>(events_.unitConverter));
+    add(kBeend, 245, {}, true);
     // The own programs follow behind a separator, which stays hidden while there are none.
     std::vector<std::wstring> programs =
         events_.ownPrograms ? events_.ownPrograms() : std::vector<std::wstring>{};

@@ -1,0 +1,265 @@
+#include "app/sleep_wiring.h"
+
+#include <commctrl.h>
+
+#include "app/reminder_wiring.h"
+#include "core/session_rules.h"
+#include "core/ui/edit_main_note.h"
+#include "remind/ui/alert_window.h"
+
+namespace vp {
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x5E3D;
+// Timers of the sleep mode on the main window, apart from the frame's own.
+constexpr UINT_PTR kAutoSleepTimer = 0x5E01;  // WegTimer: 5 ms after the focus left
+constexpr UINT_PTR kTopRepairTimer = 0x5E02;  // toptimer after a wake: 100 ms, once
+constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
+constexpr int kTextStripLoadError = 678, kTextReportError = 679;
+
+template <typename Step>
+void Guarded(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+// ---- the main window as the controller sees it --------------------------------------------
+
+void SleepWiring::Host::SetMinuteTimer(bool running) { app_.mainWindow().SetMinuteTimer(running); }
+
+void SleepWiring::Host::StartTopTimer() { SetTimer(window_, kTopRepairTimer, 100, nullptr); }
+
+void SleepWiring::Host::StartAutoSleepTimer() { SetTimer(window_, kAutoSleepTimer, 5, nullptr); }
+
+void SleepWiring::Host::SetTopmost(bool) {
+    // The "always on top" box may have changed since the settings were read: it decides.
+    MainWindow& form1 = app_.mainWindow();
+    form1.SetAlwaysOnTop(form1.alwaysOnTop());
+}
+
+void SleepWiring::Host::SetTaskbarButton(bool shown) { app_.mainWindow().SetTaskbarButton(shown); }
+
+void SleepWiring::Host::LayOut() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    SendMessageW(window_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+}
+
+void SleepWiring::Host::ForcedAutosave() { app_.ForcedSave(); }
+
+void SleepWiring::Host::WriteRescueFile() {
+    const std::wstring text = app_.mainNote().Text();
+    const std::wstring& folder = app_.state().notesFolder;
+    if (text.empty() || folder.empty()) return;
+    WriteFileAtomic(JoinPath(folder, kRescueFile), ToSystemCodePage(text));
+}
+
+bool SleepWiring::Host::FocuslessInputOn() {
+    return app_.hooks().focuslessOn() || focuslessSuspended_;
+}
+
+void SleepWiring::Host::SetFocuslessHook(bool installed) {
+    WindowHooks& hooks = app_.hooks();
+    if (!installed) {
+        if (hooks.focuslessOn()) {
+            hooks.StopFocusless();
+            focuslessSuspended_ = true;
+        }
+        return;
+    }
+    if (!focuslessSuspended_) return;
+    focuslessSuspended_ = false;
+    if (!hooks.StartFocusless({window_, note_}, app_.settings().ReadFocuslessIgnoreChars())) {
+        app_.mainWindow().SetFocuslessSwitch(false, true);
+    }
+}
+
+bool SleepWiring::Host::EndLabelEdit() {
+    HWND tree = app_.mainWindow().tree();
+    if (!tree || !TreeView_GetEditControl(tree)) return false;
+    TreeView_EndEditLabelNow(tree, TRUE);
+    return true;
+}
+
+HWND SleepWiring::Host::OpenAlert() const {
+    for (HWND window = FindWindowExW(nullptr, nullptr, AlertWindow::kClassName, nullptr); window;
+         window = FindWindowExW(nullptr, window, AlertWindow::kClassName, nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+bool SleepWiring::Host::ReminderAlertOpen() { return OpenAlert() != nullptr; }
+
+void SleepWiring::Host::ConfirmReminderAlert() {
+    if (HWND alert = OpenAlert()) {
+        SendMessageW(alert, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(alert, IDOK)));
+    }
+}
+
+// ---- what the application calls -------------------------------------------------------------
+
+void SleepWiring::Control::Sleep(bool animate) { wiring_.sleep_->controller().GoToSleep(animate); }
+
+void SleepWiring::Control::Wake(bool skipDelay) {
+    SleepController& controller = wiring_.sleep_->controller();
+    if (skipDelay) {
+        controller.WakeDirect();
+    } else {
+        controller.Wake();
+    }
+}
+
+bool SleepWiring::Control::Asleep() const {
+    return wiring_.sleep_->controller().IsSleeping() || !wiring_.host_.IsShown();
+}
+
+// ---- wiring -----------------------------------------------------------------------------------
+
+SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
+    : app_(app), host_(app), control_(*this) {
+    sleep_ = std::make_unique<win::SleepMode>(
+        host_, app_.store(),
+        [&app](int id, std::wstring_view german) { return app.texts().GetText(id, german); });
+    WireStripEvents(reminders);
+    reminders.UseStripTimer();
+    // The strip is loaded while the settings are read (or the first start writes them), so that
+    // the hotkey's outcome is known before start-up decides whether to sleep.
+    app_.onFirstStart.push_back([this] { Load(true); });
+    app_.onReadSettings.push_back([this] { Load(false); });
+    app_.onProgramEnd.push_back([this] {
+        Guarded([&] { WriteStripSize(); });
+        return true;
+    });
+    app_.onUnload.push_back([this] { Unload(); });
+}
+
+SleepWiring::~SleepWiring() {
+    if (subclassed_ && IsWindow(subclassed_)) {
+        RemoveWindowSubclass(subclassed_, &SleepWiring::MainWindowProc, kSubclassId);
+    }
+    app_.SetSleepControl(nullptr);
+    app_.onSleepButton = nullptr;
+}
+
+void SleepWiring::WireStripEvents(ReminderWiring& reminders) {
+    win::WakeStripEvents& events = sleep_->strip().events();
+    events.reminderCheck = [this, &reminders] {
+        if (!unloaded_) reminders.OnStripTimer();
+    };
+    events.exit = [this] { app_.Exit(); };
+    events.dropFiles = [this](const std::vector<std::wstring>& files) { OnFilesDropped(files); };
+    // The task manager, the calculations, the unit converter and the own programs join the
+    // strip's menu when the tools exist; until then their entries are disabled.
+}
+
+void SleepWiring::Load(bool firstStart) {
+    if (sleep_->strip().hwnd()) return;  // loaded once
+    MainWindow& form1 = app_.mainWindow();
+    host_.Attach(form1.handle(), form1.note());
+    if (SetWindowSubclass(form1.handle(), &SleepWiring::MainWindowProc, kSubclassId,
+                          reinterpret_cast<DWORD_PTR>(this))) {
+        subclassed_ = form1.handle();
+    }
+    // The wake hotkey arrives at the hidden hotkey window `tPc`.
+    form1.hotkeyWindow().TakeOver([this] { sleep_->controller().OnHotkey(); });
+    sleep_->SetHotkeyWindow(form1.hotkeyWindow().handle());
+
+    const bool hotkeyRegistered = sleep_->Load(GetModuleHandleW(nullptr), firstStart);
+    if (!sleep_->strip().hwnd()) {
+        // Without the strip the window cannot sleep at an edge: it stays as it is and only
+        // hides, and a second start or the command box wakes it.
+        const DWORD error = GetLastError();
+        const std::wstring text = app_.texts().GetText(kTextStripLoadError) + L"Error " +
+                                  std::to_wstring(error) + L"\r\n\r\n" +
+                                  app_.texts().GetText(kTextReportError);
+        MessageBoxW(nullptr, text.c_str(), L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return;
+    }
+    if (!hotkeyRegistered) app_.state().noSleepAtStart = true;
+    if (!firstStart) Guarded([&] { sleep_->controller().ApplyTransparency(); });
+    app_.SetSleepControl(&control_);
+    app_.onSleepButton = [this] { sleep_->controller().OnSleepButton(); };
+}
+
+void SleepWiring::OnFilesDropped(const std::vector<std::wstring>& files) {
+    // A drop onto the strip is a drop onto the main window.
+    NoteAreaListener* notes = app_.mainWindow().noteAreaListener();
+    if (notes && !files.empty()) notes->OnFilesDropped(files);
+}
+
+void SleepWiring::WriteStripSize() {
+    if (!sleep_->strip().hwnd()) return;
+    const StripSettings& strip = sleep_->controller().strip();
+    app_.store().Set(L"f3l", std::to_wstring(strip.length));
+    app_.store().Set(L"f3b", std::to_wstring(strip.thickness));
+}
+
+void SleepWiring::Unload() {
+    unloaded_ = true;
+    if (!sleep_->strip().hwnd()) return;
+    sleep_->strip().Hide();
+    sleep_->system().UnregisterHotkey();
+    if (subclassed_) {
+        KillTimer(subclassed_, kAutoSleepTimer);
+        KillTimer(subclassed_, kTopRepairTimer);
+    }
+}
+
+// ---- the main window's messages ---------------------------------------------------------------
+
+LRESULT CALLBACK SleepWiring::MainWindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* wiring = reinterpret_cast<SleepWiring*>(self);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, &SleepWiring::MainWindowProc, kSubclassId);
+        wiring->subclassed_ = nullptr;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    bool handled = false;
+    Guarded([&] { handled = wiring->OnMainWindowMessage(message, wParam, result); });
+    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool SleepWiring::OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& result) {
+    SleepController& controller = sleep_->controller();
+    result = 0;
+    switch (message) {
+        case WM_ACTIVATEAPP:
+            // The automatic sleep belongs to the taken-over message handling, which
+            // "/nosubclass" leaves out.
+            if (!wParam && !unloaded_ && !app_.state().noSubclass) {
+                controller.OnDeactivateApp(GetKeyState(VK_SHIFT) < 0);
+            }
+            return false;
+        case WM_TIMER:
+            if (wParam == kAutoSleepTimer) {
+                KillTimer(subclassed_, kAutoSleepTimer);
+                if (!unloaded_) controller.OnAutoSleepTimer();
+                return true;
+            }
+            if (wParam == kTopRepairTimer) {
+                KillTimer(subclassed_, kTopRepairTimer);
+                MainWindow& form1 = app_.mainWindow();
+                if (host_.IsShown() && form1.alwaysOnTop()) form1.SetAlwaysOnTop(true);
+                return true;
+            }
+            return false;
+        case WM_SIZE:
+            // The animation sizes the window step by step; the layout waits for its end.
+            return host_.animating();
+        default:
+            return false;
+    }
+}
+
+}  // namespace vp
