@@ -169,6 +169,19 @@ TEST_F(SleepMode, LaterStartSleepsAtTheStripAndTheMouseWakesTheWindow) {
     EXPECT_EQ(ReadValue(L"f3b"), L"150");
 }
 
+TEST_F(SleepMode, ASecondStartWakesTheSleepingWindow) {
+    Program program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitUntilAsleep(program));
+    Program second;
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.Ended(20000)) << "the second start did not hand over and end";
+    DWORD exitCode = 1;
+    GetExitCodeProcess(second.process(), &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the second start did not end cleanly";
+    EXPECT_TRUE(WaitFor([&] { return MainShown(program) && !StripShown(program); }, 5000));
+}
+
 TEST_F(SleepMode, StoredGeometryGivesAUsableStripOnTheScreen) {
     SetProcessDPIAware();
     const int screenW = ToTwips(GetSystemMetrics(SM_CXSCREEN));
