@@ -156,13 +156,13 @@ std::wstring QuickTextPath(std::wstring_view dataFolder) {
     return FolderFile(dataFolder, L"QuickText.dat");
 }
 
-void RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec& codec,
+FileError RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec& codec,
                      std::wstring_view quickText) {
     const std::wstring main = notes.MainText();
     if (!main.empty())
         files.WriteAtomic(MainNoteBackupPath(notes.dataFolder()), codec.Encode(main));
     files.WriteAtomic(QuickTextPath(notes.dataFolder()), codec.Encode(quickText));
-    notes.SaveShownSideNote();
+    return notes.SaveShownSideNote();
 }
 
 bool CaptionMeansNoFile(std::wstring_view caption, const NoteTexts& texts) {

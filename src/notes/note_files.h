@@ -77,8 +77,9 @@ class AutosaveCounter {
 
 // The autosave pass (timer or forced): the main note to its backup file when not empty, the
 // quick text to QuickText.dat, and the shown side note unless it is encrypted or an image.
-// Errors are ignored: a failed write leaves the old file whole.
-void RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec& codec,
+// Errors are ignored: a failed write leaves the old file whole. Returns the side note's write
+// error, for an explicit Save that must tell the user.
+FileError RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec& codec,
                      std::wstring_view quickText);
 
 std::wstring MainNoteBackupPath(std::wstring_view dataFolder);

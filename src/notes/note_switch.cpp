@@ -68,6 +68,22 @@ std::wstring NoteSwitch::MainText() const {
     return current_ == kMainNote ? view_.Text() : mainSlot_;
 }
 
+void NoteSwitch::SetMainText(std::wstring_view text) {
+    if (current_ == kMainNote) {
+        view_.SetText(text);
+    } else {
+        mainSlot_ = text;
+    }
+}
+
+void NoteSwitch::SetMainCaption(std::wstring_view caption) {
+    if (current_ == kMainNote) {
+        view_.SetCaption(caption);
+    } else {
+        savedMainCaption_ = caption;
+    }
+}
+
 std::optional<size_t> NoteSwitch::RememberedCaret(int note) const {
     const auto it = carets_.find(note);
     if (it == carets_.end()) return std::nullopt;

@@ -101,6 +101,11 @@ class NoteSwitch {
     void EmptyMainNote();
     // The main note's caption while a side note is shown.
     const std::wstring& savedMainCaption() const { return savedMainCaption_; }
+    // The main note's text and caption wherever they live: Text1 and the title while the
+    // main note is shown, else the slot and the saved main caption. The modified flag is
+    // left to the caller.
+    void SetMainText(std::wstring_view text);
+    void SetMainCaption(std::wstring_view caption);
 
     // Writes the side note being shown (not encrypted or image notes); used by autosave and
     // forced save. Errors are returned, not shown.

@@ -12,6 +12,8 @@ class NoteTexts {
     virtual ~NoteTexts() = default;
     // The text of id in the current language; germanDefault is the inline German form.
     virtual std::wstring Text(int id, std::wstring_view germanDefault = {}) const = 0;
+    // German mode: some questions are worded differently in German, not only translated.
+    virtual bool germanMode() const { return false; }
 };
 
 namespace text_id {

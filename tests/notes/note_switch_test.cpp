@@ -8,64 +8,13 @@
 #include "core/memory_store.h"
 #include "notes/note_files.h"
 #include "support/english_note_texts.h"
+#include "support/fake_note_view.h"
 #include "support/memory_file_system.h"
 
 namespace vp {
 namespace {
 
-// Records what the switch does to the window.
-class FakeView : public NoteView {
-  public:
-    std::wstring Text() const override { return text; }
-    void SetText(std::wstring_view t) override {
-        text = t;
-        caret = 0;
-        if (owner) owner->OnTextChanged();  // as EN_CHANGE does
-    }
-    size_t Caret() const override { return caret; }
-    void SetCaret(size_t p) override { caret = p; }
-    void ShowImage(std::wstring_view p) override { image = p; }
-    void HideImage() override { image.clear(); }
-    void SetCaption(std::wstring_view c) override { caption = c; }
-    std::wstring Caption() const override { return caption; }
-    void CheckOption(int i) override {
-        option = i;
-        if (owner) owner->ShowNote(i);  // the click event the guard must swallow
-    }
-    void ShowZxControls(bool s) override { zxShown = s; }
-    std::wstring ZxText() const override { return zx; }
-    void SetZxText(std::wstring_view t) override { zx = t; }
-    void SetZxScroll(int v) override { scroll = v; }
-    void SelectTreeNode(int note, wchar_t mark) override {
-        treeNote = note;
-        if (mark) lastMark = mark;
-    }
-    void FocusText() override { ++focus; }
-    bool KeyboardBrowsingTree() const override { return false; }
-    ErrorChoice AskSaveError(int, FileError e) override {
-        saveErrors.push_back(e);
-        return saveChoice;
-    }
-    ErrorChoice AskReadError(int, FileError e) override {
-        readErrors.push_back(e);
-        if (onReadError) onReadError();
-        return readChoice;
-    }
-    bool ConfirmDoubtfulDecryption() override {
-        ++doubtful;
-        return confirm;
-    }
-
-    NoteSwitch* owner = nullptr;
-    std::wstring text, caption = L"(Untitled)", zx = L"4", image;
-    size_t caret = 0;
-    int option = 0, scroll = 4, treeNote = 0, focus = 0, doubtful = 0;
-    wchar_t lastMark = 0;
-    bool zxShown = false, confirm = false;
-    ErrorChoice saveChoice = ErrorChoice::Abort, readChoice = ErrorChoice::Abort;
-    std::vector<FileError> saveErrors, readErrors;
-    std::function<void()> onReadError;
-};
+using test::FakeView;
 
 // A stand-in cipher: reverses the bytes. Good enough to see what the switch hands it.
 class FakeCrypto : public NoteCrypto {

@@ -1,0 +1,524 @@
+#include "notes/note_file_commands.h"
+
+#include <algorithm>
+
+#include "base/ansi_codec.h"
+#include "base/file_errors.h"
+#include "core/settings_store.h"
+#include "notes/note_switch.h"
+#include "notes/note_texts.h"
+
+namespace vp {
+namespace {
+
+constexpr wchar_t kQm = L'"';
+constexpr std::wstring_view kTitle = L"Vellumpad";
+
+// German inline forms of the messages (the catalogue gives the other languages).
+constexpr std::wstring_view kGerman600 = L"Sollen die Änderungen von ";
+constexpr std::wstring_view kGerman610 = L"Fehler";
+constexpr std::wstring_view kGerman616 = L"Öffnen abgebrochen";
+constexpr std::wstring_view kGerman619 = L"Erfolgreich geöffnet!";
+constexpr std::wstring_view kGerman620 = L"Fehler beim Öffnen der Datei ";
+constexpr std::wstring_view kGerman620Status = L"Fehler beim Öffnen";
+constexpr std::wstring_view kGerman625 = L"Fehler beim Speichern der Zwischennotiz ";
+constexpr std::wstring_view kGerman628 = L"Geöffnete Datei hat ";
+constexpr std::wstring_view kGerman629 = L" Zeichen";
+constexpr std::wstring_view kGerman631 = L"Sie haben nicht gespeichert, wollen Sie \"";
+constexpr std::wstring_view kGerman632 = L"Speichern?";
+constexpr std::wstring_view kGerman641 = L"Erfolgreich gespeichert";
+constexpr std::wstring_view kGerman642 = L"Fehler beim Speichern der Datei: ";
+constexpr std::wstring_view kGerman677 =
+    L"Diese Datei ist sehr groß. Wollen Sie sie trotzdem öffnen?";
+constexpr std::wstring_view kGerman777 =
+    L"Diese verschlüsselte Datei kann nur über das Menü \"Öffnen\" geöffnet werden, da sie in "
+    L"hoher Sicherheit gespeichert wurde.";
+constexpr std::wstring_view kGerman832 =
+    L"Diese Datei scheint im Unix-Format zu sein. Soll Vellumpad sie in das Windows-Format "
+    L"umwandeln?";
+constexpr std::wstring_view kGerman833 =
+    L"Diese Datei scheint im Mac-Format zu sein. Soll Vellumpad sie in das Windows-Format "
+    L"umwandeln?";
+constexpr std::wstring_view kGerman867 = L"Dies ist eine Zwischennotiz.";
+constexpr std::wstring_view kGerman868 =
+    L"Sie wollen den Inhalt einer Zwischennotiz (Z1-Zx) speichern. Diese werden immer "
+    L"automatisch gespeichert, geöffnet und sind verfügbar.";
+constexpr std::wstring_view kGerman918 =
+    L"Die Datei, die Sie öffnen wollen, ist keine Textdatei. Wenn Sie sie wieder speichern, "
+    L"kann das ursprüngliche Programm sie möglicherweise nicht mehr lesen.";
+
+// Sets the hourglass for the life of a scope.
+class BusyScope {
+  public:
+    explicit BusyScope(FilePrompts& prompts) : prompts_(prompts) { prompts_.SetBusy(true); }
+    ~BusyScope() { prompts_.SetBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    FilePrompts& prompts_;
+};
+
+}  // namespace
+
+bool IsVcdPath(std::wstring_view path) {
+    constexpr std::wstring_view kVcd = L".vcd";
+    if (path.size() < kVcd.size()) return false;
+    return std::equal(kVcd.begin(), kVcd.end(), path.end() - kVcd.size(), [](wchar_t a, wchar_t b) {
+        return a == (b >= L'A' && b <= L'Z' ? b - L'A' + L'a' : b);
+    });
+}
+
+// The line-end and non-text questions of Open, asked through the prompts.
+class NoteFileCommands::Questions : public OpenQuestions {
+  public:
+    explicit Questions(const NoteFileCommands& owner) : o_(owner) {}
+    bool ConvertUnixLineEnds() override {
+        return o_.prompts_.AskYesNo(o_.T(text_id::kUnixFormat, kGerman832), std::wstring(kTitle));
+    }
+    bool ConvertMacLineEnds() override {
+        return o_.prompts_.AskYesNo(o_.T(text_id::kMacFormat, kGerman833), std::wstring(kTitle));
+    }
+    void WarnNotText() override {
+        o_.prompts_.Show(o_.T(text_id::kNotText, kGerman918), std::wstring(kTitle),
+                         MessageKind::Warning);
+    }
+
+  private:
+    const NoteFileCommands& o_;
+};
+
+NoteFileCommands::NoteFileCommands(NoteSwitch& notes, NoteView& view, SettingsStore& store,
+                                   FileSystem& files, const AnsiCodec& codec,
+                                   const NoteTexts& texts, FilePrompts& prompts,
+                                   FileCommandsHost host, EncryptedFiles* encrypted)
+    : notes_(notes),
+      view_(view),
+      store_(store),
+      files_(files),
+      codec_(codec),
+      texts_(texts),
+      prompts_(prompts),
+      host_(std::move(host)),
+      encrypted_(encrypted) {}
+
+std::wstring NoteFileCommands::T(int id, std::wstring_view german) const {
+    return texts_.Text(id, german);
+}
+
+void NoteFileCommands::SetStatus(const std::wstring& text) const {
+    if (host_.setStatus) host_.setStatus(text);
+}
+
+// ---- MainNote ---------------------------------------------------------------------------------
+
+void NoteFileCommands::Select() { notes_.ShowNoteNumber(kMainNote); }
+
+int NoteFileCommands::ShownNote() const { return notes_.current(); }
+
+std::wstring NoteFileCommands::Text() const { return notes_.MainText(); }
+
+void NoteFileCommands::SetText(std::wstring_view text) {
+    Select();
+    // When the side note could not be left (no password given), the text still reaches the
+    // main note: it waits in the main note's slot.
+    notes_.SetMainText(text);
+    notes_.SetMainModified(true);
+}
+
+void NoteFileCommands::SetCursor(size_t position) {
+    if (notes_.current() == kMainNote) view_.SetCaret(position);
+}
+
+bool NoteFileCommands::Changed() const { return notes_.mainModified(); }
+
+void NoteFileCommands::SetChanged(bool changed) { notes_.SetMainModified(changed); }
+
+std::wstring NoteFileCommands::Caption() const { return notes_.MainCaption(); }
+
+void NoteFileCommands::SetCaption(std::wstring_view caption) { notes_.SetMainCaption(caption); }
+
+bool NoteFileCommands::ReadFile(std::wstring_view path, std::wstring& text) {
+    FileError error = FileError::None;
+    const std::optional<std::string> bytes = files_.ReadAll(path, &error);
+    if (!bytes) {
+        ShowOpenError(path, error);
+        return false;
+    }
+    text = codec_.Decode(*bytes);
+    return true;
+}
+
+bool NoteFileCommands::Load(std::wstring_view path) { return OpenFileIntoText(path, false, false); }
+
+bool NoteFileCommands::SaveTo(std::wstring_view path) {
+    // An encrypted file is only ever written encrypted: through the save dialog of Save As,
+    // which starts with this name and the format used last.
+    if (IsVcdPath(path)) {
+        if (encrypted_) encrypted_->MarkForNextSave();
+        return SaveAsTo(std::wstring(path));
+    }
+    if (!WriteTextTo(path, notes_.MainText())) return false;
+    AddRecentFile(path);
+    notes_.SetMainModified(false);
+    return true;
+}
+
+bool NoteFileCommands::SaveAs() { return SaveAsTo(L""); }
+
+// ---- commands ---------------------------------------------------------------------------------
+
+bool NoteFileCommands::New(bool byReminder) {
+    Select();
+    if (notes_.current() != kMainNote) return false;
+    if (notes_.mainModified()) {
+        std::wstring question = T(631, kGerman631) + PromptName() + kQm;
+        question += texts_.germanMode() ? L" speichern?" : L" ?";
+        const std::wstring title = byReminder ? T(133) : T(632, kGerman632);
+        switch (prompts_.AskYesNoCancel(question, title)) {
+            case Answer::Cancel:
+                return false;
+            case Answer::Yes:
+                if (!Save()) return false;
+                break;
+            case Answer::No:
+                break;
+        }
+    }
+    Replace(L"", T(text_id::kUntitled));
+    SetStatus(L"");
+    files_.Delete(MainNoteBackupPath(notes_.dataFolder()));
+    return true;
+}
+
+void NoteFileCommands::Open() {
+    Select();
+    if (notes_.current() != kMainNote || !AskSaveChanges()) return;
+    const std::optional<std::wstring> path =
+        prompts_.ChooseOpenFile({T(633), T(634), lastOpenPath_, L""});
+    if (!path || path->empty()) return;
+    lastOpenPath_ = *path;
+    if (IsVcdPath(*path)) {
+        if (OpenEncrypted(*path)) {
+            SetStatus(T(628, kGerman628) + std::to_wstring(Text().size()) + T(629, kGerman629));
+        }
+        return;
+    }
+    BusyScope busy(prompts_);
+    FileError error = FileError::None;
+    const std::optional<std::string> bytes = ReadAsked(*path, error);
+    if (!bytes) {
+        if (error != FileError::None) ShowOpenError(*path, error);
+        return;
+    }
+    Questions questions(*this);
+    const std::wstring text = InterpretOpenedFile(*bytes, codec_, questions);
+    Replace(text, *path);
+    SetStatus(T(628, kGerman628) + std::to_wstring(text.size()) + T(629, kGerman629));
+    AddRecentFile(*path);
+}
+
+bool NoteFileCommands::Save() {
+    if (notes_.current() != kMainNote) {
+        const FileError error =
+            RunAutosavePass(notes_, files_, codec_, host_.quickText ? host_.quickText() : L"");
+        if (error == FileError::None) return true;
+        prompts_.Show(T(text_id::kSaveNoteError, kGerman625) + std::to_wstring(notes_.current()) +
+                          L": " + FileErrorDescription(error),
+                      std::wstring(kTitle), MessageKind::Error);
+        SetStatus(T(610, kGerman610));
+        return false;
+    }
+    const std::wstring caption = Caption();
+    if (CaptionMeansNoFile(caption, texts_)) return SaveAsTo(L"");
+    return SaveTo(caption);
+}
+
+void NoteFileCommands::OpenRecent(int slot) {
+    const int index = slot - RecentFiles::kFirstSlot;
+    if (index < 0 || index >= RecentFiles::kSlots) return;
+    Select();
+    if (notes_.current() != kMainNote || !AskSaveChanges()) return;
+    const std::wstring path = recent_.entries()[index].path;
+    if (path.empty()) return;  // "(Empty)" entries are disabled
+    if (IsVcdPath(path)) {
+        std::wstring text = T(777, kGerman777);
+        if (!texts_.germanMode()) {
+            std::wstring open = T(104);
+            std::erase(open, L'&');
+            text += kQm + open + kQm + L".";
+        }
+        prompts_.Show(text, std::wstring(kTitle), MessageKind::Info);
+        return;
+    }
+    BusyScope busy(prompts_);
+    FileError error = FileError::None;
+    const std::optional<std::string> bytes = ReadAsked(path, error);
+    if (!bytes) {
+        if (error == FileError::None) return;  // the user declined the large file
+        ShowOpenError(path, error);
+        // A file that is gone leaves the list; one that is only locked now stays in it.
+        if (error == FileError::NotFound || error == FileError::IsFolder) {
+            recent_.Remove(index);
+            ShowRecent();
+        }
+        Replace(L"", T(text_id::kUntitled));
+        return;
+    }
+    const std::wstring text = codec_.Decode(*bytes);
+    Replace(text, path);
+    SetStatus(T(628, kGerman628) + std::to_wstring(text.size()) + T(629, kGerman629));
+    recent_.MoveToTop(index);
+    ShowRecent();
+}
+
+void NoteFileCommands::DropFiles(const std::vector<std::wstring>& paths) {
+    if (paths.empty() || paths.front().empty()) {
+        prompts_.Beep();
+        return;
+    }
+    Select();
+    if (notes_.current() != kMainNote) {
+        prompts_.Beep();
+        return;
+    }
+    if (!AskSaveChanges()) return;
+    const std::wstring& path = paths.front();
+    if (IsVcdPath(path)) {
+        OpenEncrypted(path);
+        return;
+    }
+    BusyScope busy(prompts_);
+    FileError error = FileError::None;
+    const std::optional<std::string> bytes = ReadAsked(path, error);
+    if (!bytes) {
+        if (error != FileError::None) ShowOpenError(path, error);
+        return;
+    }
+    Replace(JoinDroppedLines(codec_.Decode(*bytes)), path);
+}
+
+void NoteFileCommands::DropText(std::wstring_view text) {
+    if (text.empty()) {
+        prompts_.Beep();
+        return;
+    }
+    view_.SetText(view_.Text() + L" " + std::wstring(text));
+}
+
+bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool silentErrors) {
+    Select();
+    std::wstring text;
+    if (IsVcdPath(path)) {
+        if (!encrypted_) {
+            SetStatus(T(text_id::kReadNoteError, kGerman620Status));
+            return false;
+        }
+        DecryptFileResult result = encrypted_->Open(path);
+        if (result.status != DecryptStatus::Ok) {
+            SetStatus(result.status == DecryptStatus::Cancelled
+                          ? T(616, kGerman616)
+                          : T(text_id::kReadNoteError, kGerman620Status));
+            return false;
+        }
+        text = std::move(result.text);
+    } else {
+        FileError error = FileError::None;
+        const std::optional<std::string> bytes = files_.ReadAll(path, &error);
+        if (!bytes) {
+            if (!silentErrors) ShowOpenError(path, error);
+            return false;
+        }
+        text = codec_.Decode(*bytes);
+    }
+    notes_.SetMainText(text);
+    notes_.SetMainModified(false);
+    if (!quiet) {
+        notes_.SetMainCaption(path);
+        SetStatus(T(619, kGerman619));
+    }
+    return true;
+}
+
+bool NoteFileCommands::AskSaveChanges() {
+    // Only the main note can be saved from here: Text1 must hold it.
+    if (notes_.current() != kMainNote) return false;
+    const std::wstring text = Text();
+    if (!notes_.mainModified() || text.empty() || text == L" ") return true;
+    std::wstring name = PromptName();
+    if (!name.ends_with(L"...")) name += L"...";
+    const std::wstring question =
+        texts_.germanMode() ? std::wstring(kGerman600) + kQm + name + kQm + L" gespeichert werden?"
+                            : T(600, kGerman600) + kQm + name + kQm + L"?";
+    switch (prompts_.AskYesNoCancel(question, std::wstring(kTitle))) {
+        case Answer::Cancel:
+            return false;
+        case Answer::Yes:
+            // A save that fails or is cancelled keeps the note: it must not be replaced then.
+            return Save();
+        case Answer::No:
+            break;
+    }
+    return true;
+}
+
+void NoteFileCommands::ForcedSave() {
+    RunAutosavePass(notes_, files_, codec_, host_.quickText ? host_.quickText() : L"");
+}
+
+void NoteFileCommands::OnAutosaveTick() {
+    if (autosave_.Tick(store_.Get(L"freqAutosave"))) ForcedSave();
+}
+
+void NoteFileCommands::LoadAtStart() {
+    recent_.Load(store_);
+    lastOpenPath_ = store_.Get(L"anfpfadO");
+    lastSavePath_ = store_.Get(L"anfpfadS");
+    ShowRecent();
+}
+
+void NoteFileCommands::SaveAtExit() {
+    recent_.Save(store_);
+    // A slot emptied in this run (its file was gone) must not come back at the next start.
+    for (int i = 0; i < RecentFiles::kSlots; ++i) {
+        if (!recent_.entries()[i].path.empty()) continue;
+        const std::wstring name = L"letz" + std::to_wstring(RecentFiles::kFirstSlot + i);
+        const std::wstring stored = store_.Get(name);
+        if (!stored.empty() && stored != L"0" && stored != L" ") store_.Set(name, L"");
+    }
+    if (!lastOpenPath_.empty()) store_.Set(L"anfpfadO", lastOpenPath_);
+    if (!lastSavePath_.empty()) store_.Set(L"anfpfadS", lastSavePath_);
+}
+
+void NoteFileCommands::AddRecentFile(std::wstring_view path) {
+    if (IsVcdPath(path)) return;
+    recent_.Add(path);
+    ShowRecent();
+}
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+std::optional<std::string> NoteFileCommands::ReadAsked(std::wstring_view path, FileError& error) {
+    error = FileError::None;
+    if (const std::optional<uint64_t> size = files_.Size(path);
+        size && AsksLargeFileQuestion(*size)) {
+        if (!prompts_.AskYesNo(T(text_id::kLargeFile, kGerman677), std::wstring(kTitle))) {
+            SetStatus(T(616, kGerman616));
+            return std::nullopt;
+        }
+    }
+    std::optional<std::string> bytes = files_.ReadAll(path, &error);
+    if (!bytes && error == FileError::None) error = FileError::Other;
+    return bytes;
+}
+
+void NoteFileCommands::ShowOpenError(std::wstring_view path, FileError error) const {
+    prompts_.Show(T(text_id::kReadNoteError, kGerman620) + std::wstring(path) + L": " +
+                      FileErrorDescription(error),
+                  std::wstring(kTitle), MessageKind::Error);
+}
+
+void NoteFileCommands::Replace(std::wstring_view text, std::wstring_view caption) {
+    notes_.SetMainText(text);
+    notes_.SetMainModified(false);
+    notes_.SetMainCaption(caption);
+}
+
+bool NoteFileCommands::OpenEncrypted(std::wstring_view path) {
+    DecryptFileResult result;
+    if (encrypted_) result = encrypted_->Open(path);
+    switch (result.status) {
+        case DecryptStatus::Ok:
+            Replace(result.text, path);
+            return true;
+        case DecryptStatus::Cancelled:
+            SetStatus(T(616, kGerman616));
+            return false;
+        case DecryptStatus::Failed:
+            break;
+    }
+    // The main note stays as it was, and so does its modified flag.
+    SetStatus(T(text_id::kReadNoteError, kGerman620Status));
+    return false;
+}
+
+bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
+    const bool mainShown = notes_.current() == kMainNote;
+    if (!mainShown && store_.Get(L"VcheckZnotspeich") != L"1") {
+        const std::wstring hint = T(867, kGerman867) + L"\r\n" + T(868, kGerman868);
+        if (!prompts_.AskDontShowAgain(hint, 2, 2, L"VcheckZnotspeich")) return false;
+    }
+    const std::optional<ChosenSaveFile> chosen =
+        prompts_.ChooseSaveFile({T(636), T(637), lastSavePath_, initialName});
+    if (!chosen || chosen->path.empty()) return false;
+    const std::wstring& path = chosen->path;
+    lastSavePath_ = path;
+    const std::wstring text = view_.Text();  // Text1: the note being shown
+    // A name ending in ".vcd" is written encrypted whichever filter was chosen: Open reads
+    // such a file only as an encrypted one.
+    if (chosen->filterIndex == 3 || IsVcdPath(path)) {
+        if (!encrypted_) {
+            prompts_.Show(T(642, kGerman642) + path, std::wstring(kTitle), MessageKind::Error);
+            return false;
+        }
+        const EncryptedFiles::SaveResult result = encrypted_->Save(path, text);
+        if (!result.status.empty()) SetStatus(result.status);
+        if (result.saved && mainShown) {
+            notes_.SetMainCaption(path);
+            notes_.SetMainModified(false);
+        }
+        return result.saved;
+    }
+    if (!WriteTextTo(path, text)) {
+        if (mainShown) notes_.SetMainModified(true);
+        return false;
+    }
+    // A side note keeps its caption and entry, and the main note's flag is not its business.
+    if (mainShown) {
+        notes_.SetMainCaption(path);
+        notes_.SetMainModified(false);
+    }
+    AddRecentFile(path);
+    return true;
+}
+
+bool NoteFileCommands::WriteTextTo(std::wstring_view path, std::wstring_view text) {
+    BusyScope busy(prompts_);
+    // Written beside the old file and moved over it: a full disk leaves the old file whole;
+    // the attributes (hidden) carry over.
+    const FileError error = files_.WriteAtomic(path, codec_.Encode(text));
+    if (error != FileError::None) {
+        prompts_.Show(
+            T(642, kGerman642) + FileErrorDescription(error) + L"\r\n" + std::wstring(path),
+            std::wstring(kTitle), MessageKind::Error);
+        SetStatus(T(610, kGerman610));
+        return false;
+    }
+    SetStatus(T(641, kGerman641));
+    return true;
+}
+
+void NoteFileCommands::ShowRecent() {
+    if (!host_.showRecentFile) return;
+    for (int i = 0; i < RecentFiles::kSlots; ++i) {
+        host_.showRecentFile(RecentFiles::kFirstSlot + i, recent_.entries()[i].path);
+    }
+}
+
+std::wstring NoteFileCommands::PromptName() const {
+    const std::wstring caption = Caption();
+    if (caption != T(text_id::kUntitled)) return caption;
+    const std::wstring text = Text();
+    std::wstring name;
+    for (size_t i = 0; i < text.size() && i < 20; ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+            name += L' ';
+            ++i;
+        } else {
+            name += text[i];
+        }
+    }
+    return name + L"...";
+}
+
+}  // namespace vp
