@@ -18,12 +18,13 @@ DialogTemplate BuildTemplate() {
     T dialog(L"Vellumpad", kWidth, 80);
     dialog.Add(T::kStatic, FrmMsgBoxn::IDC_Label1, L"", SS_LEFT | SS_NOPREFIX, kMargin, kMargin,
                kLabelWidth, 8);
-    dialog.Add(T::kButton, FrmMsgBoxn::IDC_Check1, L"", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
-               kMargin, 20, kLabelWidth, kCheckHeight);
+    // The buttons come first in the tab order: the first one has the focus at the start.
     dialog.Add(T::kButton, FrmMsgBoxn::IDC_CmdK1, L"", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
                kWidth - kMargin - 2 * kButtonWidth - kGap, 40, kButtonWidth, kButtonHeight);
     dialog.Add(T::kButton, FrmMsgBoxn::IDC_CmdK2, L"", BS_PUSHBUTTON | WS_TABSTOP,
                kWidth - kMargin - kButtonWidth, 40, kButtonWidth, kButtonHeight);
+    dialog.Add(T::kButton, FrmMsgBoxn::IDC_Check1, L"", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
+               kMargin, 20, kLabelWidth, kCheckHeight);
     return dialog;
 }
 
@@ -54,7 +55,6 @@ void FrmMsgBoxn::OnInit() {
         SetItemText(IDC_CmdK2, texts_.Text(155));
     }
     LayOut();
-    SetFocus(Item(IDC_CmdK1));
 }
 
 void FrmMsgBoxn::LayOut() {
