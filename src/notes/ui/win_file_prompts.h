@@ -3,6 +3,9 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
 
 #include "notes/note_file_commands.h"
 
@@ -58,5 +61,8 @@ class WinEncryptedFiles : public EncryptedFiles {
     FileSystem& files_;
     EncrSaveMemory& lastFormat_;
 };
+
+// The paths of a WM_DROPFILES drop, in the order given; the caller still calls DragFinish.
+std::vector<std::wstring> DroppedFilePaths(HDROP drop);
 
 }  // namespace vp

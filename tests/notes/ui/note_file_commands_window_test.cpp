@@ -2,6 +2,7 @@
 // note's modified flag comes from EN_CHANGE as in the program, files are written by the Win32
 // file system. The questions are scripted; the don't-show-again box is driven for real.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "notes/note_file_commands.h"
 #include "notes/note_switch.h"
 #include "notes/ui/frm_msg_boxn.h"
+#include "notes/ui/win_file_prompts.h"
 #include "notes/ui/window_note_view.h"
 #include "platform/handles.h"
 #include "platform/win_ansi_codec.h"
@@ -237,6 +239,30 @@ TEST_F(NoteFileCommandsWindowTest, FailedWriteLeavesOldFileWholeAndNoteChanged) 
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
 }
 
+TEST_F(NoteFileCommandsWindowTest, DroppedFileBecomesTheMainNote) {
+    const std::wstring dropped = Path(L"dropped \u00e4.txt");
+    Write(dropped, "one\rtwo\r\nthree\r\n");
+    // A drop as the shell hands it over: DROPFILES and a double-NUL-ended list of names.
+    const std::wstring list = dropped + L'\0' + Path(L"second.txt") + L'\0' + L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    ASSERT_TRUE(memory);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    memcpy(header + 1, list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    const std::vector<std::wstring> paths = DroppedFilePaths(static_cast<HDROP>(memory));
+    DragFinish(static_cast<HDROP>(memory));
+    ASSERT_EQ(paths, (std::vector<std::wstring>{dropped, Path(L"second.txt")}));
+
+    Type(L"before");
+    prompts_.answers = {Answer::No};
+    commands_->DropFiles(paths);
+    EXPECT_EQ(EditText(), L"one\r\ntwo\r\nthree");
+    EXPECT_EQ(commands_->Caption(), dropped);
+    EXPECT_FALSE(commands_->Changed());
+}
+
 // ---- FrmMsgBoxn -----------------------------------------------------------------------------
 
 struct BoxScript {
@@ -310,6 +336,39 @@ TEST(FrmMsgBoxn, TickDisablesNoAndIsRemembered) {
     EXPECT_TRUE(RunBox(one, store, 1, false, FrmMsgBoxn::IDC_CmdK1));
     EXPECT_EQ(one.first, L"OK");
     EXPECT_FALSE(one.secondVisible);
+}
+
+// ---- the common dialogs ---------------------------------------------------------------------
+
+std::wstring g_dialogTitle;
+bool g_dialogSeen = false;
+
+void CALLBACK CancelFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowW(L"#32770", g_dialogTitle.c_str());
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    g_dialogSeen = true;
+    test::HoldForScreenshot();
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(WinFilePrompts, FileDialogsShowTheirTitleAndCancelChoosesNothing) {
+    TextCatalogue catalogue;
+    CatalogueNoteTexts texts(catalogue);
+    MemoryStore store;
+    WinFilePrompts prompts(nullptr, texts, store);
+    for (const bool save : {false, true}) {
+        const FileDialogRequest request{texts.Text(save ? 636 : 633), texts.Text(save ? 637 : 634),
+                                        L"C:\\windows\\win.ini", save ? L"note.vcd" : L""};
+        g_dialogTitle = request.title;
+        g_dialogSeen = false;
+        SetTimer(nullptr, 0, 100, CancelFileDialog);
+        const bool chosen = save ? prompts.ChooseSaveFile(request).has_value()
+                                 : prompts.ChooseOpenFile(request).has_value();
+        EXPECT_TRUE(g_dialogSeen) << "no dialog titled "
+                                  << std::string(g_dialogTitle.begin(), g_dialogTitle.end());
+        EXPECT_FALSE(chosen);
+    }
 }
 
 }  // namespace
