@@ -370,6 +370,20 @@ TEST_F(NoteFileCommandsTest, SaveOfASideNoteWritesItAtOnce) {
     EXPECT_TRUE(prompts.shown[0].text.starts_with(L"#6257: "));
 }
 
+TEST_F(NoteFileCommandsTest, AutosaveTickWritesTheShownSideNoteEveryIntervalMinutes) {
+    store.Set(L"freqAutosave", L"3");
+    notes.ShowNote(1);
+    const std::wstring file = InternalNoteFilePath(kFolder, 1);
+    std::vector<std::string> seen;
+    for (int minute = 1; minute <= 6; ++minute) {
+        view.SetText(L"minute " + std::to_wstring(minute));
+        commands.OnAutosaveTick();
+        seen.push_back(files.files[file]);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "first", "minute 3", "minute 3", "minute 3",
+                                              "minute 6"}));
+}
+
 TEST_F(NoteFileCommandsTest, SaveAsOfASideNoteAsksOnceAndKeepsTheMainNote) {
     commands.SetCaption(kA);
     Type(L"main draft");
