@@ -123,16 +123,25 @@ void NoteFileCommands::SetText(std::wstring_view text) {
     // When the side note could not be left (no password given), the text still reaches the
     // main note: it waits in the main note's slot.
     notes_.SetMainText(text);
-    notes_.SetMainModified(true);
+    SetModified(true);
 }
 
 void NoteFileCommands::SetCursor(size_t position) {
     if (notes_.current() == kMainNote) view_.SetCaret(position);
 }
 
-bool NoteFileCommands::Changed() const { return notes_.mainModified(); }
+// Typing sets the switch's flag through the change notice; text put into the box from outside
+// (a multi-line box sends no change notice for WM_SETTEXT) sets the box's own flag.
+bool NoteFileCommands::Changed() const {
+    return notes_.mainModified() || (notes_.current() == kMainNote && view_.TextModified());
+}
 
-void NoteFileCommands::SetChanged(bool changed) { notes_.SetMainModified(changed); }
+void NoteFileCommands::SetChanged(bool changed) { SetModified(changed); }
+
+void NoteFileCommands::SetModified(bool modified) {
+    notes_.SetMainModified(modified);
+    if (notes_.current() == kMainNote) view_.SetTextModified(modified);
+}
 
 std::wstring NoteFileCommands::Caption() const { return notes_.MainCaption(); }
 
@@ -160,7 +169,7 @@ bool NoteFileCommands::SaveTo(std::wstring_view path) {
     }
     if (!WriteTextTo(path, notes_.MainText())) return false;
     AddRecentFile(path);
-    notes_.SetMainModified(false);
+    SetModified(false);
     return true;
 }
 
@@ -171,7 +180,7 @@ bool NoteFileCommands::SaveAs() { return SaveAsTo(L""); }
 bool NoteFileCommands::New(bool byReminder) {
     Select();
     if (notes_.current() != kMainNote) return false;
-    if (notes_.mainModified()) {
+    if (Changed()) {
         std::wstring question = T(631, kGerman631) + PromptName() + kQm;
         question += texts_.germanMode() ? L" speichern?" : L" ?";
         const std::wstring title = byReminder ? T(133) : T(632, kGerman632);
@@ -332,7 +341,7 @@ bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool
         text = codec_.Decode(*bytes);
     }
     notes_.SetMainText(text);
-    notes_.SetMainModified(false);
+    SetModified(false);
     if (!quiet) {
         notes_.SetMainCaption(path);
         SetStatus(T(619, kGerman619));
@@ -344,7 +353,7 @@ bool NoteFileCommands::AskSaveChanges() {
     // Only the main note can be saved from here: Text1 must hold it.
     if (notes_.current() != kMainNote) return false;
     const std::wstring text = Text();
-    if (!notes_.mainModified() || text.empty() || text == L" ") return true;
+    if (!Changed() || text.empty() || text == L" ") return true;
     std::wstring name = PromptName();
     if (!name.ends_with(L"...")) name += L"...";
     const std::wstring question =
@@ -420,7 +429,7 @@ void NoteFileCommands::ShowOpenError(std::wstring_view path, FileError error) co
 
 void NoteFileCommands::Replace(std::wstring_view text, std::wstring_view caption) {
     notes_.SetMainText(text);
-    notes_.SetMainModified(false);
+    SetModified(false);
     notes_.SetMainCaption(caption);
 }
 
@@ -465,18 +474,18 @@ bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
         if (!result.status.empty()) SetStatus(result.status);
         if (result.saved && mainShown) {
             notes_.SetMainCaption(path);
-            notes_.SetMainModified(false);
+            SetModified(false);
         }
         return result.saved;
     }
     if (!WriteTextTo(path, text)) {
-        if (mainShown) notes_.SetMainModified(true);
+        if (mainShown) SetModified(true);
         return false;
     }
     // A side note keeps its caption and entry, and the main note's flag is not its business.
     if (mainShown) {
         notes_.SetMainCaption(path);
-        notes_.SetMainModified(false);
+        SetModified(false);
     }
     AddRecentFile(path);
     return true;

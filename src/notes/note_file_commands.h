@@ -153,6 +153,8 @@ class NoteFileCommands : public MainNote {
     bool SaveAsTo(const std::wstring& initialName);
     bool WriteTextTo(std::wstring_view path, std::wstring_view text);
     void ShowRecent();
+    // The main note's modified flag, with the text box's own flag while it is shown.
+    void SetModified(bool modified);
     void SetStatus(const std::wstring& text) const;
     std::wstring PromptName() const;  // X of the save questions
     std::wstring T(int id, std::wstring_view german = {}) const;

@@ -27,6 +27,8 @@ class NoteView {
     virtual void SetText(std::wstring_view text) = 0;
     // Whether Text1 was changed other than by typing (which the switch hears of itself).
     virtual bool TextModified() const { return false; }
+    // Sets or clears that flag (a saved note is no longer modified).
+    virtual void SetTextModified(bool /*modified*/) {}
     virtual size_t Caret() const = 0;  // SelStart
     virtual void SetCaret(size_t position) = 0;
     // Shows the picture of an image note in place of Text1 (a picture that cannot be loaded

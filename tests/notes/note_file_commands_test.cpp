@@ -83,6 +83,15 @@ TEST_F(NoteFileCommandsTest, MainNoteStateFollowsItWhileASideNoteIsShown) {
     EXPECT_EQ(files.files[InternalNoteFilePath(kFolder, 1)], "first") << "side note saved";
 }
 
+TEST_F(NoteFileCommandsTest, TextPutInFromOutsideCountsAsChangedUntilSaved) {
+    commands.SetCaption(kA);
+    view.boxModified = true;  // pasted by another part of the program, no change notice
+    EXPECT_TRUE(commands.Changed());
+    EXPECT_TRUE(commands.Save());
+    EXPECT_FALSE(commands.Changed());
+    EXPECT_FALSE(view.boxModified);
+}
+
 TEST_F(NoteFileCommandsTest, OpenEditSaveRoundTrip) {
     store.Set(L"anfpfadO", L"C:\\Docs\\last.txt");
     commands.LoadAtStart();

@@ -19,6 +19,8 @@ class FakeView : public NoteView {
         caret = 0;
         if (owner) owner->OnTextChanged();  // as EN_CHANGE does
     }
+    bool TextModified() const override { return boxModified; }
+    void SetTextModified(bool m) override { boxModified = m; }
     size_t Caret() const override { return caret; }
     void SetCaret(size_t p) override { caret = p; }
     void ShowImage(std::wstring_view p) override { image = p; }
@@ -59,6 +61,7 @@ class FakeView : public NoteView {
     int option = 0, scroll = 4, treeNote = 0, focus = 0, doubtful = 0;
     wchar_t lastMark = 0;
     bool zxShown = false, confirm = false;
+    bool boxModified = false;  // the edit box's own flag: text put in from outside
     ErrorChoice saveChoice = ErrorChoice::Abort, readChoice = ErrorChoice::Abort;
     std::vector<FileError> saveErrors, readErrors;
     std::function<void()> onReadError;

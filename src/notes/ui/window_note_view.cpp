@@ -39,6 +39,10 @@ bool WindowNoteView::TextModified() const {
     return c_.text && SendMessageW(c_.text, EM_GETMODIFY, 0, 0) != 0;
 }
 
+void WindowNoteView::SetTextModified(bool modified) {
+    if (c_.text) SendMessageW(c_.text, EM_SETMODIFY, modified ? TRUE : FALSE, 0);
+}
+
 void WindowNoteView::SetText(std::wstring_view text) {
     SetWindowTextW(c_.text, std::wstring(text).c_str());
 }

@@ -34,6 +34,7 @@ class WindowNoteView : public NoteView {
     std::wstring Text() const override;
     void SetText(std::wstring_view text) override;
     bool TextModified() const override;
+    void SetTextModified(bool modified) override;
     size_t Caret() const override;
     void SetCaret(size_t position) override;
     void ShowImage(std::wstring_view path) override;
