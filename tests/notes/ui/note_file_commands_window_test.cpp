@@ -11,6 +11,7 @@
 #include "notes/catalogue_note_texts.h"
 #include "notes/note_file_commands.h"
 #include "notes/note_switch.h"
+#include "notes/ui/frm_encr.h"
 #include "notes/ui/frm_msg_boxn.h"
 #include "notes/ui/win_file_prompts.h"
 #include "notes/ui/window_note_view.h"
@@ -18,6 +19,7 @@
 #include "platform/win_ansi_codec.h"
 #include "platform/win_file_system.h"
 #include "support/fake_file_prompts.h"
+#include "support/fake_random.h"
 #include "support/window_pump.h"
 
 namespace vp {
@@ -369,6 +371,68 @@ TEST(WinFilePrompts, FileDialogsShowTheirTitleAndCancelChoosesNothing) {
                                   << std::string(g_dialogTitle.begin(), g_dialogTitle.end());
         EXPECT_FALSE(chosen);
     }
+}
+
+// ---- encrypted files through FrmEncr ---------------------------------------------------------
+
+struct EncrScript {
+    std::wstring code;
+    bool cancel = false;
+    bool seen = false;
+};
+EncrScript* g_encr = nullptr;
+
+void CALLBACK DriveEncrDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowW(L"#32770", L"Vellumpad Encryption");
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, timer);
+    g_encr->seen = true;
+    SetDlgItemTextW(dialog, FrmEncr::IDC_TxtCode, g_encr->code.c_str());
+    SetDlgItemTextW(dialog, FrmEncr::IDC_TxtCodeHidden, g_encr->code.c_str());
+    PostMessageW(dialog, WM_COMMAND, g_encr->cancel ? IDCANCEL : IDOK, 0);
+}
+
+TEST(WinEncryptedFiles, SaveAndOpenThroughTheEncryptionDialog) {
+    TextCatalogue texts;
+    RecordingMessages messages;
+    win::WinAnsiCodec codec;
+    test::SeededRandom random;
+    CipherContext cipher{codec, CipherSettings{}, random};
+    win::WinFileSystem files;
+    EncrSaveMemory lastFormat;
+    WinEncryptedFiles encrypted(nullptr, texts, messages, cipher, files, lastFormat);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path =
+        std::wstring(temp) + L"vpencrypted" + std::to_wstring(GetCurrentProcessId()) + L".vcd";
+    auto run = [&](EncrScript script, auto&& step) {
+        g_encr = &script;
+        SetTimer(nullptr, 0, 50, DriveEncrDialog);
+        auto result = step();
+        EXPECT_TRUE(script.seen) << "the encryption dialog was not shown";
+        g_encr = nullptr;
+        return result;
+    };
+
+    auto saved = run({L"open sesame", true}, [&] { return encrypted.Save(path, L"text"); });
+    EXPECT_FALSE(saved.saved);
+    EXPECT_EQ(saved.status, texts.GetText(640));
+    EXPECT_FALSE(files.Exists(path)) << "a cancelled save writes nothing";
+
+    saved = run({L"open sesame", false}, [&] { return encrypted.Save(path, L"Geheim \u00e4"); });
+    EXPECT_TRUE(saved.saved);
+    EXPECT_EQ(saved.status, L"Saving successful!");
+    const std::string bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.starts_with("VellumpadVcd3"));
+    EXPECT_EQ(bytes.find("Geheim"), std::string::npos) << "never in the clear";
+
+    const DecryptFileResult opened =
+        run({L"open sesame", false}, [&] { return encrypted.Open(path); });
+    EXPECT_EQ(opened.status, DecryptStatus::Ok);
+    EXPECT_EQ(opened.text, L"Geheim \u00e4");
+    const DecryptFileResult cancelled = run({L"", true}, [&] { return encrypted.Open(path); });
+    EXPECT_EQ(cancelled.status, DecryptStatus::Cancelled);
+    DeleteFileW(path.c_str());
 }
 
 }  // namespace
