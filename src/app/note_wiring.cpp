@@ -8,61 +8,15 @@
 
 namespace vp {
 
-// The main note as start-up, the command box, reminders and the exit see it: whatever note is
-// shown, they work on the main note, showing it first where they change it.
-class NoteWiring::SwitchedMainNote : public EditMainNote {
-  public:
-    SwitchedMainNote(HWND edit, const TextCatalogue& texts, NoteSwitch& notes, NoteView& view)
-        : EditMainNote(edit, texts, nullptr), notes_(notes), view_(view) {}
-
-    void Select() override { notes_.ShowNoteNumber(kMainNote); }
-    int ShownNote() const override { return notes_.current(); }
-    std::wstring Text() const override { return notes_.MainText(); }
-    void SetText(std::wstring_view text) override {
-        Select();
-        EditMainNote::SetText(text);
-    }
-    // Typing sets the flag through the text box's change notice; text put into the box from
-    // outside (WM_SETTEXT sends no change notice to a multi-line box) sets the box's own flag.
-    bool Changed() const override {
-        return notes_.mainModified() || (notes_.current() == kMainNote && EditMainNote::Changed());
-    }
-    void SetChanged(bool changed) override {
-        EditMainNote::SetChanged(changed);
-        notes_.SetMainModified(changed);
-    }
-    std::wstring Caption() const override {
-        return notes_.current() == kMainNote ? view_.Caption() : notes_.savedMainCaption();
-    }
-    void SetCaption(std::wstring_view caption) override {
-        Select();
-        view_.SetCaption(caption);
-    }
-    bool Load(std::wstring_view path) override {
-        Select();
-        return EditMainNote::Load(path);
-    }
-    bool SaveTo(std::wstring_view path) override {
-        Select();
-        return EditMainNote::SaveTo(path);
-    }
-    bool SaveAs() override {
-        Select();
-        return EditMainNote::SaveAs();
-    }
-
-  private:
-    NoteSwitch& notes_;
-    NoteView& view_;
-};
-
 NoteWiring::NoteWiring(App& app) : app_(app) {
     app_.onFirstStart.push_back([this] { Start(true); });
     app_.onReadSettings.push_back([this] { Start(false); });
     app_.onMinuteTick.push_back([this] {
-        if (switch_ && autosave_.Tick(app_.store().Get(L"freqAutosave"))) SaveNow();
+        if (fileCommands_) fileCommands_->OnAutosaveTick();
     });
-    app_.onForcedSave.push_back([this] { SaveNow(); });
+    app_.onForcedSave.push_back([this] {
+        if (fileCommands_) fileCommands_->ForcedSave();
+    });
     app_.onUnload.push_back([this] { WriteBackAtExit(); });
 }
 
@@ -78,7 +32,7 @@ NoteWiring::~NoteWiring() {
 void NoteWiring::Start(bool firstStart) {
     MainWindow& form1 = app_.mainWindow();
     messages_.SetOwner(form1.handle());
-    texts_ = std::make_unique<CatalogueTexts>(app_.texts());
+    texts_ = std::make_unique<CatalogueNoteTexts>(app_.texts());
     cipher_ = std::make_unique<CipherContext>(
         CipherContext{codec_, CipherSettings::Load(app_.store()), random_});
     passwordDialog_ =
@@ -118,21 +72,11 @@ void NoteWiring::Start(bool firstStart) {
 
     SetWindowTextW(form1.zxText(), std::to_wstring(app_.settings().ReadSideNoteNumber()).c_str());
     SubclassZxBox();
-    mainNote_ = std::make_unique<SwitchedMainNote>(form1.note(), app_.texts(), *switch_, *view_);
+    WireFileCommands();
     // The untitled caption of start-up step 9, now through the note's own caption.
     view_->SetCaption(app_.texts().GetText(text_id::kUntitled));
-    app_.SetMainNote(mainNote_.get());
+    app_.SetMainNote(fileCommands_.get());
     form1.SetNoteAreaListener(static_cast<NoteAreaListener*>(this));
-    form1.SetMenuAction(kMenuSave, [this] {
-        // Until the file commands are in: a side note is written now, the main note as before.
-        if (switch_->current() != kMainNote) {
-            switch_->SaveShownSideNote();
-        } else if (CaptionMeansNoFile(mainNote_->Caption(), *texts_)) {
-            mainNote_->SaveAs();
-        } else {
-            mainNote_->SaveTo(mainNote_->Caption());
-        }
-    });
     RemoveLeftoverTemporaryFiles();
     if (!firstStart) ShowStartNote();
 }
@@ -154,20 +98,42 @@ void NoteWiring::RemoveLeftoverTemporaryFiles() {
     }
 }
 
+void NoteWiring::WireFileCommands() {
+    MainWindow& form1 = app_.mainWindow();
+    prompts_ = std::make_unique<WinFilePrompts>(form1.handle(), *texts_, app_.store());
+    encryptedFiles_ = std::make_unique<WinEncryptedFiles>(form1.handle(), app_.texts(), messages_,
+                                                          *cipher_, files_, lastFormat_);
+    FileCommandsHost host;
+    host.setStatus = [this](const std::wstring& text) { app_.mainWindow().SetStatus(text); };
+    host.showRecentFile = [this](int slot, const std::wstring& path) {
+        app_.mainWindow().SetRecentFile(slot, path);
+    };
+    host.quickText = [this] { return app_.mainWindow().QuickText(); };
+    fileCommands_ =
+        std::make_unique<NoteFileCommands>(*switch_, *view_, app_.store(), files_, codec_, *texts_,
+                                           *prompts_, std::move(host), encryptedFiles_.get());
+    fileCommands_->LoadAtStart();
+    form1.SetMenuAction(kMenuNew, [this] { fileCommands_->New(); });
+    form1.SetMenuAction(kMenuOpen, [this] { fileCommands_->Open(); });
+    form1.SetMenuAction(kMenuSave, [this] { fileCommands_->Save(); });
+    form1.SetMenuAction(kMenuSaveAs, [this] { fileCommands_->SaveAs(); });
+    for (int slot = RecentFiles::kFirstSlot; slot < RecentFiles::kFirstSlot + RecentFiles::kSlots;
+         ++slot) {
+        form1.SetMenuAction(kMenuRecent2 + UINT(slot - RecentFiles::kFirstSlot),
+                            [this, slot] { fileCommands_->OpenRecent(slot); });
+    }
+}
+
 void NoteWiring::ShowStartNote() {
     const StartNote start = app_.settings().ReadStartNote();
     if (start.kind == StartNote::Kind::ReopenFile) {
-        if (!start.file.empty() && start.file[0] != L'(' && files_.Exists(start.file)) {
-            mainNote_->Load(start.file);
+        // A file that cannot be loaded again is not reported at start.
+        if (!start.file.empty() && start.file[0] != L'(') {
+            fileCommands_->OpenFileIntoText(start.file, false, true);
         }
         return;
     }
     if (start.note > 0 && start.note <= 999) switch_->ShowNoteNumber(start.note);
-}
-
-void NoteWiring::SaveNow() {
-    if (!switch_) return;
-    RunAutosavePass(*switch_, files_, codec_, app_.mainWindow().QuickText());
 }
 
 void NoteWiring::WriteBackAtExit() {
@@ -178,6 +144,7 @@ void NoteWiring::WriteBackAtExit() {
     const int zx = NormalizeZxNumber(view_->ZxText());
     store.Set(L"sZnotl", std::to_wstring(zx));
     store.Set(L"NodeCollapse", tree_->CollapseMask());
+    fileCommands_->SaveAtExit();
     switch_->ForgetAllPasswords();
 }
 
@@ -252,20 +219,7 @@ bool NoteWiring::OnTreeNotify(const NMHDR& header, LRESULT* result) {
 }
 
 void NoteWiring::OnFilesDropped(const std::vector<std::wstring>& paths) {
-    // Each dropped file is added to the end of the main note, its lines joined with CR LF.
-    if (mainNote_->Locked()) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    mainNote_->Select();
-    std::wstring text = mainNote_->Text();
-    for (const std::wstring& path : paths) {
-        std::wstring loaded;
-        if (!mainNote_->ReadFile(path, loaded)) continue;
-        if (!text.empty()) text += L"\r\n";
-        text += JoinDroppedLines(loaded);
-    }
-    mainNote_->SetText(text);
+    fileCommands_->DropFiles(paths);
 }
 
 // ---- NoteTreeHost -----------------------------------------------------------------------------

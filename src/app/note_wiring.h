@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "app/app.h"
-#include "core/ui/edit_main_note.h"
+#include "notes/catalogue_note_texts.h"
 #include "notes/note_cipher.h"
+#include "notes/note_file_commands.h"
 #include "notes/note_files.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
@@ -16,6 +17,7 @@
 #include "notes/ui/frm_znot.h"
 #include "notes/ui/note_tree_view.h"
 #include "notes/ui/tree_drop_target.h"
+#include "notes/ui/win_file_prompts.h"
 #include "notes/ui/window_note_view.h"
 #include "platform/message_box_messages.h"
 #include "platform/system_random.h"
@@ -37,25 +39,12 @@ class NoteWiring : private NoteAreaListener,
     ~NoteWiring() override;
 
     NoteSwitch* noteSwitch() { return switch_.get(); }
+    NoteFileCommands* fileCommands() { return fileCommands_.get(); }
     NoteTreeView* tree() { return tree_.get(); }
 
-    // The autosave pass now (before sleeping, and on every interval of the minute timer).
-    void SaveNow();
-
   private:
-    class CatalogueTexts : public NoteTexts {
-      public:
-        explicit CatalogueTexts(const TextCatalogue& texts) : texts_(texts) {}
-        std::wstring Text(int id, std::wstring_view german) const override {
-            return texts_.GetText(id, german);
-        }
-
-      private:
-        const TextCatalogue& texts_;
-    };
-    class SwitchedMainNote;
-
     void Start(bool firstStart);
+    void WireFileCommands();
     void ShowStartNote();
     void RemoveLeftoverTemporaryFiles();
     void WriteBackAtExit();
@@ -99,7 +88,7 @@ class NoteWiring : private NoteAreaListener,
     win::WinAnsiCodec codec_;
     win::SystemRandom random_;
     MessageBoxMessages messages_;
-    std::unique_ptr<CatalogueTexts> texts_;
+    std::unique_ptr<CatalogueNoteTexts> texts_;
     std::unique_ptr<CipherContext> cipher_;
     EncrSaveMemory lastFormat_;
     std::unique_ptr<FrmEncr> passwordDialog_;
@@ -108,8 +97,9 @@ class NoteWiring : private NoteAreaListener,
     std::unique_ptr<NoteTreeView> tree_;
     std::unique_ptr<TreeDropTarget> treeDrop_;
     bool oleReady_ = false;
-    std::unique_ptr<SwitchedMainNote> mainNote_;
-    AutosaveCounter autosave_;
+    std::unique_ptr<WinFilePrompts> prompts_;
+    std::unique_ptr<WinEncryptedFiles> encryptedFiles_;
+    std::unique_ptr<NoteFileCommands> fileCommands_;
     bool ending_ = false;
 };
 

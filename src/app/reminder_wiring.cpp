@@ -47,7 +47,10 @@ MainWindowHooks ReminderWiring::Hooks() {
         return !text.empty() && text != L" ";
     };
     hooks.newMainNote = [this] {
-        // The main note is replaced: a changed note is kept in the rescue way of New.
+        if (NoteFileCommands* files = notes_ ? notes_->fileCommands() : nullptr) {
+            return files->New(true);
+        }
+        // Without the file commands: a changed note must be saved before it is replaced.
         MainNote& note = app_.mainNote();
         if (note.Changed() && !note.SaveAs()) return false;
         note.SetText(L"");
