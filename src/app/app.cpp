@@ -7,10 +7,14 @@
 #include <cwchar>
 
 #include "core/command_box.h"
+#include "core/removable_media.h"
 #include "core/session_rules.h"
 #include "core/ui/apply_texts.h"
+#include "platform/clipboard_keeper.h"
 #include "platform/file_helpers.h"
 #include "platform/settings_environment.h"
+#include "platform/win_ansi_codec.h"
+#include "platform/win_drives.h"
 #include "remind/reminder_migration.h"
 
 namespace vp {
@@ -286,6 +290,12 @@ void App::ReadSettings() {
         }
     });
     for (auto& step : onReadSettings) Guarded(step);
+    // 21: the clipboard kept when Windows ended the last run.
+    Guarded([&] {
+        if (settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
+            win::RestoreKeptClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
+        }
+    });
 }
 
 bool App::ChooseNotesFolder() {
@@ -716,11 +726,43 @@ bool App::QueryUnload() {
             store_.Set(L"StdNotiz", L"6" + (namesFile ? caption : L"(Unbekannt)"));
         }
     });
-    Guarded([&] { store_.Set(L"schonGestartet", L"0"); });
-    Guarded([&] {
-        const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
-        settings_->AddUsageMinutes(double(minutes));
-    });
+    // 11: media left in removable drives, asked only when Windows ends the program.
+    RemovableMediaOutcome media = RemovableMediaOutcome::GoOn;
+    if (state_.shutdownExit && settings_->ReadRemovableMediaWarning()) {
+        Guarded([&] {
+            win::WinDriveQuery drives;
+            win::WinMciCommands mci;
+            media = WarnAboutRemovableMedia(
+                drives, mci, texts_.GetText(626, L"Diskette/Cd in Laufwerk "),
+                [&](const std::wstring& prompt) {
+                    const int answer = hooks_.MessageBoxWithCaptions(
+                        form1_->handle(), prompt, texts_.GetText(621, L"Vellumpad Beenden"),
+                        MB_YESNOCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL,
+                        {L"OK", texts_.GetText(627, L"&Auswerfen"),
+                         texts_.GetText(624, L"Nicht &Herunterfahren"), L""},
+                        form1_->handle());
+                    return answer == IDYES  ? RemovableMediaAnswer::Ok
+                           : answer == IDNO ? RemovableMediaAnswer::Eject
+                                            : RemovableMediaAnswer::NoShutdown;
+                });
+        });
+        if (media == RemovableMediaOutcome::CancelExit) return false;
+    }
+    // A door that would not open ends the steps here; the program still closes.
+    if (media != RemovableMediaOutcome::EndSteps) {
+        // 12: the clipboard, kept only when Windows ends the program.
+        Guarded([&] {
+            if (state_.shutdownExit && settings_->ReadKeepClipboard() &&
+                !state_.notesFolder.empty()) {
+                win::KeepClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
+            }
+        });
+        Guarded([&] { store_.Set(L"schonGestartet", L"0"); });
+        Guarded([&] {
+            const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
+            settings_->AddUsageMinutes(double(minutes));
+        });
+    }
     state_.exiting = true;
     return true;
 }
