@@ -278,6 +278,15 @@ LRESULT CALLBACK WindowHooks::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
 void WindowHooks::OnBoxActivated(HWND box) {
     if (box_) return;  // only the first activation is the box itself
     box_ = box;
+    ApplyCaptions(box);
+    // Some systems set button texts of their own (task- and system-modal boxes under Wine) or
+    // place the buttons only after the box is activated: once the box has been laid out, the
+    // captions are set again and the third button widened.
+    SetTimer(box, kWidenTimerId, 1, &WindowHooks::WidenTimerProc);
+}
+
+HWND WindowHooks::ApplyCaptions(HWND box) {
+    HWND third = nullptr;
     int index = 0;
     for (HWND child = GetWindow(box, GW_CHILD); child && index < 4;
          child = GetWindow(child, GW_HWNDNEXT)) {
@@ -286,30 +295,26 @@ void WindowHooks::OnBoxActivated(HWND box) {
         if (lstrcmpiW(className, L"Button") != 0) continue;
         const std::wstring& caption = captions_[index];
         if (!caption.empty()) SetWindowTextW(child, caption.c_str());
-        if (index == 2 && ShouldWidenThirdButton(caption, widened_)) {
-            // Some systems place the buttons only after the box is activated: widen once the
-            // box has been laid out.
-            widened_ = true;
-            wideButton_ = child;
-            SetTimer(box, kWidenTimerId, 1, &WindowHooks::WidenTimerProc);
-        }
+        if (index == 2) third = child;
         ++index;
     }
+    return third;
 }
 
 void CALLBACK WindowHooks::WidenTimerProc(HWND box, UINT, UINT_PTR id, DWORD) {
     KillTimer(box, id);
     WindowHooks* self = active_;
-    if (!self || !IsWindow(self->wideButton_)) return;
+    if (!self || box != self->box_) return;
+    HWND third = self->ApplyCaptions(box);
+    if (!third || !ShouldWidenThirdButton(self->captions_[2], self->widened_)) return;
+    self->widened_ = true;
     RECT boxRect{}, buttonRect{};
     GetWindowRect(box, &boxRect);
-    GetWindowRect(self->wideButton_, &buttonRect);
+    GetWindowRect(third, &buttonRect);
     SetWindowPos(box, nullptr, 0, 0, boxRect.right - boxRect.left + kWidenPixels,
                  boxRect.bottom - boxRect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(self->wideButton_, nullptr, 0, 0,
-                 buttonRect.right - buttonRect.left + kWidenPixels,
+    SetWindowPos(third, nullptr, 0, 0, buttonRect.right - buttonRect.left + kWidenPixels,
                  buttonRect.bottom - buttonRect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    self->wideButton_ = nullptr;
 }
 
 void CALLBACK WindowHooks::CentreTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -329,7 +334,14 @@ void WindowHooks::CentreBox() {
         top = std::max(0, std::min<int>(top, GetSystemMetrics(SM_CYSCREEN) - height));
         SetWindowPos(box_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    if (drawingLocked_) LockWindowUpdate(nullptr);
+    if (drawingLocked_) {
+        LockWindowUpdate(nullptr);
+        // Drawing held back while the box was moved is not always made up for: draw it now.
+        if (box_) {
+            RedrawWindow(box_, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+    }
     drawingLocked_ = false;
 }
 

@@ -138,6 +138,7 @@ class WindowHooks {
 
     void OnKey(WPARAM message, const KBDLLHOOKSTRUCT& key);
     void OnBoxActivated(HWND box);
+    HWND ApplyCaptions(HWND box);  // sets the captions; returns the third button
     void CentreBox();
 
     static WindowHooks* active_;
@@ -149,7 +150,6 @@ class WindowHooks {
     win::UniqueHook cbtHook_;
     std::array<std::wstring, 4> captions_;
     bool widened_ = false;
-    HWND wideButton_ = nullptr;
     HWND box_ = nullptr;
     HWND centreOn_ = nullptr;
     bool drawingLocked_ = false;

@@ -56,10 +56,10 @@ void CALLBACK ReadAndCloseBox(HWND, UINT, UINT_PTR id, DWORD) {
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDYES)));
 }
 
-BoxSnapshot ShowBox(WindowHooks& hooks, const std::wstring& third) {
+BoxSnapshot ShowBox(WindowHooks& hooks, const std::wstring& third, UINT type = MB_YESNOCANCEL) {
     SetTimer(nullptr, 0, 100, &ReadAndCloseBox);
-    const int answer = hooks.MessageBoxWithCaptions(nullptr, L"Save the changes?", L"Exit",
-                                                    MB_YESNOCANCEL, {L"&Yes", L"&No", third, L""});
+    const int answer = hooks.MessageBoxWithCaptions(nullptr, L"Save the changes?", L"Exit", type,
+                                                    {L"&Yes", L"&No", third, L""});
     EXPECT_EQ(IDYES, answer);
     return snapshot;
 }
@@ -80,6 +80,17 @@ TEST(MessageBoxWithCaptions, RenamesButtonsAndWidensAThirdCaptionOfTwelveCharact
     EXPECT_EQ(eleven.widths[2] + kWidenPixels, twelve.widths[2]);
     EXPECT_EQ(eleven.widths[0], twelve.widths[0]);
     EXPECT_EQ(eleven.boxWidth + kWidenPixels, twelve.boxWidth);
+}
+
+TEST(MessageBoxWithCaptions, ModalBoxesKeepEveryCaption) {
+    // The system may set the texts of task- and system-modal boxes after activating them.
+    for (UINT modality : {UINT(MB_TASKMODAL), UINT(MB_SYSTEMMODAL | MB_ICONWARNING)}) {
+        WindowHooks hooks;
+        const BoxSnapshot box = ShowBox(hooks, L"No &Shutdown", MB_YESNOCANCEL | modality);
+        EXPECT_EQ((std::vector<std::wstring>{L"&Yes", L"&No", L"No &Shutdown"}), box.captions)
+            << modality;
+        EXPECT_TRUE(hooks.lastBoxWidened()) << modality;
+    }
 }
 
 TEST(MessageBoxWithCaptions, EmptyCaptionsKeepTheStandardOnes) {
