@@ -2,6 +2,7 @@
 // working set then, for vellumpad.exe (beside this program) against Wine's own notepad.exe
 // started the same way in the same run. Prints the medians and the ratios.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -19,17 +20,23 @@ struct Sample {
     double workingSetKb = 0;
 };
 
+// The program's first visible top-level window of some size. It may be owned: Vellumpad's main
+// window has a hidden owner that keeps it off the task bar. Message boxes and tooltips do not
+// count (a box at start is not the window being shown).
 HWND VisibleWindowOf(DWORD pid) {
     for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, nullptr); window;
          window = FindWindowExW(nullptr, window, nullptr, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != pid || !IsWindowVisible(window)) continue;
+        wchar_t className[64] = {};
+        GetClassNameW(window, className, 64);
+        if (lstrcmpW(className, L"#32770") == 0 || lstrcmpW(className, TOOLTIPS_CLASSW) == 0) {
+            continue;
+        }
         RECT rect{};
         GetWindowRect(window, &rect);
-        if (owner == pid && IsWindowVisible(window) && !GetWindow(window, GW_OWNER) &&
-            rect.right - rect.left > 50) {
-            return window;
-        }
+        if (rect.right - rect.left > 50) return window;
     }
     return nullptr;
 }
@@ -118,8 +125,16 @@ int main() {
     std::vector<Sample> ours, theirs;
     for (int run = 0; run < kRuns; ++run) {
         Sample sample;
-        if (Measure(vellumpad, sample, &CloseVellumpad)) ours.push_back(sample);
-        if (Measure(L"notepad.exe", sample, &CloseNotepad)) theirs.push_back(sample);
+        if (Measure(vellumpad, sample, &CloseVellumpad)) {
+            ours.push_back(sample);
+        } else {
+            std::fprintf(stderr, "run %d: vellumpad showed no window\n", run + 1);
+        }
+        if (Measure(L"notepad.exe", sample, &CloseNotepad)) {
+            theirs.push_back(sample);
+        } else {
+            std::fprintf(stderr, "run %d: notepad showed no window\n", run + 1);
+        }
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     if (ours.empty() || theirs.empty()) {
