@@ -145,6 +145,15 @@ int main() {
     const Sample a = Median(ours), b = Median(theirs);
     std::printf("start to window (median of %d): vellumpad %.0f ms, notepad %.0f ms, ratio %.2f\n",
                 kRuns, a.milliseconds, b.milliseconds, a.milliseconds / b.milliseconds);
+    // On a busy machine the fastest start is the one least disturbed by other work.
+    auto fastest = [](const std::vector<Sample>& samples) {
+        double best = samples.front().milliseconds;
+        for (const Sample& sample : samples) best = std::min(best, sample.milliseconds);
+        return best;
+    };
+    const double fastA = fastest(ours), fastB = fastest(theirs);
+    std::printf("fastest start to window: vellumpad %.0f ms, notepad %.0f ms, ratio %.2f\n", fastA,
+                fastB, fastA / fastB);
     std::printf("working set at window: vellumpad %.0f KB, notepad %.0f KB, ratio %.2f\n",
                 a.workingSetKb, b.workingSetKb, a.workingSetKb / b.workingSetKb);
     return 0;
