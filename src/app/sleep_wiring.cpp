@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/reminder_wiring.h"
+#include "base/guarded.h"
 #include "core/session_rules.h"
 #include "core/ui/edit_main_note.h"
 #include "remind/ui/alert_window.h"
@@ -17,14 +18,6 @@ constexpr UINT_PTR kAutoSleepTimer = 0x5E01;  // WegTimer: 5 ms after the focus 
 constexpr UINT_PTR kTopRepairTimer = 0x5E02;  // toptimer after a wake: 100 ms, once
 constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
 constexpr int kTextStripLoadError = 678, kTextReportError = 679;
-
-template <typename Step>
-void Guarded(Step&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/e2e_support.h"
+#include "support/system_input.h"
 
 namespace vp::e2e {
 namespace {
@@ -21,12 +22,7 @@ constexpr wchar_t kMainClass[] = L"Vellumpad.Form1";
 
 // Moves the mouse as a user would: real input, absolute over the primary screen.
 void MoveMouse(int x, int y) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
+    test::SendMouseMove(x, y);
     // The move is queued; what follows must see the cursor where it went.
     WaitFor(
         [&] {
@@ -35,25 +31,6 @@ void MoveMouse(int x, int y) {
             return std::abs(cursor.x - x) <= 1 && std::abs(cursor.y - y) <= 1;
         },
         2000);
-}
-
-// Presses the keys in order and releases them in reverse order.
-void PressKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto it = keys.end(); it != keys.begin();) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *--it;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Where the mouse rests between the steps: far from every strip of these tests.
@@ -108,11 +85,11 @@ class SleepMode : public ::testing::Test {
         SetProcessDPIAware();  // pixels as the program sees them
         EndRunningProgramAndClearStore();
         ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
-        const std::wstring notes = FreshTempFolder(L"vp-e2e-sleep-notes");
+        notes_ = FreshTempFolder(L"vp-e2e-sleep-notes");
         // A store as a previous run leaves it (no StartNoSleep): the program sleeps at start.
         WriteValue(L"f", L"ja");
         WriteValue(L"lVer", L"5.5.53");
-        WriteValue(L"FldrSavNotZw", notes);
+        WriteValue(L"FldrSavNotZw", notes_);
         WriteValue(L"Anim", L"0");
         WriteValue(L"wachZoegerZ", L"0");
         Strip(L"0", L"3000", L"3000", L"150");
@@ -129,6 +106,7 @@ class SleepMode : public ::testing::Test {
         WriteValue(L"f3l", length);
         WriteValue(L"f3b", thickness);
     }
+    std::wstring notes_;
     static void Hotkey(const wchar_t* method) {
         WriteValue(L"AufwArt", method);
         WriteValue(L"AufwHK", L"81");  // Q
@@ -180,6 +158,74 @@ TEST_F(SleepMode, ASecondStartWakesTheSleepingWindow) {
     GetExitCodeProcess(second.process(), &exitCode);
     EXPECT_EQ(exitCode, 0u) << "the second start did not end cleanly";
     EXPECT_TRUE(WaitFor([&] { return MainShown(program) && !StripShown(program); }, 5000));
+}
+
+TEST_F(SleepMode, ALongNoteIsSavedAndKeptThroughTheAnimatedSleepAndWake) {
+    WriteValue(L"Anim", L"2");  // the own steps
+    WriteValue(L"StartNoSleep", L"1");
+    Program program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitFor([&] { return MainShown(program); }));
+    HWND main = program.MainWindow();
+    HWND note = GetDlgItem(main, 100);  // Text1
+    ASSERT_NE(note, nullptr);
+    std::wstring text;
+    for (int line = 0; text.size() < 3000; ++line) {
+        text +=
+            L"Line " + std::to_wstring(line) + L" of a note longer than the animation keeps\r\n";
+    }
+    SendMessageTimeoutW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageW(note, EM_SETMODIFY, TRUE, 0);
+    const RECT before = RectOf(main);
+
+    PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntilAsleep(program));
+    EXPECT_EQ(TextOf(note), text) << "the note changed while the window shrank";
+    // Going to sleep saved the unsaved main note in the rescue file.
+    const std::string rescued = ReadFileBytes(notes_ + L"\\quicktmp.$$$");
+    EXPECT_EQ(rescued, std::string(text.begin(), text.end()));
+
+    const POINT touch = Centre(StripOf(program));
+    MoveMouse(touch.x, touch.y);
+    ASSERT_TRUE(WaitFor([&] { return MainShown(program) && !StripShown(program); }, 10000));
+    // The own steps grow the window back to the size it had.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const RECT now = RectOf(main);
+            return EqualRect(&now, &before) != 0;
+        },
+        10000))
+        << Describe(RectOf(main)) << " before " << Describe(before);
+    EXPECT_EQ(TextOf(note), text);
+}
+
+TEST_F(SleepMode, TheStripsMenuWakesAndEndsTheProgram) {
+    WriteValue(L"wachZoegerZ", L"5000");  // the mouse on the strip does not wake it in time
+    Program program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitUntilAsleep(program));
+    HWND strip = StripOf(program);
+    const POINT touch = Centre(strip);
+    auto openMenu = [&] {
+        MoveMouse(touch.x, touch.y);
+        PostMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        return WaitFor([&] { return program.Window(L"#32768", true) != nullptr; }, 5000);
+    };
+    // Enter takes the default entry: wake up.
+    ASSERT_TRUE(openMenu()) << "no menu on a click";
+    test::PressKeys({VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return MainShown(program) && !StripShown(program); }, 5000));
+
+    ParkMouse();
+    Sleep(1000);
+    PostMessageW(program.MainWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntilAsleep(program));
+    // "&Exit Vellumpad" ends the program as its own Exit does.
+    ASSERT_TRUE(openMenu());
+    test::PressKeys({'E'});
+    EXPECT_TRUE(program.Ended(10000)) << "the menu's Exit did not end the program";
+    EXPECT_EQ(ReadValue(L"schonGestartet"), L"0");
 }
 
 TEST_F(SleepMode, StoredGeometryGivesAUsableStripOnTheScreen) {
@@ -260,18 +306,18 @@ TEST_F(SleepMode, HotkeyOnlySleepsWithoutAStripAndTheHotkeyWakes) {
     EXPECT_FALSE(MainShown(program));
     EXPECT_FALSE(StripShown(program)) << "wake method 1 shows no strip";
 
-    PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
     ASSERT_TRUE(WaitFor([&] { return MainShown(program); }, 5000)) << "the hotkey did not wake";
     EXPECT_FALSE(StripShown(program));
 
     // Pressed while awake it only brings the window up; it still sleeps and wakes again.
-    PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
     Sleep(300);
     EXPECT_TRUE(MainShown(program));
     PostMessageW(program.MainWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(WaitFor([&] { return !MainShown(program); }, 5000));
     EXPECT_FALSE(StripShown(program));
-    PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
     EXPECT_TRUE(WaitFor([&] { return MainShown(program); }, 5000));
 }
 
@@ -280,7 +326,7 @@ TEST_F(SleepMode, BothWakeMethodsShowTheStripAndEitherWakes) {
     Program program;
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(WaitUntilAsleep(program));
-    PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
     ASSERT_TRUE(WaitFor([&] { return MainShown(program); }, 5000));
     EXPECT_TRUE(WaitFor([&] { return !StripShown(program); }, 2000));
 }

@@ -11,6 +11,7 @@
 
 #include "core/memory_store.h"
 #include "support/sleep_test_texts.h"
+#include "support/system_input.h"
 
 namespace vp::win {
 namespace {
@@ -32,31 +33,8 @@ void PumpFor(int ms) {
 
 // Moves the mouse as a user would (absolute move over the primary screen).
 void MoveMouse(int x, int y) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
+    test::SendMouseMove(x, y);
     SetCursorPos(x, y);
-}
-
-void PressKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto it = keys.end(); it != keys.begin();) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *--it;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // A main window stand-in: borderless with a sizing frame and a multi-line note.
@@ -198,7 +176,7 @@ TEST_F(SleepModeTest, HotkeyOnlyShowsNoStripAndTheHotkeyWakes) {
     PumpFor(50);
     EXPECT_FALSE(MainShown());
     EXPECT_FALSE(IsWindowVisible(sleep->strip().hwnd()));
-    PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, 'Q'});
     EXPECT_TRUE(PumpUntil([&] { return MainShown(); }));
     EXPECT_TRUE(messages.empty());
 }
