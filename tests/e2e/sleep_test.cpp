@@ -207,14 +207,20 @@ TEST_F(SleepMode, TheStripsMenuWakesAndEndsTheProgram) {
     ASSERT_TRUE(WaitUntilAsleep(program));
     HWND strip = StripOf(program);
     const POINT touch = Centre(strip);
+    // The strip's menu, opened by a click; its keys go to the menu window itself, so that
+    // they reach the menu whichever window is in front.
     auto openMenu = [&] {
         MoveMouse(touch.x, touch.y);
         PostMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        return WaitFor([&] { return program.Window(L"#32768", true) != nullptr; }, 5000);
+        HWND menu = nullptr;
+        WaitFor([&] { return (menu = program.Window(L"#32768", true)) != nullptr; }, 5000);
+        Sleep(200);
+        return menu;
     };
     // Enter takes the default entry: wake up.
-    ASSERT_TRUE(openMenu()) << "no menu on a click";
-    test::PressKeys({VK_RETURN});
+    HWND menu = openMenu();
+    ASSERT_NE(menu, nullptr) << "no menu on a click";
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(WaitFor([&] { return MainShown(program) && !StripShown(program); }, 5000));
 
     ParkMouse();
@@ -222,8 +228,9 @@ TEST_F(SleepMode, TheStripsMenuWakesAndEndsTheProgram) {
     PostMessageW(program.MainWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(WaitUntilAsleep(program));
     // "&Exit Vellumpad" ends the program as its own Exit does.
-    ASSERT_TRUE(openMenu());
-    test::PressKeys({'E'});
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    PostMessageW(menu, WM_CHAR, L'e', 0);
     EXPECT_TRUE(program.Ended(10000)) << "the menu's Exit did not end the program";
     EXPECT_EQ(ReadValue(L"schonGestartet"), L"0");
 }
