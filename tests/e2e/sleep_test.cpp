@@ -217,10 +217,10 @@ TEST_F(SleepMode, TheStripsMenuWakesAndEndsTheProgram) {
         Sleep(200);
         return menu;
     };
-    // Enter takes the default entry: wake up.
+    // "&Wake Up" wakes the window.
     HWND menu = openMenu();
     ASSERT_NE(menu, nullptr) << "no menu on a click";
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_CHAR, L'w', 0);
     ASSERT_TRUE(WaitFor([&] { return MainShown(program) && !StripShown(program); }, 5000));
 
     ParkMouse();
