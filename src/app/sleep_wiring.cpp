@@ -231,7 +231,7 @@ bool SleepWiring::OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& resu
             // The automatic sleep belongs to the taken-over message handling, which
             // "/nosubclass" leaves out.
             if (!wParam && !unloaded_ && !app_.state().noSubclass) {
-                controller.OnDeactivateApp(GetKeyState(VK_SHIFT) < 0);
+                controller.OnDeactivateApp(win::KeyDown(VK_SHIFT));
             }
             return false;
         case WM_TIMER:

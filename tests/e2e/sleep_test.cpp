@@ -235,6 +235,36 @@ TEST_F(SleepMode, TheStripsMenuWakesAndEndsTheProgram) {
     EXPECT_EQ(ReadValue(L"schonGestartet"), L"0");
 }
 
+TEST_F(SleepMode, TheMouseOnTheStripWithShiftHeldDoesNotWake) {
+    Program program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitUntilAsleep(program));
+    HWND strip = StripOf(program);
+    // Shift is held down on the keyboard while another program has it. (The mouse's arrival is
+    // posted to the strip: the display server would report its own keyboard, without this
+    // Shift, as soon as the pointer entered a window.)
+    INPUT shift{};
+    shift.type = INPUT_KEYBOARD;
+    shift.ki.wVk = VK_SHIFT;
+    SendInput(1, &shift, sizeof(shift));
+    struct Release {
+        INPUT up;
+        ~Release() { SendInput(1, &up, sizeof(up)); }
+    } release{shift};
+    release.up.ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_TRUE(WaitFor([] { return GetAsyncKeyState(VK_SHIFT) < 0; }, 2000));
+    PostMessageW(strip, WM_MOUSEMOVE, 0, MAKELPARAM(5, 2));
+    Sleep(1000);
+    EXPECT_FALSE(MainShown(program)) << "the strip woke the window with Shift held";
+    EXPECT_TRUE(StripShown(program));
+
+    // Without Shift the same move wakes it.
+    SendInput(1, &release.up, sizeof(release.up));
+    ASSERT_TRUE(WaitFor([] { return GetAsyncKeyState(VK_SHIFT) >= 0; }, 2000));
+    PostMessageW(strip, WM_MOUSEMOVE, 0, MAKELPARAM(5, 2));
+    EXPECT_TRUE(WaitFor([&] { return MainShown(program); }, 5000));
+}
+
 TEST_F(SleepMode, StoredGeometryGivesAUsableStripOnTheScreen) {
     SetProcessDPIAware();
     const int screenW = ToTwips(GetSystemMetrics(SM_CXSCREEN));

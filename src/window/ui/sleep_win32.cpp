@@ -69,10 +69,16 @@ void Win32SleepSystem::ClickAtCursor() {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
-bool Win32SleepSystem::ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool KeyDown(int virtualKey) {
+    // The keyboard's own state: while the program sleeps another program has the keyboard, so
+    // the program's queue never sees the key and GetKeyState would not know it is held.
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+bool Win32SleepSystem::ShiftHeld() { return KeyDown(VK_SHIFT); }
 
 bool Win32SleepSystem::ModifierHeld() {
-    return ShiftHeld() || (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000);
+    return KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL) || KeyDown(VK_MENU);
 }
 
 WindowId Win32SleepSystem::WindowUnderCursor() {

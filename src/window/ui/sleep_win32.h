@@ -100,5 +100,7 @@ class Win32SleepHost : public SleepHost {
 
 // Lets pending window messages run (the program's "let events run").
 void PumpPendingMessages();
+// Whether a key is held down on the keyboard now, whichever program has the keyboard.
+bool KeyDown(int virtualKey);
 
 }  // namespace vp::win

@@ -158,7 +158,7 @@ void WakeStripWindow::OnDropFiles(HDROP drop) {
         files.push_back(std::move(path));
     }
     DragFinish(drop);
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    bool shift = KeyDown(VK_SHIFT);  // the drag came from another program
     Call(events_.dropFiles, files);
     Call(events_.dropped, shift);
 }
