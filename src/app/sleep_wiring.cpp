@@ -207,6 +207,26 @@ void SleepWiring::Unload() {
     }
 }
 
+BOOL CALLBACK SleepWiring::FindDialog(HWND window, LPARAM found) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (IsWindowVisible(window) && lstrcmpW(className, L"#32770") == 0) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool SleepWiring::PromptOpen() const {
+    // A question of the program is a dialog of this thread, or a modal window that disabled
+    // the main window: the user is being asked, the window must not go to sleep under it.
+    if (!IsWindowEnabled(app_.mainWindow().handle())) return true;
+    bool open = false;
+    EnumThreadWindows(GetCurrentThreadId(), &SleepWiring::FindDialog,
+                      reinterpret_cast<LPARAM>(&open));
+    return open;
+}
+
 // ---- the main window's messages ---------------------------------------------------------------
 
 LRESULT CALLBACK SleepWiring::MainWindowProc(HWND window, UINT message, WPARAM wParam,
@@ -231,6 +251,7 @@ bool SleepWiring::OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& resu
             // The automatic sleep belongs to the taken-over message handling, which
             // "/nosubclass" leaves out.
             if (!wParam && !unloaded_ && !app_.state().noSubclass) {
+                controller.SetModalPromptOpen(PromptOpen());
                 controller.OnDeactivateApp(win::KeyDown(VK_SHIFT));
             }
             return false;

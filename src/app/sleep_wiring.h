@@ -79,6 +79,8 @@ class SleepWiring {
     static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR self);
     bool OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& result);
+    bool PromptOpen() const;  // a question of the program is on the screen
+    static BOOL CALLBACK FindDialog(HWND window, LPARAM found);
 
     App& app_;
     Host host_;

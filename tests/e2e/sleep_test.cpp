@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/e2e_support.h"
@@ -423,6 +424,37 @@ TEST_F(SleepMode, LosingTheFocusSendsTheWindowToSleepWhenAsked) {
         },
         5000))
         << "the window did not go to sleep when the focus left it";
+    DestroyWindow(other);
+}
+
+TEST_F(SleepMode, AQuestionOnTheScreenKeepsTheWindowAwakeWhenTheFocusLeaves) {
+    WriteValue(L"SmoothSleep", L"3");
+    WriteValue(L"StartNoSleep", L"1");
+    Program program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitFor([&] { return MainShown(program); }));
+    // A text the command box does not know: the program shows its error box (the sender
+    // waits until it is answered).
+    HWND box = CommandBox();
+    std::thread sender([box] { Send(box, "Hello", 60000); });
+    HWND question = program.WaitForBox();
+    ASSERT_NE(question, nullptr);
+    SetForegroundWindow(question);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == question; }, 5000));
+
+    HWND other = CreateWindowExW(0, L"STATIC", L"other program", WS_POPUP | WS_VISIBLE, 700, 500,
+                                 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    for (int i = 0; i < 50; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(20);
+    }
+    EXPECT_TRUE(MainShown(program)) << "the window went to sleep under its question";
+    EXPECT_TRUE(IsWindowVisible(question));
+    Press(question, IDOK);
+    sender.join();
     DestroyWindow(other);
 }
 
