@@ -1,5 +1,7 @@
 #include "notes/vcd_file.h"
 
+#include "base/file_errors.h"
+
 namespace vp {
 
 namespace {
@@ -22,28 +24,6 @@ SecureBytes CipherContext::KeyBytes(const SecureWString& password) const {
     return key;
 }
 
-std::wstring DescribeFileError(FileError error) {
-    switch (error) {
-        case FileError::None:
-            return L"";
-        case FileError::NotFound:
-            return L"File not found";
-        case FileError::IsFolder:
-            return L"Path/File access error";
-        case FileError::AccessDenied:
-            return L"Permission denied";
-        case FileError::Locked:
-            return L"File already open";
-        case FileError::DiskFull:
-            return L"Disk full";
-        case FileError::TooLarge:
-            return L"Out of memory";
-        case FileError::Other:
-            break;
-    }
-    return L"Device I/O error";
-}
-
 DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& deps) {
     auto fail = [&](int id, std::wstring_view german, MessageKind kind,
                     std::wstring_view detail = {}) {
@@ -62,7 +42,7 @@ DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& dep
         if (readError == FileError::TooLarge)
             return fail(769, L"Datei zu groß oder falsches Format!", MessageKind::Error);
         return fail(620, L"Fehler beim Öffnen der Datei: ", MessageKind::Error,
-                    DescribeFileError(readError));
+                    FileErrorDescription(readError));
     }
     const std::string& file = *content;
 

@@ -83,7 +83,4 @@ struct SideNoteDecryption {
 SideNoteDecryption DecryptSideNoteFile(std::string_view fileBytes, const SecureWString& password,
                                        const CipherContext& cipher);
 
-// The description of a file error as a system error text.
-std::wstring DescribeFileError(FileError error);
-
 }  // namespace vp

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vp {
 
@@ -17,6 +19,10 @@ bool IsFolder(std::wstring_view path);
 
 // The path of a shell special folder (CSIDL_PERSONAL: My Documents); empty on failure.
 std::wstring SpecialFolderPath(int csidl);
+
+// The paths of a shell file drop (WM_DROPFILES, CF_HDROP), in the order given; the caller
+// keeps and frees the handle.
+std::vector<std::wstring> DroppedFilePaths(HDROP drop);
 
 // LOCALE_SDECIMAL of the system default locale; "." when it cannot be read.
 std::wstring SystemDecimalSeparator();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/file_helpers.h"
+
 namespace vp {
 
 namespace {
@@ -850,15 +852,7 @@ void MainWindow::OnZxScroll(UINT code) {
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
-    std::vector<std::wstring> paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        DragQueryFileW(drop, i, path.data(), length + 1);
-        path.resize(length);
-        paths.push_back(std::move(path));
-    }
+    const std::vector<std::wstring> paths = DroppedFilePaths(drop);
     DragFinish(drop);
     if (noteArea_ && !paths.empty()) noteArea_->OnFilesDropped(paths);
 }

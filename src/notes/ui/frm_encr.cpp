@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/file_errors.h"
+
 namespace vp {
 
 namespace {
@@ -217,7 +219,7 @@ void FrmEncr::OnOk() {
         if (host_.setStatus) host_.setStatus(texts_.GetText(641, kGerman641));
         if (host_.saved) host_.saved(params_.filePath);
     } else if (host_.setStatus) {
-        host_.setStatus(texts_.GetText(620, kGerman620) + L": " + DescribeFileError(error));
+        host_.setStatus(texts_.GetText(620, kGerman620) + L": " + FileErrorDescription(error));
     }
     Close(IDOK);
 }

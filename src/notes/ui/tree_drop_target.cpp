@@ -1,6 +1,6 @@
 #include "notes/ui/tree_drop_target.h"
 
-#include <shellapi.h>
+#include "platform/file_helpers.h"
 
 namespace vp {
 
@@ -57,13 +57,10 @@ HRESULT TreeDropTarget::QueryInterface(REFIID id, void** object) {
 
 bool TreeDropTarget::FirstFile(IDataObject* data, std::wstring* path) {
     Medium medium(data, CF_HDROP);
-    auto drop = static_cast<HDROP>(medium.global());
-    if (!drop || DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return false;
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-    path->assign(length + 1, L'\0');
-    DragQueryFileW(drop, 0, path->data(), length + 1);
-    path->resize(length);
-    return !path->empty();
+    const std::vector<std::wstring> paths = DroppedFilePaths(static_cast<HDROP>(medium.global()));
+    if (paths.empty()) return false;
+    *path = paths.front();
+    return true;
 }
 
 bool TreeDropTarget::Text(IDataObject* data, std::wstring* text) {

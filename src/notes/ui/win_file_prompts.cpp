@@ -125,19 +125,6 @@ void WinFilePrompts::SetBusy(bool busy) {
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
 
-std::vector<std::wstring> DroppedFilePaths(HDROP drop) {
-    std::vector<std::wstring> paths;
-    if (!drop) return paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
-        if (!path.empty()) paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
 // ---- encrypted files ------------------------------------------------------------------------
 
 WinEncryptedFiles::WinEncryptedFiles(HWND owner, const TextCatalogue& texts, UserMessages& messages,

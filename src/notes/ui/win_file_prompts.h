@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "notes/note_file_commands.h"
+#include "platform/file_helpers.h"
 
 namespace vp {
 
@@ -61,8 +62,5 @@ class WinEncryptedFiles : public EncryptedFiles {
     FileSystem& files_;
     EncrSaveMemory& lastFormat_;
 };
-
-// The paths of a WM_DROPFILES drop, in the order given; the caller still calls DragFinish.
-std::vector<std::wstring> DroppedFilePaths(HDROP drop);
 
 }  // namespace vp
