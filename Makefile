@@ -47,8 +47,10 @@ check-wine: x64
 # Everything: native tests (ASan+UBSan), then the x64 build's tests under Wine; the 32-bit
 # build is compiled to prove it builds (this kernel cannot run 32-bit code).
 test: all
+	@scripts/home-unchanged snapshot build/home-before.txt
 	@cd build/native && ctest --output-on-failure -j $(JOBS)
 	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure -j $(JOBS)'
+	@scripts/home-unchanged check build/home-before.txt
 
 run: x64
 	@scripts/run-vellumpad

@@ -1,6 +1,7 @@
 // Starts the real vellumpad.exe and drives it from outside, as another program on the user's
 // machine would: through the registry, the command box and the windows it shows.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,12 @@ class Startup : public ::testing::Test {
 };
 
 TEST_F(Startup, FirstStartWritesTheStoreOffersHelpAndExitsCleanly) {
+    // The default notes folder is the prefix's own My Documents\Vellumpad (the test prefixes
+    // have real user folders, not links to the Unix home): empty it, so an earlier run's side
+    // notes or rescue file cannot show up here.
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)));
+    const std::wstring standard = FreshFolder(std::wstring(documents) + L"\\Vellumpad");
     Program program;
     ASSERT_TRUE(program.started());
     HWND question = program.WaitForBox();
@@ -80,6 +87,7 @@ TEST_F(Startup, FirstStartWritesTheStoreOffersHelpAndExitsCleanly) {
     EXPECT_NE(std::wstring::npos, ReadValue(L"zzK2").find(L";3;4;"));
     EXPECT_EQ(L"3", ReadValue(L"freqAutosave"));
     const std::wstring folder = ReadValue(L"FldrSavNotZw");
+    EXPECT_EQ(standard, folder);
     EXPECT_TRUE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY) << folder;
     EXPECT_TRUE(FileExists(folder + L"\\quicktmp.004"));
     HWND box = CommandBox();

@@ -84,7 +84,10 @@ bool FileExists(const std::wstring& path) {
 std::wstring FreshTempFolder(const std::wstring& name) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + name;
+    return FreshFolder(std::wstring(temp) + name);
+}
+
+std::wstring FreshFolder(const std::wstring& folder) {
     CreateDirectoryW(folder.c_str(), nullptr);
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);

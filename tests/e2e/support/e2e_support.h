@@ -32,6 +32,8 @@ std::string ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 // A fresh folder under the temporary folder (emptied of files when it exists).
 std::wstring FreshTempFolder(const std::wstring& name);
+// The folder created, or emptied of files when it exists.
+std::wstring FreshFolder(const std::wstring& folder);
 
 // The running instance's command box, from the store.
 HWND CommandBox();
