@@ -1,0 +1,70 @@
+#include "net/net_message.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+
+namespace vp::net {
+
+std::string BuildTextMessage(const AnsiCodec& codec, std::wstring_view text) {
+    std::string message(kTextPrefix);
+    message += codec.Encode(text);
+    return message;
+}
+
+std::string BuildFileMessageHead(const AnsiCodec& codec, std::wstring_view fullPath) {
+    std::string head(kFilePrefix);
+    head += codec.Encode(fullPath);
+    head += '|';
+    return head;
+}
+
+std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, std::string bytes) {
+    ReceivedMessage message;
+    if (bytes.starts_with(kTextPrefix)) {
+        message.text = codec.Decode(std::string_view(bytes).substr(kTextPrefix.size()));
+        return message;
+    }
+    if (!bytes.starts_with(kFilePrefix)) return std::nullopt;
+    message.isFile = true;
+    size_t searchEnd = std::min(bytes.size(), kFilePrefix.size() + kMaxPathBytes + 1);
+    size_t bar = std::string_view(bytes).substr(0, searchEnd).find('|');
+    // The path needs at least two characters: "#VF x|" names no usable path.
+    if (bar != std::string::npos && bar > kFilePrefix.size() + 1) {
+        message.senderPath = codec.Decode(
+            std::string_view(bytes).substr(kFilePrefix.size(), bar - kFilePrefix.size()));
+        bytes.erase(0, bar + 1);
+    }
+    message.fileBytes = std::move(bytes);
+    return message;
+}
+
+namespace {
+
+bool IsReservedDeviceName(std::wstring_view name) {
+    std::wstring stem(name.substr(0, name.find(L'.')));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    for (wchar_t& ch : stem) ch = static_cast<wchar_t>(std::towupper(ch));
+    static constexpr std::array<std::wstring_view, 4> kPlain = {L"CON", L"PRN", L"AUX", L"NUL"};
+    if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+           stem[3] >= L'0' && stem[3] <= L'9';
+}
+
+}  // namespace
+
+std::wstring ProposedFileName(std::wstring_view senderPath) {
+    size_t slash = senderPath.find_last_of(L"\\/:");
+    std::wstring name(slash == std::wstring_view::npos ? senderPath : senderPath.substr(slash + 1));
+    for (wchar_t& ch : name) {
+        if (ch < 32 || std::wstring_view(L"<>:\"/\\|?*").find(ch) != std::wstring_view::npos) {
+            ch = L'_';
+        }
+    }
+    // Windows drops trailing dots and blanks itself; a name of nothing else names nothing.
+    while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+    if (IsReservedDeviceName(name)) return {};
+    return name;
+}
+
+}  // namespace vp::net

@@ -1,0 +1,37 @@
+// What has been received and not yet inserted or saved (`txtEntf`). Texts wait joined by CR LF
+// until the user inserts them; a file waits until the user saves it, and a newer file takes
+// its place. A text and a file can wait side by side: a text arriving after an unsaved file
+// neither mixes into the file's bytes nor throws the file away. The last arrival decides what
+// the insert button does; once that is done the other one is next.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "net/net_message.h"
+
+namespace vp::net {
+
+class ReceivedItems {
+  public:
+    void Add(ReceivedMessage message);
+
+    bool empty() const { return !hasText_ && !file_; }
+    // True when the insert button saves a file, false when it inserts text.
+    bool fileNext() const { return file_ && (fileLast_ || !hasText_); }
+
+    // The waiting text, which is then forgotten.
+    std::wstring TakeText();
+    const std::wstring& text() const { return text_; }
+    // The waiting file, which is then forgotten.
+    std::optional<ReceivedMessage> TakeFile();
+    const ReceivedMessage* file() const { return file_ ? &*file_ : nullptr; }
+
+  private:
+    std::wstring text_;
+    bool hasText_ = false;
+    std::optional<ReceivedMessage> file_;
+    bool fileLast_ = false;
+};
+
+}  // namespace vp::net

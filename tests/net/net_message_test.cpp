@@ -1,0 +1,81 @@
+#include "net/net_message.h"
+
+#include <gtest/gtest.h>
+
+#include "support/cp1252_test_codec.h"
+
+namespace vp::net {
+namespace {
+
+test::Cp1252TestCodec codec;
+
+TEST(NetMessage, TextAndFileMessagesAreAnsiBytesBehindTheirPrefix) {
+    EXPECT_EQ(BuildTextMessage(codec, L"Grüße €"), "#VP Gr\xFC\xDF\x65 \x80");
+    EXPECT_EQ(BuildFileMessageHead(codec, L"C:\\Töne\\a.wav"), "#VF C:\\T\xF6ne\\a.wav|");
+
+    auto text = ParseMessage(codec, "#VP Gr\xFC\xDF\x65\r\nzwei");
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->isFile);
+    EXPECT_EQ(text->text, L"Grüße\r\nzwei");
+}
+
+TEST(NetMessage, FileBytesArriveWhole) {
+    // Data holding another prefix, a "|" and a zero byte: all of it belongs to the file.
+    std::string data("#VP |x\0\xFF#VF ", 12);
+    auto file = ParseMessage(codec, BuildFileMessageHead(codec, L"C:\\Töne\\a.wav") + data);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->isFile);
+    EXPECT_EQ(file->senderPath, L"C:\\Töne\\a.wav");
+    EXPECT_EQ(file->fileBytes, data);
+}
+
+TEST(NetMessage, FileWithoutUsablePathKeepsEveryByteAsData) {
+    for (std::string bytes : {"#VF no bar at all", "#VF |early", "#VF x|early", "#VF "}) {
+        auto file = ParseMessage(codec, bytes);
+        ASSERT_TRUE(file) << bytes;
+        EXPECT_TRUE(file->isFile);
+        EXPECT_TRUE(file->senderPath.empty()) << bytes;
+        EXPECT_EQ(file->fileBytes, bytes);
+    }
+    auto shortest = ParseMessage(codec, "#VF xy|data");
+    EXPECT_EQ(shortest->senderPath, L"xy");
+    EXPECT_EQ(shortest->fileBytes, "data");
+
+    // A "|" deep inside the data of a message without one is not the end of a path.
+    std::string far = "#VF " + std::string(kMaxPathBytes + 1, 'a') + "|tail";
+    EXPECT_TRUE(ParseMessage(codec, far)->senderPath.empty());
+    EXPECT_EQ(ParseMessage(codec, far)->fileBytes, far);
+}
+
+TEST(NetMessage, AnythingElseIsNoMessage) {
+    for (std::string bytes : {"", "#VP", "#vp text", "hello", " #VP x", "#VX x"}) {
+        EXPECT_FALSE(ParseMessage(codec, bytes)) << bytes;
+    }
+    EXPECT_EQ(ParseMessage(codec, "#VP ")->text, L"");
+}
+
+TEST(NetMessage, ProposedNameIsTheLastPartOfThePathOnly) {
+    struct Case {
+        std::wstring_view sender, proposed;
+    } cases[] = {
+        {L"C:\\Users\\ann\\Report 1.txt", L"Report 1.txt"},
+        {L"..\\..\\Windows\\system32\\evil.dll", L"evil.dll"},
+        {L"/home/ann/notes.txt", L"notes.txt"},
+        {L"\\\\server\\share\\a.b", L"a.b"},
+        {L"D:autoexec.bat", L"autoexec.bat"},
+        {L"C:\\dir\\", L""},
+        {L"C:\\dir\\..", L""},
+        {L"a?b*c\"d<e>f\x01.txt", L"a_b_c_d_e_f_.txt"},
+        {L"name. . ", L"name"},
+        {L"C:\\x\\CON", L""},
+        {L"nul.txt", L""},
+        {L"com1", L""},
+        {L"console.txt", L"console.txt"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProposedFileName(c.sender), c.proposed) << c.sender.data();
+}
+
+}  // namespace
+}  // namespace vp::net

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "net/message_buffer.h"
+#include "net/net_settings.h"
+#include "net/received_items.h"
+
+namespace vp::net {
+namespace {
+
+// Feeds `bytes` in pieces of the given sizes, as recv would hand them over.
+bool Feed(MessageBuffer& buffer, std::string_view bytes, size_t piece) {
+    while (!bytes.empty()) {
+        auto room = buffer.Room(piece);
+        if (room.empty()) return false;
+        size_t n = std::min(room.size(), bytes.size());
+        std::copy_n(bytes.data(), n, room.data());
+        bytes.remove_prefix(n);
+        if (!buffer.Commit(n)) return false;
+    }
+    return true;
+}
+
+TEST(MessageBuffer, AssemblesPiecesInOrderWhateverTheirSize) {
+    std::string bytes(300000, '\0');
+    std::mt19937 random(7);
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    for (size_t piece : {1u, 3u, 4096u, 65536u, 1u << 20}) {
+        MessageBuffer buffer(1 << 20);
+        ASSERT_TRUE(Feed(buffer, bytes, piece));
+        EXPECT_EQ(buffer.Take(), bytes) << piece;
+        EXPECT_EQ(buffer.size(), 0u);
+    }
+}
+
+TEST(MessageBuffer, StopsOneBytePastTheLimit) {
+    MessageBuffer exact(100);
+    EXPECT_TRUE(Feed(exact, std::string(100, 'a'), 7));
+    EXPECT_FALSE(exact.overLimit());
+    EXPECT_EQ(exact.Take().size(), 100u);
+
+    MessageBuffer endless(100);
+    EXPECT_FALSE(Feed(endless, std::string(10000, 'a'), 64));
+    EXPECT_TRUE(endless.overLimit());
+    EXPECT_EQ(endless.size(), 101u);
+    EXPECT_TRUE(endless.Room(64).empty());  // nothing more is taken in
+}
+
+TEST(MessageBuffer, LimitSettingFallsBackToTheDefault) {
+    constexpr uint64_t kMb = 1024 * 1024;
+    EXPECT_EQ(MaxMessageBytes(L""), 256 * kMb);
+    EXPECT_EQ(MaxMessageBytes(L"8"), 8 * kMb);
+    EXPECT_EQ(MaxMessageBytes(L"1024"), 1024 * kMb);
+    for (std::wstring_view bad : {L"0", L"-5", L"12x", L"1025", L"99999999999999999999999"}) {
+        EXPECT_EQ(MaxMessageBytes(bad), 256 * kMb) << bad.data();
+    }
+}
+
+ReceivedMessage Text(std::wstring text) {
+    ReceivedMessage message;
+    message.text = std::move(text);
+    return message;
+}
+ReceivedMessage File(std::string bytes, std::wstring path = L"C:\\a.bin") {
+    ReceivedMessage message;
+    message.isFile = true;
+    message.fileBytes = std::move(bytes);
+    message.senderPath = std::move(path);
+    return message;
+}
+
+TEST(ReceivedItems, TextsWaitJoinedByCrLf) {
+    ReceivedItems items;
+    EXPECT_TRUE(items.empty());
+    items.Add(Text(L"one"));
+    items.Add(Text(L"two"));
+    EXPECT_FALSE(items.fileNext());
+    EXPECT_EQ(items.TakeText(), L"one\r\ntwo");
+    EXPECT_TRUE(items.empty());
+    items.Add(Text(L"three"));
+    EXPECT_EQ(items.TakeText(), L"three");  // no line break before the first text of a batch
+}
+
+TEST(ReceivedItems, TextAndFileNeverMix) {
+    ReceivedItems items;
+    items.Add(File("old"));
+    items.Add(File("\x01\x02", L"C:\\new.bin"));  // a newer file takes the old one's place
+    items.Add(Text(L"hello"));
+    EXPECT_FALSE(items.fileNext());  // the last arrival is inserted first
+    EXPECT_EQ(items.TakeText(), L"hello");
+    ASSERT_TRUE(items.fileNext());  // and the file is still there, unchanged
+    EXPECT_EQ(items.file()->fileBytes, "\x01\x02");
+    auto file = items.TakeFile();
+    EXPECT_EQ(file->senderPath, L"C:\\new.bin");
+    EXPECT_TRUE(items.empty());
+
+    items.Add(Text(L"first"));
+    items.Add(File("data"));
+    EXPECT_TRUE(items.fileNext());
+    items.TakeFile();
+    EXPECT_FALSE(items.fileNext());
+    EXPECT_EQ(items.TakeText(), L"first");
+}
+
+}  // namespace
+}  // namespace vp::net
