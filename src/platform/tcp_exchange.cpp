@@ -1,0 +1,425 @@
+#include "platform/tcp_exchange.h"
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "net/message_buffer.h"
+#include "platform/handles.h"
+
+namespace vp::win {
+
+namespace {
+
+// Reads and writes go in pieces of this size: large enough that a fast loopback peer is not
+// held up by the calls, small enough that a cancel is seen at once.
+constexpr size_t kPiece = 256 * 1024;
+constexpr int kSocketBuffer = 1024 * 1024;
+// After its last byte the sender waits this long for the receiver to close, which shows the
+// receiver took the whole message.
+constexpr DWORD kCloseWait = 15000;
+// Progress is reported at most this often.
+constexpr DWORD kProgressEvery = 200;
+
+struct SocketTraits {
+    using Handle = SOCKET;
+    static Handle Invalid() { return INVALID_SOCKET; }
+    static bool IsValid(Handle h) { return h != INVALID_SOCKET; }
+    static void Close(Handle h) { closesocket(h); }
+};
+using UniqueSocket = UniqueHandle<SocketTraits>;
+
+struct EventTraits {
+    using Handle = WSAEVENT;
+    static Handle Invalid() { return WSA_INVALID_EVENT; }
+    static bool IsValid(Handle h) { return h != WSA_INVALID_EVENT; }
+    static void Close(Handle h) { WSACloseEvent(h); }
+};
+using UniqueEvent = UniqueHandle<EventTraits>;
+
+// Waits for the socket's event or the stop event; WAIT_OBJECT_0 is the stop.
+DWORD WaitFor(HANDLE stop, WSAEVENT socketEvent, DWORD timeout) {
+    HANDLE handles[2] = {stop, socketEvent};
+    return WaitForMultipleObjects(2, handles, FALSE, timeout);
+}
+
+// Drops posted reports nobody will take, so their payloads are not lost.
+template <typename Report>
+void DropQueuedReports(HWND window, UINT message) {
+    MSG queued;
+    while (window && PeekMessageW(&queued, window, message, message, PM_REMOVE)) {
+        delete reinterpret_cast<Report*>(queued.lParam);
+    }
+}
+
+template <typename Report>
+void PostReport(HWND window, UINT message, unsigned generation, std::unique_ptr<Report> report) {
+    if (PostMessageW(window, message, generation, reinterpret_cast<LPARAM>(report.get()))) {
+        report.release();
+    }
+}
+
+}  // namespace
+
+WinsockSession::WinsockSession() {
+    WSADATA data;
+    error_ = WSAStartup(MAKEWORD(2, 2), &data);
+}
+
+WinsockSession::~WinsockSession() {
+    if (error_ == 0) WSACleanup();
+}
+
+std::wstring SocketErrorDescription(int code) {
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", length);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.')) {
+        text.pop_back();
+    }
+    std::wstring number = L"(" + std::to_wstring(code) + L")";
+    return text.empty() ? number : text + L" " + number;
+}
+
+// ---- receiving -------------------------------------------------------------------------------
+
+TcpReceiver::TcpReceiver(HWND window, UINT message, const AnsiCodec& codec)
+    : window_(window), message_(message), codec_(codec) {}
+
+TcpReceiver::~TcpReceiver() { Stop(); }
+
+int TcpReceiver::Start(uint16_t port, uint64_t limitBytes) {
+    Stop();
+    UniqueSocket listener(WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, 0));
+    if (!listener) return WSAGetLastError();
+    // No other program may take the port over while we listen on it.
+    BOOL exclusive = TRUE;
+    setsockopt(listener.get(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+               reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener.get(), SOMAXCONN) != 0) {
+        return WSAGetLastError();
+    }
+    int length = sizeof address;
+    getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!stop_) return static_cast<int>(GetLastError());
+    unsigned generation = ++generation_;
+    worker_ = std::thread([this, socket = listener.release(), limitBytes, generation] {
+        Run(socket, limitBytes, generation);
+    });
+    return 0;
+}
+
+void TcpReceiver::Stop() {
+    if (worker_.joinable()) {
+        SetEvent(stop_);
+        worker_.join();
+    }
+    if (stop_) CloseHandle(std::exchange(stop_, nullptr));
+    ++generation_;
+    DropQueuedReports<ReceiveReport>(window_, message_);
+}
+
+std::unique_ptr<ReceiveReport> TcpReceiver::TakeReport(WPARAM wParam, LPARAM lParam) const {
+    std::unique_ptr<ReceiveReport> report(reinterpret_cast<ReceiveReport*>(lParam));
+    if (wParam != generation_) return nullptr;
+    return report;
+}
+
+void TcpReceiver::Post(std::unique_ptr<ReceiveReport> report, unsigned generation) {
+    PostReport(window_, message_, generation, std::move(report));
+}
+
+void TcpReceiver::Run(SOCKET listenerSocket, uint64_t limit, unsigned generation) {
+    UniqueSocket listener(listenerSocket);
+    UniqueEvent accepting(WSACreateEvent());
+    if (!accepting || WSAEventSelect(listener.get(), accepting.get(), FD_ACCEPT) != 0) return;
+    while (WaitFor(stop_, accepting.get(), INFINITE) == WAIT_OBJECT_0 + 1) {
+        WSANETWORKEVENTS events;
+        WSAEnumNetworkEvents(listener.get(), accepting.get(), &events);
+        // One connection at a time; the others wait in the backlog until this one has ended.
+        for (;;) {
+            UniqueSocket connection(accept(listener.get(), nullptr, nullptr));
+            if (!connection) break;
+            ReadConnection(connection.get(), limit, generation);
+            if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return;
+        }
+    }
+}
+
+void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned generation) {
+    UniqueEvent readable(WSACreateEvent());
+    if (!readable || WSAEventSelect(connection, readable.get(), FD_READ | FD_CLOSE) != 0) return;
+    int size = kSocketBuffer;
+    setsockopt(connection, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size),
+               sizeof size);
+
+    auto report = std::make_unique<ReceiveReport>();
+    net::MessageBuffer buffer(limit);
+    for (;;) {
+        for (;;) {
+            std::span<char> room = buffer.Room(kPiece);
+            int got = recv(connection, room.data(), static_cast<int>(room.size()), 0);
+            if (got > 0) {
+                if (buffer.Commit(static_cast<size_t>(got))) continue;
+                report->kind = ReceiveReport::Kind::TooLarge;
+                Post(std::move(report), generation);
+                return;
+            }
+            if (got == 0) {
+                // The peer closed: the message is complete.
+                auto message = net::ParseMessage(codec_, buffer.Take());
+                if (message) {
+                    report->kind = ReceiveReport::Kind::Message;
+                    report->message = std::move(*message);
+                }
+                Post(std::move(report), generation);
+                return;
+            }
+            int error = WSAGetLastError();
+            if (error == WSAEWOULDBLOCK) break;
+            report->kind = ReceiveReport::Kind::BrokenOff;
+            report->error = error;
+            Post(std::move(report), generation);
+            return;
+        }
+        DWORD woke = WaitFor(stop_, readable.get(), idleTimeout_);
+        if (woke == WAIT_OBJECT_0) return;
+        if (woke == WAIT_TIMEOUT) {
+            report->kind = ReceiveReport::Kind::BrokenOff;
+            report->error = WSAETIMEDOUT;
+            Post(std::move(report), generation);
+            return;
+        }
+        WSANETWORKEVENTS events;
+        WSAEnumNetworkEvents(connection, readable.get(), &events);
+    }
+}
+
+// ---- sending ---------------------------------------------------------------------------------
+
+struct TcpSender::Job {
+    HWND window = nullptr;
+    UINT message = 0;
+    unsigned generation = 0;
+    std::wstring host;
+    uint16_t port = 0;
+    std::string head;
+    std::wstring filePath;
+    DWORD connectTimeout = 0;
+    UniqueHandle<KernelHandleTraits> cancel{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+    bool cancelled() const { return WaitForSingleObject(cancel.get(), 0) == WAIT_OBJECT_0; }
+    void Report(SendReport::Kind kind, int error = 0, uint64_t sent = 0, uint64_t total = 0) const {
+        if (cancelled()) return;
+        auto report = std::make_unique<SendReport>();
+        report->kind = kind;
+        report->error = error;
+        report->sent = sent;
+        report->total = total;
+        PostReport(window, message, generation, std::move(report));
+    }
+};
+
+TcpSender::~TcpSender() {
+    Cancel();
+    DropQueuedReports<SendReport>(window_, message_);
+}
+
+void TcpSender::Send(std::wstring host, uint16_t port, std::string head, std::wstring filePath) {
+    Cancel();
+    auto job = std::make_shared<Job>();
+    job->window = window_;
+    job->message = message_;
+    job->generation = ++generation_;
+    job->host = std::move(host);
+    job->port = port;
+    job->head = std::move(head);
+    job->filePath = std::move(filePath);
+    job->connectTimeout = connectTimeout_;
+    job_ = job;
+    std::thread([job] { Run(job); }).detach();
+}
+
+void TcpSender::Cancel() {
+    if (job_) SetEvent(job_->cancel.get());
+    job_.reset();
+    ++generation_;
+}
+
+std::unique_ptr<SendReport> TcpSender::TakeReport(WPARAM wParam, LPARAM lParam) {
+    std::unique_ptr<SendReport> report(reinterpret_cast<SendReport*>(lParam));
+    if (!job_ || wParam != generation_) return nullptr;
+    if (report->kind == SendReport::Kind::Sent || report->kind == SendReport::Kind::Failed) {
+        job_.reset();
+    }
+    return report;
+}
+
+namespace {
+
+// Connects to the first address of the host that answers. Returns the socket, associated with
+// `event` for FD_WRITE and FD_CLOSE, or sets `error`.
+UniqueSocket Connect(const std::wstring& host, uint16_t port, WSAEVENT event, HANDLE cancel,
+                     DWORD timeout, int& error) {
+    ADDRINFOW hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    ADDRINFOW* found = nullptr;
+    error = GetAddrInfoW(host.c_str(), std::to_wstring(port).c_str(), &hints, &found);
+    if (error != 0) return {};
+    std::unique_ptr<ADDRINFOW, decltype(&FreeAddrInfoW)> addresses(found, &FreeAddrInfoW);
+    error = WSAEHOSTUNREACH;
+    for (ADDRINFOW* address = found; address; address = address->ai_next) {
+        UniqueSocket socket(WSASocketW(address->ai_family, address->ai_socktype,
+                                       address->ai_protocol, nullptr, 0, 0));
+        if (!socket ||
+            WSAEventSelect(socket.get(), event, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+            error = WSAGetLastError();
+            continue;
+        }
+        WSAResetEvent(event);  // a signal of the previous address's socket means nothing here
+        if (connect(socket.get(), address->ai_addr, static_cast<int>(address->ai_addrlen)) == 0) {
+            return socket;
+        }
+        error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) continue;
+        DWORD woke = WaitFor(cancel, event, timeout);
+        if (woke == WAIT_OBJECT_0) return {};
+        if (woke == WAIT_TIMEOUT) {
+            error = WSAETIMEDOUT;
+            continue;
+        }
+        WSANETWORKEVENTS events;
+        WSAEnumNetworkEvents(socket.get(), event, &events);
+        if (!(events.lNetworkEvents & FD_CONNECT)) {
+            error = WSAETIMEDOUT;
+            continue;
+        }
+        error = events.iErrorCode[FD_CONNECT_BIT];
+        if (error == 0) return socket;
+    }
+    return {};
+}
+
+// Sends all bytes, waiting for room as the peer reads. 0 or the socket error; -1 cancelled.
+int SendAll(SOCKET socket, WSAEVENT event, HANDLE cancel, std::string_view bytes) {
+    while (!bytes.empty()) {
+        int piece = static_cast<int>(std::min(bytes.size(), kPiece));
+        int sent = send(socket, bytes.data(), piece, 0);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<size_t>(sent));
+            continue;
+        }
+        int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) return error;
+        // A peer that takes nothing for this long is gone.
+        DWORD woke = WaitFor(cancel, event, 120000);
+        if (woke == WAIT_OBJECT_0) return -1;
+        if (woke == WAIT_TIMEOUT) return WSAETIMEDOUT;
+        WSANETWORKEVENTS events;
+        WSAEnumNetworkEvents(socket, event, &events);
+        if ((events.lNetworkEvents & FD_CLOSE) && events.iErrorCode[FD_CLOSE_BIT] != 0) {
+            return events.iErrorCode[FD_CLOSE_BIT];
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void TcpSender::Run(std::shared_ptr<Job> job) {
+    using Kind = SendReport::Kind;
+    UniqueHandle<KernelHandleTraits> file;
+    uint64_t fileSize = 0;
+    if (!job->filePath.empty()) {
+        file.reset(CreateFileW(job->filePath.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        LARGE_INTEGER size{};
+        if (!file || !GetFileSizeEx(file.get(), &size)) {
+            job->Report(Kind::Failed, static_cast<int>(GetLastError()));
+            return;
+        }
+        fileSize = static_cast<uint64_t>(size.QuadPart);
+    }
+
+    UniqueEvent event(WSACreateEvent());
+    int error = 0;
+    UniqueSocket socket =
+        Connect(job->host, job->port, event.get(), job->cancel.get(), job->connectTimeout, error);
+    if (job->cancelled()) return;
+    if (!socket) {
+        job->Report(Kind::Failed, error);
+        return;
+    }
+    job->Report(Kind::Connected);
+
+    const uint64_t total = job->head.size() + fileSize;
+    error = SendAll(socket.get(), event.get(), job->cancel.get(), job->head);
+    uint64_t sent = job->head.size();
+    DWORD lastProgress = GetTickCount();
+    std::string piece(file ? kPiece : 0, '\0');
+    while (error == 0 && file && sent < total) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &read, nullptr)) {
+            error = static_cast<int>(GetLastError());
+            break;
+        }
+        if (read == 0) break;  // the file became shorter: what it holds now has been sent
+        error = SendAll(socket.get(), event.get(), job->cancel.get(), {piece.data(), read});
+        sent += read;
+        if (GetTickCount() - lastProgress >= kProgressEvery) {
+            lastProgress = GetTickCount();
+            job->Report(Kind::Progress, 0, sent, total);
+        }
+    }
+    if (error == -1) return;
+    if (error != 0) {
+        job->Report(Kind::Failed, error);
+        return;
+    }
+
+    // The end of the connection ends the message. The receiver closes in turn once it has
+    // taken everything; a reset instead means it dropped the message.
+    shutdown(socket.get(), SD_SEND);
+    DWORD deadline = GetTickCount() + kCloseWait;
+    for (;;) {
+        char discard[512];
+        int got = recv(socket.get(), discard, sizeof discard, 0);
+        if (got == 0) break;
+        if (got < 0) {
+            int readError = WSAGetLastError();
+            if (readError != WSAEWOULDBLOCK) {
+                job->Report(Kind::Failed, readError);
+                return;
+            }
+            DWORD now = GetTickCount();
+            if (static_cast<int>(deadline - now) <= 0) break;
+            DWORD woke = WaitFor(job->cancel.get(), event.get(), deadline - now);
+            if (woke == WAIT_OBJECT_0) return;
+            WSANETWORKEVENTS events;
+            WSAEnumNetworkEvents(socket.get(), event.get(), &events);
+            if ((events.lNetworkEvents & FD_CLOSE) && events.iErrorCode[FD_CLOSE_BIT] != 0) {
+                job->Report(Kind::Failed, events.iErrorCode[FD_CLOSE_BIT]);
+                return;
+            }
+        }
+    }
+    job->Report(Kind::Sent, 0, sent, total);
+}
+
+}  // namespace vp::win
