@@ -1,0 +1,276 @@
+#include "transfer/zip_archive.h"
+
+#include <zlib.h>
+
+#include <limits>
+
+namespace vp {
+
+namespace {
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr size_t kLocalHeaderSize = 30;
+constexpr size_t kCentralHeaderSize = 46;
+constexpr size_t kEndRecordSize = 22;
+constexpr uint16_t kStored = 0;
+constexpr uint16_t kDeflated = 8;
+constexpr uint16_t kVersionNeeded = 20;     // 2.0: deflate
+constexpr uint16_t kVersionMadeBy = 20;     // 2.0, MS-DOS attributes
+constexpr uint16_t kFlagEncrypted = 1;
+constexpr uint16_t kFlagUtf8 = 1 << 11;
+constexpr uint32_t kArchiveAttribute = 0x20;
+
+void Put16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>(v >> 8);
+}
+void Put32(std::string& out, uint32_t v) {
+    Put16(out, static_cast<uint16_t>(v & 0xffff));
+    Put16(out, static_cast<uint16_t>(v >> 16));
+}
+uint16_t Get16(std::string_view d, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) |
+                                 static_cast<uint8_t>(d[at + 1]) << 8);
+}
+uint32_t Get32(std::string_view d, size_t at) {
+    return Get16(d, at) | static_cast<uint32_t>(Get16(d, at + 2)) << 16;
+}
+
+bool IsAscii(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Raw deflate of the whole input into out; false when zlib fails.
+bool Deflate(std::string_view in, int level, std::string& out) {
+    z_stream zs{};
+    if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out.resize(deflateBound(&zs, static_cast<uLong>(in.size())));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = static_cast<uInt>(in.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return rc == Z_STREAM_END;
+}
+
+}  // namespace
+
+uint32_t ZipCrc32(std::string_view data) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* p = reinterpret_cast<const Bytef*>(data.data());
+    size_t left = data.size();
+    while (left > 0) {
+        const uInt chunk = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+        crc = crc32(crc, p, chunk);
+        p += chunk;
+        left -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+ZipTimestamp MakeZipTimestamp(int year, int month, int day, int hour, int minute, int second) {
+    ZipTimestamp stamp;
+    if (year < 1980 || year > 2107) return stamp;  // outside what the format can hold
+    stamp.date = static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+    stamp.time = static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
+    return stamp;
+}
+
+bool ZipWriter::Add(std::string_view name, std::string_view data, ZipTimestamp stamp) {
+    constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
+    if (name.empty() || name.size() > 0xffff || entries_.size() >= 0xffff || data.size() > kMax32)
+        return false;
+    Entry entry;
+    entry.name = std::string(name);
+    entry.size = static_cast<uint32_t>(data.size());
+    entry.crc = ZipCrc32(data);
+    entry.stamp = stamp;
+    std::string packed;
+    if (!data.empty() && !Deflate(data, level_, packed)) return false;
+    std::string_view payload = data;
+    entry.method = kStored;
+    if (!data.empty() && packed.size() < data.size()) {
+        payload = packed;
+        entry.method = kDeflated;
+    }
+    entry.compressedSize = static_cast<uint32_t>(payload.size());
+    // Everything up to the central directory must stay addressable with 32 bits.
+    const uint64_t end = body_.size() + kLocalHeaderSize + name.size() + payload.size();
+    if (end + kCentralHeaderSize * (entries_.size() + 1) + kEndRecordSize > kMax32) return false;
+    entry.offset = static_cast<uint32_t>(body_.size());
+
+    const uint16_t flags = IsAscii(name) ? 0 : kFlagUtf8;
+    body_.reserve(end);
+    Put32(body_, kLocalSignature);
+    Put16(body_, kVersionNeeded);
+    Put16(body_, flags);
+    Put16(body_, entry.method);
+    Put16(body_, stamp.time);
+    Put16(body_, stamp.date);
+    Put32(body_, entry.crc);
+    Put32(body_, entry.compressedSize);
+    Put32(body_, entry.size);
+    Put16(body_, static_cast<uint16_t>(name.size()));
+    Put16(body_, 0);  // no extra field
+    body_ += name;
+    body_ += payload;
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+std::string ZipWriter::Finish() const {
+    std::string out = body_;
+    const uint32_t directoryOffset = static_cast<uint32_t>(out.size());
+    for (const Entry& e : entries_) {
+        Put32(out, kCentralSignature);
+        Put16(out, kVersionMadeBy);
+        Put16(out, kVersionNeeded);
+        Put16(out, IsAscii(e.name) ? 0 : kFlagUtf8);
+        Put16(out, e.method);
+        Put16(out, e.stamp.time);
+        Put16(out, e.stamp.date);
+        Put32(out, e.crc);
+        Put32(out, e.compressedSize);
+        Put32(out, e.size);
+        Put16(out, static_cast<uint16_t>(e.name.size()));
+        Put16(out, 0);  // extra
+        Put16(out, 0);  // comment
+        Put16(out, 0);  // disk
+        Put16(out, 0);  // internal attributes
+        Put32(out, kArchiveAttribute);
+        Put32(out, e.offset);
+        out += e.name;
+    }
+    const uint32_t directorySize = static_cast<uint32_t>(out.size() - directoryOffset);
+    Put32(out, kEndSignature);
+    Put16(out, 0);  // this disk
+    Put16(out, 0);  // disk of the directory
+    Put16(out, static_cast<uint16_t>(entries_.size()));
+    Put16(out, static_cast<uint16_t>(entries_.size()));
+    Put32(out, directorySize);
+    Put32(out, directoryOffset);
+    Put16(out, 0);  // comment length
+    return out;
+}
+
+ZipReader::ZipReader(std::string_view archive, Limits limits) : data_(archive) {
+    error_ = Parse(limits);
+    if (error_ != ZipError::None) {
+        entries_.clear();
+        total_ = 0;
+    }
+}
+
+ZipError ZipReader::Parse(Limits limits) {
+    const std::string_view d = data_;
+    if (d.size() < kEndRecordSize) return ZipError::Truncated;
+    // The end record is the last 22 bytes plus its comment (at most 65535 bytes); search from
+    // the end for a signature whose comment length reaches exactly the end of the data.
+    size_t end = std::string_view::npos;
+    const size_t lowest = d.size() > kEndRecordSize + 0xffff ? d.size() - kEndRecordSize - 0xffff : 0;
+    for (size_t at = d.size() - kEndRecordSize + 1; at-- > lowest;) {
+        if (Get32(d, at) == kEndSignature && at + kEndRecordSize + Get16(d, at + 20) == d.size()) {
+            end = at;
+            break;
+        }
+    }
+    if (end == std::string_view::npos) return ZipError::Truncated;
+    const uint16_t disk = Get16(d, end + 4), directoryDisk = Get16(d, end + 6);
+    const uint16_t onDisk = Get16(d, end + 8), count = Get16(d, end + 10);
+    const uint32_t directorySize = Get32(d, end + 12), directoryOffset = Get32(d, end + 16);
+    if (disk != 0 || directoryDisk != 0 || onDisk != count) return ZipError::Unsupported;
+    if (directoryOffset == 0xffffffff || count == 0xffff) return ZipError::Unsupported;  // ZIP64
+    if (count > limits.maxEntries) return ZipError::TooLarge;
+    if (static_cast<uint64_t>(directoryOffset) + directorySize > end) return ZipError::Truncated;
+    if (static_cast<uint64_t>(directoryOffset) + directorySize != end) return ZipError::Damaged;
+
+    size_t at = directoryOffset;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (at + kCentralHeaderSize > end) return ZipError::Truncated;
+        if (Get32(d, at) != kCentralSignature) return ZipError::Damaged;
+        const uint16_t flags = Get16(d, at + 8);
+        ZipEntryInfo info;
+        info.method = Get16(d, at + 10);
+        info.crc = Get32(d, at + 16);
+        info.compressedSize = Get32(d, at + 20);
+        info.size = Get32(d, at + 24);
+        const size_t nameLength = Get16(d, at + 28), extraLength = Get16(d, at + 30),
+                     commentLength = Get16(d, at + 32);
+        const uint32_t localOffset = Get32(d, at + 42);
+        const size_t next = at + kCentralHeaderSize + nameLength + extraLength + commentLength;
+        if (next > end) return ZipError::Truncated;
+        info.name = std::string(d.substr(at + kCentralHeaderSize, nameLength));
+        if (flags & kFlagEncrypted) return ZipError::Unsupported;
+        if (info.method != kStored && info.method != kDeflated) return ZipError::Unsupported;
+        if (info.compressedSize == 0xffffffff || info.size == 0xffffffff || localOffset == 0xffffffff)
+            return ZipError::Unsupported;  // ZIP64
+        if (info.method == kStored && info.compressedSize != info.size) return ZipError::Damaged;
+        if (info.size > limits.maxEntrySize) return ZipError::TooLarge;
+        total_ += info.size;
+        if (total_ > limits.maxTotalSize) return ZipError::TooLarge;
+
+        // The local header must agree with the directory and its data end before the directory.
+        if (static_cast<uint64_t>(localOffset) + kLocalHeaderSize > directoryOffset)
+            return ZipError::Truncated;
+        if (Get32(d, localOffset) != kLocalSignature) return ZipError::Damaged;
+        const size_t localName = Get16(d, localOffset + 26), localExtra = Get16(d, localOffset + 28);
+        const uint64_t dataOffset = static_cast<uint64_t>(localOffset) + kLocalHeaderSize +
+                                    localName + localExtra;
+        if (dataOffset + info.compressedSize > directoryOffset) return ZipError::Truncated;
+        if (d.substr(localOffset + kLocalHeaderSize, localName) != info.name ||
+            Get16(d, localOffset + 8) != info.method)
+            return ZipError::Damaged;
+        // Sizes in the local header are zero when a data descriptor follows; else they must match.
+        if (!(Get16(d, localOffset + 6) & 8) &&
+            (Get32(d, localOffset + 14) != info.crc ||
+             Get32(d, localOffset + 18) != info.compressedSize ||
+             Get32(d, localOffset + 22) != info.size))
+            return ZipError::Damaged;
+        info.dataOffset = dataOffset;
+        entries_.push_back(std::move(info));
+        at = next;
+    }
+    if (at != end) return ZipError::Damaged;
+    return ZipError::None;
+}
+
+std::optional<std::string> ZipReader::Extract(const ZipEntryInfo& entry, ZipError* error) const {
+    auto fail = [&](ZipError e) -> std::optional<std::string> {
+        if (error) *error = e;
+        return std::nullopt;
+    };
+    if (error) *error = ZipError::None;
+    if (entry.dataOffset + entry.compressedSize > data_.size()) return fail(ZipError::Truncated);
+    const std::string_view packed = data_.substr(entry.dataOffset, entry.compressedSize);
+    std::string out;
+    if (entry.method == kStored) {
+        out = std::string(packed);
+    } else {
+        // Inflate into exactly the header's size; one byte more is room to notice a stream
+        // that decodes to more than the header says.
+        out.resize(entry.size + 1);
+        z_stream zs{};
+        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return fail(ZipError::Damaged);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        zs.avail_in = static_cast<uInt>(packed.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        const int rc = inflate(&zs, Z_FINISH);
+        const uint64_t produced = zs.total_out;
+        inflateEnd(&zs);
+        if (produced != entry.size) return fail(ZipError::SizeMismatch);
+        if (rc != Z_STREAM_END) return fail(ZipError::Damaged);
+        out.resize(entry.size);
+    }
+    if (ZipCrc32(out) != entry.crc) return fail(ZipError::BadChecksum);
+    return out;
+}
+
+}  // namespace vp
