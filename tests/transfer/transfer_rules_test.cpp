@@ -120,3 +120,27 @@ TEST(TransferRules, PathReplacementStopsAtNameBoundaries) {
 }
 
 }  // namespace
+
+#include "transfer/importer_texts.h"
+
+namespace {
+
+TEST(ImporterTexts, EveryIdInEveryLanguageWithItsPlaceholder) {
+    const int offsets[] = {0, 400, 1900, 3900, 5900, 7900, 9900, 11900};
+    for (const int id : vp::importer_text::kAll) {
+        const bool takesPath = vp::ImporterText(id, 400).find(L"%s") != std::wstring::npos;
+        for (const int offset : offsets) {
+            const std::wstring text = vp::ImporterText(id, offset);
+            EXPECT_FALSE(text.empty()) << id << "+" << offset;
+            EXPECT_EQ(text.find(L"%s") != std::wstring::npos, takesPath) << id << "+" << offset;
+            if (offset != 400) {
+                EXPECT_NE(text, vp::ImporterText(id, 400)) << id << "+" << offset << " untranslated";
+            }
+        }
+    }
+    EXPECT_EQ(vp::ImporterText(109, 400, L"C:\\x"), L"The directory C:\\x does not exist!");
+    EXPECT_EQ(vp::ImporterText(107, 0), L"Weiter >");
+    EXPECT_EQ(vp::ImporterText(107, 12345), L"Next >");  // unknown offset: English
+}
+
+}  // namespace
