@@ -76,6 +76,12 @@ struct MenuTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { DestroyMenu(h); }
 };
+struct IconTraits {  // CreateIcon*, LoadImage with LR_DEFAULTSIZE of a non-shared icon
+    using Handle = HICON;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { DestroyIcon(h); }
+};
 struct FindTraits {
     using Handle = HANDLE;
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
@@ -93,6 +99,7 @@ using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using UniqueHook = UniqueHandle<HookTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueFind = UniqueHandle<FindTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
 
 // A DC from GetDC, released to its window.
 class WindowDC {
@@ -107,6 +114,37 @@ public:
 
 private:
     HWND window_;
+    HDC dc_;
+};
+
+// A memory DC compatible with another DC (null: the screen), deleted with DeleteDC.
+class MemoryDC {
+public:
+    explicit MemoryDC(HDC compatibleWith = nullptr) : dc_(CreateCompatibleDC(compatibleWith)) {}
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+    ~MemoryDC() {
+        if (dc_) DeleteDC(dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// BeginPaint and EndPaint of one WM_PAINT.
+class PaintDC {
+public:
+    explicit PaintDC(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    ~PaintDC() { EndPaint(window_, &paint_); }
+    HDC get() const { return dc_; }
+    const RECT& dirty() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
     HDC dc_;
 };
 

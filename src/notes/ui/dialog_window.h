@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "notes/secure_string.h"
-#include "notes/ui/dialog_template.h"
+#include "ui/dialog_template.h"
 
 namespace vp {
+
+using ui::DialogTemplate;
 
 class DialogWindow {
   public:

@@ -1,6 +1,7 @@
-// Dialog templates built in memory (DLGTEMPLATEEX), so that the note dialogs work from any
-// module that links them (the program and the Wine tests) without a resource script. Sizes are
-// dialog units of the shell font, which scale with the system DPI.
+// Dialog templates built in memory (DLGTEMPLATEEX), so that dialogs work from any module that
+// links them (the program and the Wine tests) without a resource script. Sizes are dialog units
+// of the shell font, which scale with the DPI: a dialog's one unit of placement. A text "#<id>"
+// (caption or control) is a catalogue text that ui::Dialog puts in when the dialog opens.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vp {
+namespace vp::ui {
 
 class DialogTemplate {
   public:
@@ -33,4 +34,4 @@ class DialogTemplate {
     std::size_t countIndex_;
 };
 
-}  // namespace vp
+}  // namespace vp::ui

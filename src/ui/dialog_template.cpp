@@ -1,6 +1,6 @@
-#include "notes/ui/dialog_template.h"
+#include "ui/dialog_template.h"
 
-namespace vp {
+namespace vp::ui {
 
 DialogTemplate::DialogTemplate(std::wstring_view caption, short width, short height) {
     Put(1);       // dlgVer
@@ -55,4 +55,4 @@ void DialogTemplate::PutString(std::wstring_view text) {
     Put(0);
 }
 
-}  // namespace vp
+}  // namespace vp::ui

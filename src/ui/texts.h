@@ -1,0 +1,27 @@
+// Window texts: reading and setting them, and the catalogue's texts put in by id. The kit knows
+// no catalogue; it asks a lookup for the text of an id.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vp::ui {
+
+// The text of a catalogue id in the running language; empty when there is none.
+using TextLookup = std::function<std::wstring(int id)>;
+
+std::wstring WindowText(HWND window);
+void SetText(HWND window, std::wstring_view text);
+
+// The id of a placeholder "#<id>" (one to six digits), nullopt for any other text.
+std::optional<int> PlaceholderId(std::wstring_view text);
+
+// Puts the catalogue's texts in for the placeholders of a window's caption and of all its child
+// controls. A placeholder without a text stays as it is, which says more than an empty caption.
+void ApplyTexts(HWND window, const TextLookup& lookup);
+
+}  // namespace vp::ui
