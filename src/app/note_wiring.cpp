@@ -255,21 +255,7 @@ std::optional<std::wstring> NoteWiring::AskPassword(int, bool hideCode) {
     return std::wstring(code.view());
 }
 
-std::string NoteWiring::Encrypt(std::wstring_view text, const std::wstring& password) {
-    std::string plain = codec_.Encode(text);
-    const SecureBytes key = cipher_->KeyBytes(SecureWString(password));
-    std::string encrypted = EncryptFormat3(plain, key, cipher_->settings.keySuffix, random_);
-    WipeString(plain);
-    return encrypted;
-}
-
-std::wstring NoteWiring::Decrypt(std::string_view cipher, const std::wstring& password) {
-    const SecureBytes key = cipher_->KeyBytes(SecureWString(password));
-    std::string plain = DecryptFormat3(cipher, key, cipher_->settings.keySuffix);
-    std::wstring text = codec_.Decode(plain);
-    WipeString(plain);
-    return text;
-}
+const CipherContext& NoteWiring::Cipher() const { return *cipher_; }
 
 // ---- the note dialogs' host ---------------------------------------------------------------------
 

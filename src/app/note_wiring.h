@@ -68,8 +68,7 @@ class NoteWiring : private NoteAreaListener,
 
     // NoteCrypto
     std::optional<std::wstring> AskPassword(int note, bool hideCode) override;
-    std::string Encrypt(std::wstring_view text, const std::wstring& password) override;
-    std::wstring Decrypt(std::string_view cipher, const std::wstring& password) override;
+    const CipherContext& Cipher() const override;
 
     // NoteManagerHost and NotePreferencesHost
     int ShownZxNote() override;

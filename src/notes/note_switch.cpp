@@ -3,6 +3,7 @@
 #include "base/ansi_codec.h"
 #include "core/settings_store.h"
 #include "notes/note_texts.h"
+#include "notes/vcd_file.h"
 
 namespace vp {
 namespace {
@@ -144,13 +145,10 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
         const std::wstring password = PasswordFor(c, false);
         if (password.empty()) return Leave::Stop;  // the note stays shown, its file untouched
         passwords_[c] = password;
-        std::wstring plain = view_.Text();
-        plain += L'\0';
-        const std::string cipher = crypto_ ? crypto_->Encrypt(plain, password) : std::string();
-        if (cipher.empty()) return Leave::Stop;
-        content.assign(kEncryptedNoteMarker);
-        content += cipher;
-        content += "\r\n";
+        content = crypto_
+                      ? BuildSideNoteFile(view_.Text(), SecureWString(password), crypto_->Cipher())
+                      : std::string();
+        if (content.empty()) return Leave::Stop;
     } else {
         content = codec_.Encode(view_.Text());
     }
@@ -223,13 +221,10 @@ bool NoteSwitch::ShowTarget(int t) {
                 SwitchBack(previous, previousCaption);
                 return false;
             }
-            // The cipher is what lies between the marker and the CR LF written after it.
-            std::string_view cipher = std::string_view(*bytes).substr(kEncryptedNoteMarker.size());
-            if (cipher.ends_with("\r\n")) cipher.remove_suffix(2);
-            text = crypto_->Decrypt(cipher, password);
-            if (!text.empty() && text.back() == L'\0') {
-                text.pop_back();
-            } else {
+            SideNoteDecryption opened =
+                DecryptSideNoteFile(*bytes, SecureWString(password), crypto_->Cipher());
+            text = std::move(opened.text);
+            if (!opened.verified) {
                 const std::wstring before = view_.Text();
                 view_.SetText(text);
                 if (!view_.ConfirmDoubtfulDecryption()) {

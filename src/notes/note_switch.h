@@ -15,6 +15,7 @@ namespace vp {
 
 class AnsiCodec;
 class SettingsStore;
+struct CipherContext;
 class NoteTexts;
 
 enum class ErrorChoice { Abort, Retry, Ignore };
@@ -54,17 +55,15 @@ class NoteView {
     virtual bool ConfirmDoubtfulDecryption() = 0;
 };
 
-// The encryption of side notes (format 3). Until a cipher is installed, encrypted notes
-// behave as if no password was given.
+// The encryption of side notes. Until a cipher is installed, encrypted notes behave as if no
+// password was given. The files themselves are built and read by BuildSideNoteFile and
+// DecryptSideNoteFile alone, so the file's framing is undone exactly once.
 class NoteCrypto {
   public:
     virtual ~NoteCrypto() = default;
     // The encryption dialog in password mode; nullopt when cancelled or empty.
     virtual std::optional<std::wstring> AskPassword(int note, bool hideCode) = 0;
-    // The format-3 ciphertext of text (which ends in NUL); empty on failure.
-    virtual std::string Encrypt(std::wstring_view text, const std::wstring& password) = 0;
-    // cipher: the bytes after the marker, without the CR LF that ends the file.
-    virtual std::wstring Decrypt(std::string_view cipher, const std::wstring& password) = 0;
+    virtual const CipherContext& Cipher() const = 0;
 };
 
 inline constexpr std::string_view kEncryptedNoteMarker = "VellumpadVcd3";

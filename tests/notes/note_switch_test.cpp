@@ -7,7 +7,10 @@
 #include "base/cp1252_codec.h"
 #include "core/memory_store.h"
 #include "notes/note_files.h"
+#include "notes/vcd_file.h"
+#include "support/cp1252_test_codec.h"
 #include "support/english_note_texts.h"
+#include "support/fake_random.h"
 #include "support/fake_note_view.h"
 #include "support/memory_file_system.h"
 
@@ -16,25 +19,22 @@ namespace {
 
 using test::FakeView;
 
-// A stand-in cipher: reverses the bytes. Good enough to see what the switch hands it.
-class FakeCrypto : public NoteCrypto {
+// The real side-note cipher with repeatable filler bytes; the password is asked of the test.
+class TestCrypto : public NoteCrypto {
   public:
     std::optional<std::wstring> AskPassword(int, bool) override {
         ++asked;
         return answer;
     }
-    std::string Encrypt(std::wstring_view text, const std::wstring& pw) override {
-        if (pw != L"pw") return {};
-        std::string bytes = Cp1252Codec().Encode(text);
-        return std::string(bytes.rbegin(), bytes.rend());
-    }
-    std::wstring Decrypt(std::string_view cipher, const std::wstring& pw) override {
-        std::string bytes(cipher.rbegin(), cipher.rend());
-        if (pw != L"pw") bytes = "garbage";
-        return Cp1252Codec().Decode(bytes);
+    const CipherContext& Cipher() const override { return cipher; }
+    std::string File(std::wstring_view text, std::wstring_view password) {
+        return BuildSideNoteFile(text, SecureWString(password), cipher);
     }
     std::optional<std::wstring> answer;
     int asked = 0;
+    test::Cp1252TestCodec codec;
+    test::SeededRandom random{3};
+    CipherContext cipher{codec, CipherSettings{}, random};
 };
 
 class NoteSwitchTest : public ::testing::Test {
@@ -181,14 +181,16 @@ TEST_F(NoteSwitchTest, EncryptedNoteWithoutPasswordStaysAndKeepsItsFile) {
     EXPECT_EQ(notes.current(), 3);
     EXPECT_EQ(File(3), "plain for now");
 
-    FakeCrypto crypto;
+    TestCrypto crypto;
     notes.SetCrypto(&crypto);
     notes.ShowNote(0);  // cancelled
     EXPECT_EQ(notes.current(), 3);
     crypto.answer = L"pw";
     notes.ShowNote(0);
     EXPECT_EQ(notes.current(), 0);
-    EXPECT_EQ(File(3), std::string("VellumpadVcd3") + std::string("\0terces", 7) + "\r\n");
+    EXPECT_TRUE(File(3).starts_with("VellumpadVcd3"));
+    EXPECT_EQ(File(3).find("secret"), std::string::npos);
+    EXPECT_TRUE(DecryptSideNoteFile(File(3), SecureWString(L"pw"), crypto.cipher).verified);
     EXPECT_TRUE(notes.IsUnlocked(3));
 
     // Coming back uses the cached password.
@@ -208,8 +210,8 @@ TEST_F(NoteSwitchTest, EncryptedNoteWithoutPasswordStaysAndKeepsItsFile) {
 
 TEST_F(NoteSwitchTest, WrongPasswordAsksBeforeShowingAndNoGoesBack) {
     store.Set(L"zzNot3", L"\tBank@");
-    files.files[L"C:\\Data\\quicktmp.003"] = "VellumpadVcd3" + std::string("\0terces", 7);
-    FakeCrypto crypto;
+    TestCrypto crypto;
+    files.files[L"C:\\Data\\quicktmp.003"] = crypto.File(L"secret", L"pw");
     notes.SetCrypto(&crypto);
     crypto.answer = L"wrong";
     view.text = L"main";
@@ -222,6 +224,34 @@ TEST_F(NoteSwitchTest, WrongPasswordAsksBeforeShowingAndNoGoesBack) {
     notes.ShowNote(3);
     EXPECT_EQ(view.doubtful, 1);
     EXPECT_EQ(view.text, L"secret");
+}
+
+// About one file in 65,536 has a ciphertext that itself ends in CR LF, just before the CR LF
+// that ends the file. Only the file's own line end may be taken off, or the right password
+// reads as a wrong one.
+TEST_F(NoteSwitchTest, EncryptedNoteWhoseCipherEndsInCrLfOpensWithItsPassword) {
+    store.Set(L"zzNot3", L"\tBank@");
+    TestCrypto crypto;
+    notes.SetCrypto(&crypto);
+    // The last ciphertext byte depends only on the length (the NUL is always last), the one
+    // before it on the text's last character: find a length, then the character.
+    std::wstring text;
+    std::string file;
+    for (size_t length = 1; length < 4000 && !file.ends_with("\r\n\r\n"); ++length) {
+        text.assign(length, L'a');
+        file = crypto.File(text, L"pw");
+        if (file.size() < 4 || file[file.size() - 3] != '\n') continue;
+        const char last = static_cast<char>('a' ^ file[file.size() - 4] ^ '\r');
+        text.back() = crypto.codec.Decode(std::string(1, last)).at(0);
+        file = crypto.File(text, L"pw");
+    }
+    ASSERT_TRUE(file.ends_with("\r\n\r\n"));
+    files.files[L"C:\\Data\\quicktmp.003"] = file;
+    crypto.answer = L"pw";
+    notes.ShowNote(3);
+    EXPECT_EQ(view.doubtful, 0);
+    EXPECT_EQ(notes.current(), 3);
+    EXPECT_EQ(view.text, text);
 }
 
 TEST(NoteFiles, AutosaveCounterRunsEveryIntervalTick) {
