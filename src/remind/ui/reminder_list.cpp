@@ -22,6 +22,9 @@ void ReminderListWindow::ShowModal(HWND owner, int editSlot) {
     SetForegroundWindow(hwnd_);
     if (editSlot > 0) OpenWizard(editSlot);
     if (!done_) ui::RunModalLoop(hwnd_, owner, done_);
+    // The loop also ends when the owner goes (the program ends under the list) or on WM_QUIT:
+    // the list is saved then too, as by OK.
+    if (!done_) env_.store.SaveTasks();
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     window_.reset();
     hwnd_ = nullptr;

@@ -55,8 +55,12 @@ class ReminderService {
     }
     // Shut-down: false cancels the exit (the user chose to edit a task).
     bool OnProgramEnd() { return scheduler_.RunExitTasks(); }
-    // The very last step of shut-down.
-    void OnUnloaded() { scheduler_.PerformPendingPowerAction(); }
+    // The very last step of shut-down. A list still open is saved first: when Windows ends
+    // the session the process may end before the list's own loop returns.
+    void OnUnloaded() {
+        if (listOpen_) store_.SaveTasks();
+        scheduler_.PerformPendingPowerAction();
+    }
     // WM_POWERBROADCAST of the main window.
     void OnPowerBroadcast(WPARAM event);
     // Until the wake strip forwards its timer: a hidden window of the service's own runs the

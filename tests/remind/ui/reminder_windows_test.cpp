@@ -94,6 +94,23 @@ TEST_F(ReminderWindowsTest, ListMarksExpiredTasksDeletesAndSavesOnClose) {
     EXPECT_EQ(Get(L"Name2"), L"Coffee");
 }
 
+// The program can end while the list is open (an exit command, the strip's Exit, Windows
+// ending the session): its owner goes, the list with it, and the changes must still be saved.
+TEST_F(ReminderWindowsTest, ListIsSavedWhenItsOwnerIsDestroyedUnderIt) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(owner);
+    ReminderListWindow list(Environment());
+    test::DriveWhenShown(ReminderListWindow::kClassName, [&](HWND) {
+        // What the wizard leaves behind: a task the list keeps until it is saved.
+        ASSERT_TRUE(store.PutTask(3, ReminderTask{L"Call", L"08:00", L"1", L"VREMCall", L"(N)"}));
+        DestroyWindow(owner);
+    });
+    list.ShowModal(owner);
+    EXPECT_EQ(Get(L"Name3"), L"Call");
+    EXPECT_EQ(Get(L"ErAuftrGes"), L"3");
+}
+
 TEST_F(ReminderWindowsTest, WizardCreatesATaskStepByStep) {
     ReminderWizard wizard(Environment());
     test::DriveWhenShown(ReminderWizard::kClassName, [&](HWND window) {
