@@ -129,6 +129,7 @@ void ReminderScheduler::CheckReminders(long long minutesAsleep) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{passRunning_};
+    RunPutOffTasks();
 
     size_t clockNumber = 0;  // the k-th interval or idle task owns the k-th clock
     bool goOn = true;
@@ -231,13 +232,16 @@ bool ReminderScheduler::TimeDue(const ReminderTask& task, const LocalDateTime& n
     if (task.time == MinuteText(now)) return true;
     if (minutesAsleep >= 1) {
         // The task's time fell into the standby: it lies after the minute of the suspend and
-        // before now. The minute of the suspend itself is left out: its pass has run, and a
-        // standby task would otherwise send the computer back to sleep after every resume.
+        // before now. The minute of the suspend itself counts only when its pass had not run
+        // yet: a standby task would otherwise send the computer back to sleep after every
+        // resume.
         if (const auto taskTime = TimeOfDay(task.time)) {
             const long long nowTime = now.hour * 60 + now.minute;
             const long long before = *taskTime - nowTime;
             const long long after = *taskTime + minutesAsleep - nowTime;
-            if (Sign(before) != Sign(after) && after != 0) return true;
+            const bool suspendMinuteRan =
+                lastPassMinute_ == MinuteText(AddMinutes(now, -minutesAsleep));
+            if (Sign(before) != Sign(after) && (after != 0 || !suspendMinuteRan)) return true;
         }
     }
     return early;
@@ -252,11 +256,49 @@ void ReminderScheduler::MarkCarriedOut(int slot) {
         s_.store.WriteMissedState(slot, L"10" + std::to_wstring(s_.clock.Now().year));
 }
 
+namespace {
+
+// While the alert window is open, the timer and other events go on: a pass, start or exit task
+// that wants the window meanwhile gets kBusy.
+template <typename Show>
+int OneAlertAtATime(bool& open, Show&& show) {
+    if (open) return alert_result::kBusy;
+    open = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{open};
+    return show();
+}
+
+}  // namespace
+
 int ReminderScheduler::ShowAlert(const AlertRequest& request) {
-    const int result = s_.actions.ShowAlert(request);
+    const int result = OneAlertAtATime(alertOpen_, [&] { return s_.actions.ShowAlert(request); });
     if (request.slot > 0 && request.offerDontShow && result == alert_result::kSilenceToday)
         s_.store.SilenceForToday(request.slot);
     return result;
+}
+
+int ReminderScheduler::ShowCountdown(int mode) {
+    return OneAlertAtATime(alertOpen_, [&] { return s_.actions.ShowCountdown(mode); });
+}
+
+void ReminderScheduler::PutOff(int slot) {
+    if (std::find(putOff_.begin(), putOff_.end(), slot) == putOff_.end()) putOff_.push_back(slot);
+}
+
+void ReminderScheduler::RunPutOffTasks() {
+    if (alertOpen_ || putOff_.empty()) return;
+    std::vector<int> due;
+    due.swap(putOff_);
+    for (int slot : due) {
+        Guarded([&] {
+            const ReminderTask& task = s_.store.Task(slot);
+            if (task.IsFree() || task.action.empty() || s_.store.IsSilencedToday(slot)) return;
+            RunReminderAction(slot, ReminderMoment::PutOff);
+        });
+    }
 }
 
 void ReminderScheduler::Remove(int slot) { s_.store.RemoveTask(slot, -1); }
@@ -271,6 +313,15 @@ bool ReminderScheduler::RunReminderAction(int slot, ReminderMoment moment) {
         const std::wstring current = MinuteText(s_.clock.Now());
         if (lastPassMinute_ == current) return false;
         if (power && prewarnMinute_ == current) return false;
+    }
+    // Another alert is open: a task that shows one waits, unheard, for a later pass. It must
+    // not count as shown, nor a power action go ahead without its countdown.
+    const wchar_t powerMode = task.action.size() > 4 ? task.action.back() : L'0';
+    const bool showsAlert =
+        code == kActionAlert || (power && powerMode >= L'0' && powerMode < L'3');
+    if (alertOpen_ && showsAlert && moment != ReminderMoment::Exit) {
+        PutOff(slot);
+        return true;
     }
     PlayReminderSound(slot);
 
@@ -288,7 +339,9 @@ bool ReminderScheduler::RunAlert(int slot, const ReminderTask& task) {
     // A task at a time of day fires once anyway; the others may be silenced for the day.
     request.offerDontShow = !TimeOfDay(task.time).has_value();
     const int result = ShowAlert(request);
-    if (result == alert_result::kDelete)
+    if (result == alert_result::kBusy)
+        PutOff(slot);
+    else if (result == alert_result::kDelete)
         Remove(slot);
     else if (result == alert_result::kEdit)
         s_.actions.EditTask(slot);
@@ -339,11 +392,19 @@ bool ReminderScheduler::RunPower(int slot, const std::wstring& action) {
         mode = last - L'0';
     }
     if (mode == power_mode::kStandby || mode == power_mode::kMonitorOff) {
+        // The pass of this minute counts as run before the computer sleeps: the catch-up after
+        // the resume must not send it back to sleep.
+        lastPassMinute_ = MinuteText(s_.clock.Now());
         s_.platform.PerformPowerAction(mode);
         return false;
     }
     pendingPowerAction_ = mode;
-    const int result = s_.actions.ShowCountdown(mode);
+    const int result = ShowCountdown(mode);
+    if (result == alert_result::kBusy) {
+        pendingPowerAction_.reset();
+        PutOff(slot);
+        return true;
+    }
     if (result == alert_result::kCountdownCancelled || result == alert_result::kDelete ||
         result == alert_result::kEdit) {
         pendingPowerAction_.reset();
@@ -490,7 +551,9 @@ void ReminderScheduler::ReportMissed(int slot) {
     request.slot = slot;
     request.showExecuteNow = code == kActionLoad || code == kActionRun;
     const int result = ShowAlert(request);
-    if (result == alert_result::kDelete)
+    if (result == alert_result::kBusy)
+        s_.store.WriteMissedState(slot, state);  // not reported: the next start reports it
+    else if (result == alert_result::kDelete)
         Remove(slot);
     else if (result == alert_result::kEdit)
         s_.actions.EditTask(slot);

@@ -25,6 +25,7 @@ namespace vp {
 // What the user did in the alert window.
 namespace alert_result {
 inline constexpr int kNone = 0;                // OK, or the countdown ran out
+inline constexpr int kBusy = -1;               // another alert is open: nothing was shown
 inline constexpr int kCountdownCancelled = 9;  // Cancel during the countdown
 inline constexpr int kSilenceToday = 96;       // OK with "Don't show ... today again" ticked
 inline constexpr int kExecuteNow = 97;         // "Execute task now"
@@ -101,8 +102,9 @@ class ReminderPlatform {
     virtual void PerformPowerAction(int mode) = 0;
 };
 
-// Where an action runs: a timer pass (guarded by the minute), program start or program end.
-enum class ReminderMoment { TimerPass, Start, Exit };
+// Where an action runs: a timer pass (guarded by the minute), program start or program end, or
+// a later pass that carries out a task put off while another alert was open.
+enum class ReminderMoment { TimerPass, Start, Exit, PutOff };
 
 // A day condition that allows a report of a missed reminder: one certain day, or one fixed day
 // every year ("MM-DD-xxxx-x|MM-DD-xxxx-x").
@@ -161,7 +163,12 @@ class ReminderScheduler {
     bool TimeDue(const ReminderTask& task, const LocalDateTime& now, long long minutesAsleep,
                  bool early) const;
     void MarkCarriedOut(int slot);
+    // The alert window is shown once at a time; kBusy while it is open.
     int ShowAlert(const AlertRequest& request);
+    int ShowCountdown(int mode);
+    // A task whose alert could not be shown now stays due: a later pass carries it out.
+    void PutOff(int slot);
+    void RunPutOffTasks();
     bool RunAlert(int slot, const ReminderTask& task);
     bool RunProgram(int slot, const std::wstring& parameter);
     bool RunPower(int slot, const std::wstring& action);
@@ -175,6 +182,8 @@ class ReminderScheduler {
     std::optional<int> pendingPowerAction_;
     std::optional<LocalDateTime> suspendedAt_;
     bool passRunning_ = false;
+    bool alertOpen_ = false;
+    std::vector<int> putOff_;
 };
 
 }  // namespace vp

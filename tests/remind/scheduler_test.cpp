@@ -624,6 +624,53 @@ TEST_F(SchedulerTest, APassDuringAnOpenAlertIsDropped) {
     EXPECT_EQ(actions.alerts.size(), 2u);
 }
 
+// A start, missed or exit alert keeps the alert window open while the timer goes on. A task
+// that falls due meanwhile is not shown, not counted as shown, and no power action goes ahead
+// without its countdown: it waits for the first pass after the alert closed.
+TEST_F(SchedulerTest, TasksDueWhileAnotherAlertIsOpenWaitForItToClose) {
+    Task(1, L"1", L"VREMgood morning");
+    Task(2, L"12:00", L"VREMnoon");
+    Task(3, L"12:00", L"VDWN0");
+    Load();
+    clock.At(11, 59, 30);
+    actions.onAlert = [&] {
+        actions.onAlert = nullptr;
+        clock.At(12, 0, 5);
+        scheduler.CheckReminders(0);  // the timer ticks under the start alert
+        EXPECT_TRUE(actions.countdowns.empty());
+        EXPECT_EQ(actions.programEnds, 0);
+        clock.At(12, 1, 40);
+    };
+    scheduler.RunStartTasks();
+    ASSERT_EQ(actions.alerts.size(), 1u);
+    EXPECT_EQ(actions.programEnds, 0);
+
+    actions.results = {alert_result::kNone, alert_result::kCountdownCancelled};
+    clock.At(12, 2, 0);
+    scheduler.CheckReminders(0);
+    ASSERT_EQ(actions.alerts.size(), 2u);
+    EXPECT_EQ(actions.alerts[1].request.text, L"noon");
+    EXPECT_EQ(actions.countdowns, std::vector<int>{0});
+    EXPECT_EQ(actions.programEnds, 0);
+    clock.At(12, 2, 20);
+    scheduler.CheckReminders(0);  // once only
+    EXPECT_EQ(actions.alerts.size(), 2u);
+    EXPECT_EQ(actions.countdowns.size(), 1u);
+}
+
+TEST_F(SchedulerTest, StandbyCatchesUpTheSuspendMinuteWhenItsPassHadNotRun) {
+    Task(1, L"13:50", L"VREMat the suspend");
+    Load();
+    clock.At(13, 49, 50);
+    scheduler.CheckReminders(0);
+    clock.At(13, 50, 5);  // suspended before the pass of 13:50
+    scheduler.OnSuspend();
+    clock.At(14, 30, 0);
+    scheduler.OnResume();
+    ASSERT_EQ(actions.alerts.size(), 1u);
+    EXPECT_EQ(actions.alerts[0].request.text, L"at the suspend");
+}
+
 TEST_F(SchedulerTest, BadTasksNeverCrashAndNeverBlockTheOthers) {
     const std::wstring huge(1 << 20, L'h');
     const wchar_t* const times[] = {L"",      L"i", L"l", L"ixyz",     L"i99999999999999",

@@ -30,7 +30,8 @@ int AlertWindow::ShowModal(HWND owner, const AlertOptions& options) {
     options_ = options;
     result_ = alert_result::kNone;
     done_ = false;
-    if (!Create(owner)) return alert_result::kNone;
+    // Nothing shown is no answer: not OK, and not a countdown that ran out.
+    if (!Create(owner)) return alert_result::kBusy;
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     SetFocus(GetDlgItem(hwnd_, kIdOk));

@@ -14,7 +14,7 @@ void Call(const F& function, Args&&... args) {
 
 int Win32ReminderActions::Show(const AlertOptions& options) {
     // One alert at a time: the window is modal and its loop lets other events through.
-    if (alertOpen_) return alert_result::kNone;
+    if (alertOpen_) return alert_result::kBusy;
     alertOpen_ = true;
     struct Reset {
         bool& flag;
