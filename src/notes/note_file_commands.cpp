@@ -246,10 +246,10 @@ bool NoteFileCommands::Save() {
 void NoteFileCommands::OpenRecent(int slot) {
     const int index = slot - RecentFiles::kFirstSlot;
     if (index < 0 || index >= RecentFiles::kSlots) return;
+    const std::wstring path = recent_.entries()[index].path;
+    if (path.empty()) return;  // an "(Empty)" entry does nothing, not even switch notes
     Select();
     if (notes_.current() != kMainNote || !AskSaveChanges()) return;
-    const std::wstring path = recent_.entries()[index].path;
-    if (path.empty()) return;  // "(Empty)" entries are disabled
     if (IsVcdPath(path)) {
         std::wstring text = T(777, kGerman777);
         if (!texts_.germanMode()) {

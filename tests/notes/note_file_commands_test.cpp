@@ -352,6 +352,15 @@ TEST_F(NoteFileCommandsTest, RecentEntriesMoveAndAMissingFileLeaves) {
     EXPECT_EQ(menu[5], L"") << "it does not come back at the next start";
 }
 
+TEST_F(NoteFileCommandsTest, AnEmptyRecentEntryNeitherSwitchesNotesNorAsks) {
+    Type(L"draft");
+    notes.ShowNote(1);
+    commands.OpenRecent(4);
+    EXPECT_EQ(notes.current(), 1);
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(NoteFileCommandsTest, RecentEncryptedFileIsOnlyOpenedFromOpen) {
     store.Set(L"letz2", L"C:\\Docs\\secret.VCD");
     commands.LoadAtStart();
