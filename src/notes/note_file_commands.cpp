@@ -39,10 +39,12 @@ constexpr std::wstring_view kGerman832 =
 constexpr std::wstring_view kGerman833 =
     L"Diese Datei scheint im Mac-Format zu sein. Soll Vellumpad sie in das Windows-Format "
     L"umwandeln?";
-constexpr std::wstring_view kGerman867 = L"Dies ist eine Zwischennotiz.";
-constexpr std::wstring_view kGerman868 =
+constexpr std::wstring_view kGerman867 =
     L"Sie wollen den Inhalt einer Zwischennotiz (Z1-Zx) speichern. Diese werden immer "
     L"automatisch gespeichert, geöffnet und sind verfügbar.";
+constexpr std::wstring_view kGerman868 =
+    L"Sind Sie sicher, dass Sie den Inhalt der Zwischennotiz in einer externen Datei speichern "
+    L"wollen?";
 constexpr std::wstring_view kGerman918 =
     L"Die Datei, die Sie öffnen wollen, ist keine Textdatei. Wenn Sie sie wieder speichern, "
     L"kann das ursprüngliche Programm sie möglicherweise nicht mehr lesen.";
@@ -251,13 +253,8 @@ void NoteFileCommands::OpenRecent(int slot) {
     Select();
     if (notes_.current() != kMainNote || !AskSaveChanges()) return;
     if (IsVcdPath(path)) {
-        std::wstring text = T(777, kGerman777);
-        if (!texts_.germanMode()) {
-            std::wstring open = T(104);
-            std::erase(open, L'&');
-            text += kQm + open + kQm + L".";
-        }
-        prompts_.Show(text, std::wstring(kTitle), MessageKind::Info);
+        // The whole sentence, with the menu's name, in every language.
+        prompts_.Show(T(777, kGerman777), std::wstring(kTitle), MessageKind::Info);
         return;
     }
     BusyScope busy(prompts_);

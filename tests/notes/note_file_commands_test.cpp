@@ -366,7 +366,7 @@ TEST_F(NoteFileCommandsTest, RecentEncryptedFileIsOnlyOpenedFromOpen) {
     commands.LoadAtStart();
     commands.OpenRecent(2);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, L"#777\"#104\".");
+    EXPECT_EQ(prompts.shown[0].text, L"#777");
     EXPECT_TRUE(encrypted.opened.empty());
 }
 

@@ -86,6 +86,19 @@ TEST(CatalogueTables, CompleteLanguagesHoldEveryId) {
     }
 }
 
+// Texts the program joins into one question or message: the side note's Save As question
+// (867 + 868) must end in a question, and 777 is a whole sentence naming the Open menu.
+TEST(CatalogueTables, JoinedQuestionsAreWholeInEveryLanguage) {
+    for (const auto& language : Languages()) {
+        const wchar_t* question = TextIn(language, 868);
+        const wchar_t* encrypted = TextIn(language, 777);
+        if (!question || !encrypted) continue;
+        EXPECT_EQ(std::wstring(question).back(), L'?') << "offset " << language.offset;
+        EXPECT_EQ(std::wstring(TextIn(language, 867)).back(), L'.') << language.offset;
+        EXPECT_EQ(std::wstring(encrypted).back(), L'.') << "offset " << language.offset;
+    }
+}
+
 // Placeholders, filter and list separators must survive translation: a lost "%s" drops the
 // note name from a question, a lost "|" shifts every unit of the converter.
 TEST(CatalogueTables, TranslationsKeepPlaceholdersAndSeparators) {
