@@ -1,0 +1,104 @@
+// Search through all notes: 999 side notes of 4 KB each, the word only in the last one,
+// against a plain byte search (memchr and memcmp, as memmem does) over the same bytes in the
+// same run. The notes are decoded from their ANSI bytes as a search reads them from disk.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/cp1252_codec.h"
+#include "search/note_search.h"
+
+namespace {
+
+template <typename Work>
+double BestSeconds(int runs, Work work) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+const char* PlainFind(const std::string& haystack, const std::string& needle) {
+    const char* at = haystack.data();
+    const char* end = haystack.data() + haystack.size();
+    while (end - at >= static_cast<std::ptrdiff_t>(needle.size())) {
+        at = static_cast<const char*>(std::memchr(at, needle[0], size_t(end - at)));
+        if (!at || end - at < static_cast<std::ptrdiff_t>(needle.size())) return nullptr;
+        if (std::memcmp(at, needle.data(), needle.size()) == 0) return at;
+        ++at;
+    }
+    return nullptr;
+}
+
+// The notes as their files hold them.
+class BytesSource : public vp::NoteTextSource {
+  public:
+    explicit BytesSource(const std::vector<std::string>& notes) : notes_(notes) {}
+    std::optional<std::wstring> TextOf(int note) override {
+        if (note < 1 || note > int(notes_.size())) return std::nullopt;
+        return codec_.Decode(notes_[size_t(note - 1)]);
+    }
+
+  private:
+    const std::vector<std::string>& notes_;
+    vp::Cp1252Codec codec_;
+};
+
+}  // namespace
+
+int main() {
+    constexpr int kNotes = 999;
+    constexpr size_t kNoteBytes = 4096;
+    std::mt19937 engine(5);
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz      \r\n";
+    std::vector<std::string> notes(kNotes);
+    for (std::string& note : notes) {
+        note.resize(kNoteBytes);
+        for (char& ch : note) ch = letters[engine() % (sizeof letters - 1)];
+    }
+    const std::string word = "Zauberwort";
+    notes.back().replace(kNoteBytes / 2, word.size(), word);
+    std::string all;
+    for (const std::string& note : notes) all += note;
+
+    volatile const char* sink = nullptr;
+    const double plainSeconds = BestSeconds(9, [&] { sink = PlainFind(all, word); });
+    if (!sink) {
+        std::printf("plain search FAILED\n");
+        return 1;
+    }
+
+    std::vector<int> order{0};
+    for (int n = 1; n <= kNotes; ++n) order.push_back(n);
+    BytesSource source(notes);
+    bool ok = true;
+    auto measure = [&](const vp::SearchOptions& options) {
+        const auto matcher = vp::TextMatcher::Create(L"zauberwort", options, nullptr);
+        vp::FindRequest request;
+        request.allNotes = true;
+        return BestSeconds(5, [&] {
+            const vp::FindResult r = vp::RunFind(*matcher, order, request, source);
+            ok = ok && r.kind == vp::FindResult::Kind::HitInOtherNote && r.note == kNotes;
+        });
+    };
+    const double caseless = measure({});
+    const double regex = measure({.regex = true});
+    if (!ok) {
+        std::printf("note search FAILED\n");
+        return 1;
+    }
+    std::printf("plain byte search over %d notes of 4 KB: %8.2f ms\n", kNotes, plainSeconds * 1e3);
+    std::printf("all notes, ignoring case          : %8.2f ms  ratio %.1fx (goal <= 3)\n",
+                caseless * 1e3, caseless / plainSeconds);
+    std::printf("all notes, regular expression     : %8.2f ms  ratio %.1fx\n", regex * 1e3,
+                regex / plainSeconds);
+    return 0;
+}
