@@ -90,6 +90,18 @@ class NoteFileCommands::Questions : public OpenQuestions {
     const NoteFileCommands& o_;
 };
 
+namespace {
+
+// Keeps a file's line ends and says nothing.
+class SilentQuestions : public OpenQuestions {
+  public:
+    bool ConvertUnixLineEnds() override { return false; }
+    bool ConvertMacLineEnds() override { return false; }
+    void WarnNotText() override {}
+};
+
+}  // namespace
+
 NoteFileCommands::NoteFileCommands(NoteSwitch& notes, NoteView& view, SettingsStore& store,
                                    FileSystem& files, const AnsiCodec& codec,
                                    const NoteTexts& texts, FilePrompts& prompts,
@@ -156,7 +168,9 @@ bool NoteFileCommands::ReadFile(std::wstring_view path, std::wstring& text) {
         ShowOpenError(path, error);
         return false;
     }
-    text = codec_.Decode(*bytes);
+    // The text rules of Open: UTF-16, line ends, files that are not text.
+    Questions questions(*this);
+    text = InterpretOpenedFile(*bytes, codec_, questions);
     return true;
 }
 
@@ -335,7 +349,11 @@ bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool
             if (!silentErrors) ShowOpenError(path, error);
             return false;
         }
-        text = codec_.Decode(*bytes);
+        // The text rules of Open; a start note reopened without a word asks nothing either.
+        Questions asking(*this);
+        SilentQuestions silent;
+        text = InterpretOpenedFile(*bytes, codec_,
+                                   silentErrors ? static_cast<OpenQuestions&>(silent) : asking);
     }
     notes_.SetMainText(text);
     SetModified(false);

@@ -486,6 +486,19 @@ TEST_F(NoteFileCommandsTest, DroppedFilesAndText) {
     EXPECT_EQ(prompts.beeps, 1);
 }
 
+// A file handed over on the command line or through the command box (a double click in
+// Explorer) follows the text rules of Open: UTF-16 is read as such.
+TEST_F(NoteFileCommandsTest, CommandLineFilesFollowTheTextRulesOfOpen) {
+    const std::wstring path = L"C:\\Docs\\wide.txt";
+    files.files[path] = std::string("\xFF\xFEH\0i\0", 6);
+    EXPECT_TRUE(commands.OpenFileIntoText(path, false, false));
+    EXPECT_EQ(view.text, L"Hi");
+    std::wstring added;
+    EXPECT_TRUE(commands.ReadFile(path, added));
+    EXPECT_EQ(added, L"Hi");
+    EXPECT_EQ(prompts.shown.size(), 2u) << "the not-a-text-file warning, as Open gives it";
+}
+
 TEST_F(NoteFileCommandsTest, OpenFileIntoTextQuietAndSilent) {
     commands.SetCaption(L"(Untitled)");
     EXPECT_TRUE(commands.OpenFileIntoText(kA, true, false));
