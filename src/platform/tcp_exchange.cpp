@@ -15,7 +15,6 @@ namespace {
 // Reads and writes go in pieces of this size: large enough that a fast loopback peer is not
 // held up by the calls, small enough that a cancel is seen at once.
 constexpr size_t kPiece = 256 * 1024;
-constexpr int kSocketBuffer = 1024 * 1024;
 // After its last byte the sender waits this long for the receiver to close, which shows the
 // receiver took the whole message.
 constexpr DWORD kCloseWait = 15000;
@@ -95,7 +94,8 @@ TcpReceiver::~TcpReceiver() { Stop(); }
 
 int TcpReceiver::Start(uint16_t port, uint64_t limitBytes) {
     Stop();
-    UniqueSocket listener(WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, 0));
+    UniqueSocket listener(
+        WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED));
     if (!listener) return WSAGetLastError();
     // No other program may take the port over while we listen on it.
     BOOL exclusive = TRUE;
@@ -160,51 +160,51 @@ void TcpReceiver::Run(SOCKET listenerSocket, uint64_t limit, unsigned generation
 }
 
 void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned generation) {
-    UniqueEvent readable(WSACreateEvent());
-    if (!readable || WSAEventSelect(connection, readable.get(), FD_READ | FD_CLOSE) != 0) return;
-    int size = kSocketBuffer;
-    setsockopt(connection, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size),
-               sizeof size);
+    // The accepted socket inherits the listener's event selection; it is read with overlapped
+    // reads instead, which wait for data as cheaply as blocking ones and can still be stopped.
+    WSAEventSelect(connection, nullptr, 0);
+    u_long nonBlocking = 0;
+    ioctlsocket(connection, FIONBIO, &nonBlocking);
+    UniqueEvent done(WSACreateEvent());
+    if (!done) return;
 
     auto report = std::make_unique<ReceiveReport>();
+    auto endWith = [&](ReceiveReport::Kind kind, int error) {
+        report->kind = kind;
+        report->error = error;
+        Post(std::move(report), generation);
+    };
     net::MessageBuffer buffer(limit);
     for (;;) {
-        for (;;) {
-            std::span<char> room = buffer.Room(kPiece);
-            int got = recv(connection, room.data(), static_cast<int>(room.size()), 0);
-            if (got > 0) {
-                if (buffer.Commit(static_cast<size_t>(got))) continue;
-                report->kind = ReceiveReport::Kind::TooLarge;
-                Post(std::move(report), generation);
-                return;
-            }
-            if (got == 0) {
-                // The peer closed: the message is complete.
-                auto message = net::ParseMessage(codec_, buffer.Take());
-                if (message) {
-                    report->kind = ReceiveReport::Kind::Message;
-                    report->message = std::move(*message);
-                }
-                Post(std::move(report), generation);
-                return;
-            }
+        std::span<char> room = buffer.Room(kPiece);
+        WSABUF piece{static_cast<ULONG>(room.size()), room.data()};
+        WSAOVERLAPPED overlapped{};
+        overlapped.hEvent = done.get();
+        DWORD got = 0, flags = 0;
+        if (WSARecv(connection, &piece, 1, &got, &flags, &overlapped, nullptr) != 0) {
             int error = WSAGetLastError();
-            if (error == WSAEWOULDBLOCK) break;
-            report->kind = ReceiveReport::Kind::BrokenOff;
-            report->error = error;
-            Post(std::move(report), generation);
-            return;
+            if (error != WSA_IO_PENDING) return endWith(ReceiveReport::Kind::BrokenOff, error);
+            DWORD woke = WaitFor(stop_, done.get(), idleTimeout_);
+            if (woke != WAIT_OBJECT_0 + 1) {
+                // The read must be over before its buffer goes away.
+                CancelIo(reinterpret_cast<HANDLE>(connection));
+                WSAGetOverlappedResult(connection, &overlapped, &got, TRUE, &flags);
+                if (woke == WAIT_OBJECT_0) return;
+                return endWith(ReceiveReport::Kind::BrokenOff, WSAETIMEDOUT);
+            }
+            if (!WSAGetOverlappedResult(connection, &overlapped, &got, FALSE, &flags)) {
+                return endWith(ReceiveReport::Kind::BrokenOff, WSAGetLastError());
+            }
         }
-        DWORD woke = WaitFor(stop_, readable.get(), idleTimeout_);
-        if (woke == WAIT_OBJECT_0) return;
-        if (woke == WAIT_TIMEOUT) {
-            report->kind = ReceiveReport::Kind::BrokenOff;
-            report->error = WSAETIMEDOUT;
-            Post(std::move(report), generation);
-            return;
+        if (got == 0) {
+            // The peer closed: the message is complete.
+            if (auto message = net::ParseMessage(codec_, buffer.Take())) {
+                report->message = std::move(*message);
+                return endWith(ReceiveReport::Kind::Message, 0);
+            }
+            return endWith(ReceiveReport::Kind::NoMessage, 0);
         }
-        WSANETWORKEVENTS events;
-        WSAEnumNetworkEvents(connection, readable.get(), &events);
+        if (!buffer.Commit(got)) return endWith(ReceiveReport::Kind::TooLarge, 0);
     }
 }
 
