@@ -21,6 +21,16 @@ namespace vp {
 
 namespace {
 
+// Tab, Enter and Escape in the program's modeless dialogs (the network window, for one): the
+// active window, when it is a dialog, gets the keys first.
+bool IsModelessDialogMessage(MSG& message) {
+    HWND active = GetActiveWindow();
+    if (!active || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+    wchar_t className[16] = {};
+    GetClassNameW(active, className, 16);
+    return lstrcmpW(className, L"#32770") == 0 && IsDialogMessageW(active, &message);
+}
+
 constexpr wchar_t kInstanceMutex[] = L"Local\\Vellumpad.Running";
 constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
 constexpr wchar_t kQuickTextFile[] = L"QuickText.dat";
@@ -84,6 +94,7 @@ int App::Run() {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (form1_ && form1_->PreTranslate(message)) continue;
+        if (IsModelessDialogMessage(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

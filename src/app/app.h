@@ -69,6 +69,9 @@ class App : private FrameController {
     std::vector<std::function<void()>> onUnload;
     // The sleep button, Escape and the menu's sleep entry; without it they save and sleep.
     std::function<void()> onSleepButton;
+    // The note menu's "to other computer": the selected text, or the whole note, to the
+    // network window's send view. Set by the network wiring.
+    std::function<void()> sendToOtherComputer;
 
     // Ends the program as its own Exit command does (the shutdown exit flag is cleared).
     void Exit();

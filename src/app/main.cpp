@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/app.h"
+#include "app/net_wiring.h"
 #include "app/note_wiring.h"
 #include "app/reminder_wiring.h"
 #include "app/sleep_wiring.h"
@@ -15,6 +16,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         vp::NoteWiring notes(app);
         vp::ReminderWiring reminders(app, &notes);
         vp::SleepWiring sleep(app, reminders);
+        vp::NetWiring network(app);
         result = app.Run();
     } catch (...) {
         MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",

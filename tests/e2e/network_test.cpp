@@ -1,0 +1,257 @@
+// Texts and files from another computer: a plain socket client sends to the running program on
+// TCP port 58178, as a Vellumpad on another computer would, and the user inserts or saves what
+// came through the network window.
+#include <winsock2.h>
+#include <windows.h>
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <thread>
+
+#include "net/ui/net_ids.h"
+#include "support/e2e_support.h"
+
+namespace {
+
+using namespace vp::e2e;
+namespace net = vp::net;
+
+constexpr uint16_t kPort = 58178;
+constexpr int kNoteId = 100;  // Text1
+
+SOCKET Connect() {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(kPort);
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+// One connection: the pieces go out with a pause between them (each its own TCP chunk).
+void SendMessagePieces(const std::vector<std::string>& pieces) {
+    SOCKET s = Connect();
+    ASSERT_NE(s, INVALID_SOCKET);
+    BOOL noDelay = TRUE;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof noDelay);
+    for (const std::string& piece : pieces) {
+        size_t done = 0;
+        while (done < piece.size()) {
+            int n = send(s, piece.data() + done, static_cast<int>(piece.size() - done), 0);
+            ASSERT_GT(n, 0);
+            done += static_cast<size_t>(n);
+        }
+        if (pieces.size() > 1) Sleep(50);
+    }
+    shutdown(s, SD_SEND);
+    char ignored;
+    recv(s, &ignored, 1, 0);  // the receiver closes once it has everything
+    closesocket(s);
+}
+
+struct Search {
+    const wchar_t* text;
+    HWND found = nullptr;
+};
+BOOL CALLBACK FindEdit(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (lstrcmpiW(className, L"Edit") == 0 && TextOf(window) == search->text) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND FindProposal(HWND dialog, const wchar_t* text) {
+    Search search{text};
+    EnumChildWindows(dialog, &FindEdit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+class Network : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    void SetUp() override {
+        EndRunningProgramAndClearStore();
+        ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
+        notes_ = FreshTempFolder(L"vp-e2e-network");
+        WriteValue(L"f", L"ja");
+        WriteValue(L"lVer", L"5.5.53");
+        WriteValue(L"lang", L"400");
+        WriteValue(L"FldrSavNotZw", notes_);
+        WriteValue(L"StartNoSleep", L"1");
+        WriteValue(L"RecvAuto", L"1");
+    }
+
+    // Starts the program and waits until it listens.
+    void Start() {
+        program_ = std::make_unique<Program>();
+        ASSERT_TRUE(program_->started());
+        ASSERT_TRUE(WaitFor([&] {
+            main_ = program_->MainWindow();
+            return main_ && IsWindowVisible(main_);
+        }));
+        ASSERT_TRUE(WaitFor([] {
+            SOCKET probe = Connect();
+            if (probe == INVALID_SOCKET) return false;
+            closesocket(probe);  // an empty connection: no message
+            return true;
+        }));
+    }
+    HWND Form() const { return program_->Window(L"#32770", true); }
+    HWND WaitForForm() const { return program_->WaitForWindow(L"#32770", 20000, true); }
+    std::wstring Note() const { return TextOf(GetDlgItem(main_, kNoteId)); }
+    std::wstring Item(int id) const { return TextOf(GetDlgItem(Form(), id)); }
+
+    std::wstring notes_;
+    std::unique_ptr<Program> program_;
+    HWND main_ = nullptr;
+};
+
+TEST_F(Network, TextsArriveWholeAndWaitForInsert) {
+    Start();
+    ASSERT_EQ(Form(), nullptr) << "receiving from the start keeps the window hidden";
+    const std::wstring before = Note();
+
+    // A text in one piece, then one in small chunks of which one begins with "#VP ".
+    SendMessagePieces({"#VP Gr\xFC\xDF\x65 aus dem Netz"});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form) << "the window shows itself when a message arrives";
+    SendMessagePieces({"#VP sec", "ond ", "#VP is data", " too"});
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    EXPECT_EQ(Item(net::kIdInsert), L"Insert text");
+    Sleep(300);
+    EXPECT_EQ(Note(), before) << "nothing is inserted without the user's click";
+
+    Press(form, net::kIdInsert);
+    ASSERT_TRUE(WaitFor([&] { return Note() != before; }));
+    EXPECT_EQ(Note(), before + L"Grüße aus dem Netz\r\nsecond #VP is data too");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert)));
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
+}
+
+TEST_F(Network, FileOfTwentyMegabytesArrivesByteForByte) {
+    Start();
+    std::string data(20 * 1024 * 1024, '\0');
+    std::mt19937 random(20);
+    for (char& byte : data) byte = static_cast<char>(random());
+    std::thread peer([&] { SendMessagePieces({"#VF C:\\Users\\ann\\..\\big data.bin|", data}); });
+    HWND form = WaitForForm();
+    peer.join();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_EQ(Item(net::kIdInsert), L"Save received file");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A file has been received over network!");
+
+    // The save dialog proposes only the file name; the user picks the place.
+    Press(form, net::kIdInsert);
+    HWND save = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        save = program_->Window(L"#32770", true);
+        return save && save != form && TextOf(save) == L"Save received file";
+    }));
+    // The file name box holds the proposal.
+    HWND name = FindProposal(save, L"big data.bin");
+    ASSERT_TRUE(name) << "no box proposes the file name";
+    const std::wstring target = notes_ + L"\\saved.bin";
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    PostMessageW(save, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(target) && !IsWindow(save); }));
+    EXPECT_TRUE(ReadFileBytes(target) == data) << "the file arrives byte for byte";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert)));
+}
+
+TEST_F(Network, BadInputIsDroppedAndMemoryStaysBounded) {
+    WriteValue(L"NetMaxMB", L"4");
+    Start();
+    const std::wstring before = Note();
+
+    // Opened and closed with nothing sent, and bytes without a prefix: nothing happens.
+    SendMessagePieces({});
+    SendMessagePieces({"hello, no prefix"});
+    Sleep(500);
+    EXPECT_EQ(Form(), nullptr);
+
+    // An endless stream is cut at the limit, with the reason in the receive status.
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
+    const SIZE_T startBytes = memory.PagefileUsage;
+    std::thread flood([] {
+        SOCKET s = Connect();
+        std::string piece = "#VP " + std::string(1 << 20, 'x');
+        size_t total = 0;
+        while (total < (200u << 20)) {  // 200 MB would be the fault
+            int n = send(s, piece.data(), static_cast<int>(piece.size()), 0);
+            if (n <= 0) break;
+            total += static_cast<size_t>(n);
+        }
+        closesocket(s);
+    });
+    flood.join();
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] {
+        return Item(net::kIdReceiveStatus).find(L"4 MB") != std::wstring::npos;
+    })) << Item(net::kIdReceiveStatus);
+    GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
+    EXPECT_LT(memory.PeakPagefileUsage, startBytes + (64u << 20)) << "memory bounded";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert)));
+
+    // A file message without "|": all of it is data, with no proposed name.
+    SendMessagePieces({"#VF no bar here"});
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_EQ(Item(net::kIdInsert), L"Save received file");
+    EXPECT_EQ(Note(), before) << "nothing inserted on its own";
+    EXPECT_TRUE(program_->process() && WaitForSingleObject(program_->process(), 0) == WAIT_TIMEOUT)
+        << "still running";
+}
+
+TEST_F(Network, TakenPortIsReported) {
+    SOCKET taken = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(kPort);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+
+    program_ = std::make_unique<Program>();
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            if (IsWindowVisible(w) && BoxText(w).find(L"already in use") != std::wstring::npos) {
+                box = w;
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_NE(
+        BoxText(box).find(L"The port for the reception of texts via a network is already in use!"),
+        std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // The receive window stays, with Activate ready for another try.
+    HWND form = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        form = program_->Window(L"#32770", true);
+        return form && form != box && GetDlgItem(form, net::kIdActivate);
+    }));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdActivate)));
+    closesocket(taken);
+}
+
+}  // namespace
