@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -45,7 +46,9 @@ std::thread SendAll(uint16_t port, const std::string& message) {
     });
 }
 
-double RawCopy(const std::string& message) {
+// freshMemory: the buffer is allocated inside the timing, as a receiver that does not know the
+// size beforehand must; otherwise it is allocated and touched before.
+double RawCopy(const std::string& message, bool freshMemory) {
     SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -54,14 +57,16 @@ double RawCopy(const std::string& message) {
     listen(listener, 1);
     int length = sizeof address;
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string into(message.size(), '\0');
+    std::unique_ptr<char[]> into;
+    if (!freshMemory) into = std::make_unique<char[]>(message.size());
     const auto start = Clock::now();
+    if (freshMemory) into.reset(new char[message.size()]);
     std::thread peer = SendAll(ntohs(address.sin_port), message);
     SOCKET s = accept(listener, nullptr, nullptr);
     size_t got = 0;
     int n;
-    while ((n = recv(s, into.data() + got,
-                     static_cast<int>(std::min<size_t>(into.size() - got, 1 << 18)), 0)) > 0) {
+    while ((n = recv(s, into.get() + got,
+                     static_cast<int>(std::min<size_t>(message.size() - got, 1 << 18)), 0)) > 0) {
         got += static_cast<size_t>(n);
     }
     const auto end = Clock::now();
@@ -102,14 +107,18 @@ int main() {
         message[i] = static_cast<char>(random());
     }
     // Best of three: the figure least disturbed by other work on the machine.
-    double raw = 1e9, ours = 1e9;
+    double raw = 1e9, rawFresh = 1e9, ours = 1e9;
     for (int round = 0; round < 3; ++round) {
-        raw = std::min(raw, RawCopy(message));
+        raw = std::min(raw, RawCopy(message, false));
+        rawFresh = std::min(rawFresh, RawCopy(message, true));
         ours = std::min(ours, Receiver(window, message));
     }
     std::printf("network receive: 100 MB file message over the loopback, best of 3\n");
     std::printf("%-40s %9.1f ms   %-34s %9.1f ms   ratio %6.2f\n",
                 "receiver (whole message, parsed)", ours, "raw socket copy", raw, raw / ours);
+    std::printf("%-40s %9.1f ms   %-34s %9.1f ms   ratio %6.2f\n",
+                "receiver (whole message, parsed)", ours, "raw copy into new memory", rawFresh,
+                rawFresh / ours);
     std::printf("throughput: receiver %.0f MB/s, raw %.0f MB/s (goal: at least 0.5 of raw)\n",
                 100000.0 / ours, 100000.0 / raw);
     DestroyWindow(window);
