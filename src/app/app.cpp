@@ -12,6 +12,7 @@
 #include "core/ui/apply_texts.h"
 #include "platform/clipboard_keeper.h"
 #include "platform/file_helpers.h"
+#include "platform/program_version.h"
 #include "platform/settings_environment.h"
 #include "platform/win_ansi_codec.h"
 #include "platform/win_drives.h"
@@ -37,10 +38,8 @@ constexpr wchar_t kQuickTextFile[] = L"QuickText.dat";
 constexpr wchar_t kHelpPage[] = L"https://vellumpad.example.org/help";
 constexpr wchar_t kDonationPage[] = L"https://vellumpad.example.org/support";
 
-std::wstring Version() {
-    return std::to_wstring(VP_VERSION_MAJOR) + L"." + std::to_wstring(VP_VERSION_MINOR) + L"." +
-           std::to_wstring(VP_VERSION_PATCH);
-}
+// The version the about box shows: the program file's version resource.
+std::wstring Version() { return win::ResourceVersion().Text(); }
 
 // The running instance's command box, when the stored handle still names one.
 HWND RunningCommandBox(const std::wstring& stored) {

@@ -318,6 +318,8 @@ std::span<const Entry> GermanTexts() {
         {410, L"Dieser Assistent überträgt Ihre Notizen, Einstellungen und Erinnerungsaufträge auf einen anderen Computer. Er erstellt eine Paketdatei, die Sie auf dem anderen Computer starten."},
         {411, L"Wählen Sie die externen Notizdateien, die ebenfalls übertragen werden sollen."},
         {412, L"Wählen Sie, wo die Paketdatei gespeichert werden soll."},
+        {413, L"Die Adresse \"%s\" wurde nicht geöffnet: Vellumpad öffnet nur Webadressen (http:// oder https://)."},
+        {414, L"Die Übertragung der Daten auf einen anderen Computer ist in dieser Version nicht verfügbar."},
         {480, L"Nachricht größer als %d MB: Die Verbindung wurde getrennt, nichts wurde übernommen."},
         {481, L"Die Verbindung brach ab, bevor die Nachricht vollständig war; nichts wurde übernommen."},
         {482, L"Der Port nach dem Doppelpunkt muss eine Zahl von 1 bis 65535 sein."},

@@ -318,6 +318,8 @@ std::span<const Entry> EnglishTexts() {
         {410, L"This wizard transfers your notes, settings and reminder tasks to another computer. It writes a package file which you start on the other computer."},
         {411, L"Choose the external note files that should be transferred as well."},
         {412, L"Choose where the package file should be saved."},
+        {413, L"The address \"%s\" was not opened: Vellumpad opens only web addresses (http:// or https://)."},
+        {414, L"Transferring the data to another computer is not available in this version."},
         {480, L"Message larger than %d MB: the connection was dropped and nothing was kept."},
         {481, L"The connection broke off before the message was complete; nothing was kept."},
         {482, L"The port after the colon must be a number from 1 to 65535."},

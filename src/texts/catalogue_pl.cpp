@@ -319,6 +319,8 @@ std::span<const Entry> PolishTexts() {
         {410, L"Ten kreator przenosi notatki, ustawienia i zadania przypomnień na inny komputer. Tworzy plik pakietu, który należy uruchomić na drugim komputerze."},
         {411, L"Wybierz zewnętrzne pliki notatek, które także mają zostać przeniesione."},
         {412, L"Wybierz miejsce zapisu pliku pakietu."},
+        {413, L"Adres \"%s\" nie został otwarty: Vellumpad otwiera tylko adresy internetowe (http:// lub https://)."},
+        {414, L"Przenoszenie danych na inny komputer nie jest dostępne w tej wersji."},
         {480, L"Wiadomość większa niż %d MB: połączenie przerwano, niczego nie zachowano."},
         {481, L"Połączenie zerwało się przed końcem wiadomości; niczego nie zachowano."},
         {482, L"Port po dwukropku musi być liczbą od 1 do 65535."},

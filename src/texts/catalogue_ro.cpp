@@ -319,6 +319,8 @@ std::span<const Entry> RomanianTexts() {
         {410, L"Acest expert transferă notele, setările și activitățile de reamintire pe alt computer. Creează un fișier pachet pe care îl porniți pe celălalt computer."},
         {411, L"Alegeți fișierele de note externe care trebuie transferate și ele."},
         {412, L"Alegeți unde trebuie salvat fișierul pachet."},
+        {413, L"Adresa \"%s\" nu a fost deschisă: Vellumpad deschide numai adrese web (http:// sau https://)."},
+        {414, L"Transferul datelor pe alt calculator nu este disponibil în această versiune."},
         {480, L"Mesaj mai mare de %d MB: conexiunea a fost întreruptă și nu s-a păstrat nimic."},
         {481, L"Conexiunea s-a întrerupt înainte ca mesajul să fie complet; nu s-a păstrat nimic."},
         {482, L"Portul de după două puncte trebuie să fie un număr de la 1 la 65535."},

@@ -319,6 +319,8 @@ std::span<const Entry> SwedishTexts() {
         {410, L"Den här guiden överför dina anteckningar, inställningar och påminnelseuppgifter till en annan dator. Den skapar en paketfil som du startar på den andra datorn."},
         {411, L"Välj de externa anteckningsfiler som också ska överföras."},
         {412, L"Välj var paketfilen ska sparas."},
+        {413, L"Adressen \"%s\" öppnades inte: Vellumpad öppnar endast webbadresser (http:// eller https://)."},
+        {414, L"Överföring av data till en annan dator är inte tillgänglig i den här versionen."},
         {480, L"Meddelandet är större än %d MB: anslutningen bröts och inget sparades."},
         {481, L"Anslutningen bröts innan meddelandet var komplett; inget sparades."},
         {482, L"Porten efter kolonet måste vara ett tal från 1 till 65535."},
