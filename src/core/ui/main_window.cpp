@@ -305,7 +305,7 @@ void MainWindow::OnCreateControls() {
     SendMessageW(text1_, EM_SETLIMITTEXT, 0, 0);  // no 32K limit on the note
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(noteFont_.get()), 0);
     SendMessageW(quickText_, WM_SETFONT, reinterpret_cast<WPARAM>(noteFont_.get()), 0);
-    imgNote_ = child(L"STATIC", L"", 0, kIdImgNote);
+    imgNote_ = child(L"STATIC", L"", SS_BITMAP | SS_CENTERIMAGE, kIdImgNote);
 
     // The command box: hidden, borderless; every text set into it is handled at once.
     komTxt_ = child(L"EDIT", L"", ES_AUTOHSCROLL, kIdKomTxt);

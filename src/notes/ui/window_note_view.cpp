@@ -5,6 +5,7 @@
 #include "base/file_errors.h"
 #include "notes/note_texts.h"
 #include "notes/ui/note_tree_view.h"
+#include "platform/picture_file.h"
 
 namespace vp {
 namespace {
@@ -58,23 +59,30 @@ void WindowNoteView::SetCaret(size_t position) {
     SendMessageW(c_.text, EM_SCROLLCARET, 0, 0);
 }
 
+void WindowNoteView::SetPicture(win::UniqueBitmap picture) {
+    HGDIOBJ old = reinterpret_cast<HGDIOBJ>(SendMessageW(c_.image, STM_SETIMAGE, IMAGE_BITMAP,
+                                                         reinterpret_cast<LPARAM>(picture.get())));
+    // A static control may show a copy of a bitmap with alpha; the copy comes back here and is
+    // the caller's to delete, beside the original.
+    if (old && old != picture_.get()) DeleteObject(old);
+    picture_ = std::move(picture);
+}
+
 void WindowNoteView::ShowImage(std::wstring_view path) {
     if (!c_.image) return;
-    // LoadImage reads .bmp, .ico and .cur; other formats leave the picture empty.
-    HANDLE bitmap =
-        LoadImageW(nullptr, std::wstring(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    HANDLE old = reinterpret_cast<HANDLE>(
-        SendMessageW(c_.image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-    if (old) DeleteObject(old);
+    // The note area is where the picture goes: Text1 has the size ImgNote gets.
+    RECT area{};
+    GetClientRect(c_.text ? c_.text : c_.image, &area);
+    // A picture that cannot be loaded leaves the note empty.
+    SetPicture(win::LoadPictureBitmap(path, {area.right - area.left, area.bottom - area.top},
+                                      GetSysColor(COLOR_BTNFACE)));
     ShowWindow(c_.text, SW_HIDE);
     ShowWindow(c_.image, SW_SHOW);
 }
 
 void WindowNoteView::HideImage() {
     if (c_.image) {
-        HANDLE old =
-            reinterpret_cast<HANDLE>(SendMessageW(c_.image, STM_SETIMAGE, IMAGE_BITMAP, 0));
-        if (old) DeleteObject(old);
+        SetPicture({});
         ShowWindow(c_.image, SW_HIDE);
     }
     ShowWindow(c_.text, SW_SHOW);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "notes/note_switch.h"
+#include "platform/handles.h"
 
 namespace vp {
 
@@ -55,7 +56,10 @@ class WindowNoteView : public NoteView {
 
   private:
     static std::wstring WindowText(HWND hwnd);
+    // Puts a bitmap into ImgNote (null empties it); the one it held before is deleted.
+    void SetPicture(win::UniqueBitmap picture);
     NoteControls c_;
+    win::UniqueBitmap picture_;  // what ImgNote shows
     const NoteTexts& texts_;
     NoteTreeView* tree_ = nullptr;
     std::wstring caption_;
