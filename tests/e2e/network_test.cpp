@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "core/ui/main_window.h"
 #include "net/ui/net_ids.h"
 #include "support/e2e_support.h"
 
@@ -111,13 +112,17 @@ class Network : public ::testing::Test {
         }));
     }
     HWND Form() const { return program_->Window(L"#32770", true); }
-    HWND WaitForForm() const { return program_->WaitForWindow(L"#32770", 20000, true); }
+    HWND WaitForForm() {
+        form_ = program_->WaitForWindow(L"#32770", 20000, true);
+        return form_;
+    }
     std::wstring Note() const { return TextOf(GetDlgItem(main_, kNoteId)); }
-    std::wstring Item(int id) const { return TextOf(GetDlgItem(Form(), id)); }
+    std::wstring Item(int id) const { return TextOf(GetDlgItem(form_, id)); }
 
     std::wstring notes_;
     std::unique_ptr<Program> program_;
     HWND main_ = nullptr;
+    HWND form_ = nullptr;  // the network window once it has shown
 };
 
 TEST_F(Network, TextsArriveWholeAndWaitForInsert) {
@@ -217,6 +222,39 @@ TEST_F(Network, BadInputIsDroppedAndMemoryStaysBounded) {
     EXPECT_EQ(Note(), before) << "nothing inserted on its own";
     EXPECT_TRUE(program_->process() && WaitForSingleObject(program_->process(), 0) == WAIT_TIMEOUT)
         << "still running";
+}
+
+TEST_F(Network, ToolsMenuOpensReceiveModeWhichActivatesAndHides) {
+    WriteValue(L"RecvAuto", L"0");
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(WaitFor([&] {
+        main_ = program_->MainWindow();
+        return main_ && IsWindowVisible(main_);
+    }));
+    SOCKET probe = Connect();
+    EXPECT_EQ(probe, INVALID_SOCKET) << "not listening before the user asks";
+    closesocket(probe);
+
+    PostMessageW(main_, WM_COMMAND, vp::kMenuReceive, 0);  // Tools: Receive text or files ...
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Item(net::kIdHeading), L"Receive texts or files from another computer");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Receiving is not active.");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form, net::kIdDeactivate)));
+
+    Press(form, net::kIdActivate);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdDeactivate)); }));
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Receiving is active on port 58178.");
+    PostMessageW(GetDlgItem(form, net::kIdAutoActivate), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([] { return ReadValue(L"RecvAuto") == L"1"; }));
+
+    // Hidden while receiving: listening goes on and a message brings the window back.
+    Press(form, net::kIdHide);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(form); }));
+    SendMessagePieces({"#VP back"});
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(form); }));
+    EXPECT_TRUE(
+        WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)) != FALSE; }));
 }
 
 TEST_F(Network, TakenPortIsReported) {

@@ -286,14 +286,16 @@ void NetExchange::OnReceived(win::ReceiveReport& report) {
             return;  // an empty connection or stray bytes: nothing to show
         case Kind::TooLarge: {
             uint64_t megabytes = MaxMessageBytes(store_.Get(kMaxMessageMbValue)) >> 20;
-            ShowReceiveView();
+            Form();
             SetReceiveStatus(
                 texts_.GetTextFormatted(text::kTooLarge, {}, std::to_wstring(megabytes)), true);
+            ShowReceiveView();
             return;
         }
         case Kind::BrokenOff:
-            ShowReceiveView();
+            Form();
             SetReceiveStatus(Text(text::kBrokenOff), true);
+            ShowReceiveView();
             return;
         case Kind::Message:
             break;
@@ -301,9 +303,10 @@ void NetExchange::OnReceived(win::ReceiveReport& report) {
     MessageBeep(MB_OK);
     bool isFile = report.message.isFile;
     received_.Add(std::move(report.message));
-    ShowReceiveView();
+    Form();  // the window is up to date before it shows
     SetReceiveStatus(Text(isFile ? text::kFileReceived : text::kTextReceived), true);
     UpdateInsertButton();
+    ShowReceiveView();
 }
 
 void NetExchange::ShowReceiveView() {
