@@ -67,7 +67,7 @@ QuickTextLayout DesignLayout() {
     QuickTextLayout layout;
     layout.button = {2650, 0, 375, 315};
     layout.box = {0, 0, layout.button.left - 50, 315};
-    layout.label = {0, 0, 3055, 325};
+    layout.label = {60, 0, 3055, 325};  // a little inset, so the text does not touch the edge
     return layout;
 }
 
