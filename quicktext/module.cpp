@@ -8,7 +8,6 @@
 #include <new>
 
 #include "quick_text_control.h"
-#include "quick_text_window.h"
 #include "quicktext/quick_text_ids.h"
 
 namespace vp::quicktext {
@@ -16,6 +15,7 @@ namespace {
 
 HINSTANCE gInstance = nullptr;
 std::atomic<long> gReferences{0};
+std::atomic<bool> gWindowClassUsed{false};
 
 CLSID ParseClassId() {
     CLSID id{};
@@ -68,6 +68,7 @@ ControlFactory gFactory;
 HINSTANCE ModuleInstance() { return gInstance; }
 void AddModuleReference() { ++gReferences; }
 void ReleaseModuleReference() { --gReferences; }
+void NoteWindowClassUse() { gWindowClassUsed = true; }
 
 const CLSID& ControlClassId() {
     static const CLSID id = ParseClassId();
@@ -94,8 +95,5 @@ extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** 
 }
 
 extern "C" HRESULT WINAPI DllCanUnloadNow() {
-    if (gReferences != 0) return S_FALSE;
-    // The library may go now: its window class must not outlive its window procedure.
-    QuickTextWindow::UnregisterClass();
-    return S_OK;
+    return gReferences == 0 && !gWindowClassUsed ? S_OK : S_FALSE;
 }

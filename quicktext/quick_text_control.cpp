@@ -160,7 +160,7 @@ STDMETHODIMP QuickTextControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LO
         case OLEIVERB_UIACTIVATE:
             return ActivateInPlace(site ? site : site_, parent, position);
         case OLEIVERB_HIDE:
-            if (window_->handle()) ShowWindow(window_->handle(), SW_HIDE);
+            if (window_->hwnd()) ShowWindow(window_->hwnd(), SW_HIDE);
             return S_OK;
         default:
             return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
@@ -168,8 +168,8 @@ STDMETHODIMP QuickTextControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LO
 }
 
 HRESULT QuickTextControl::ActivateInPlace(IOleClientSite* site, HWND parent, LPCRECT position) {
-    if (window_->handle()) {
-        ShowWindow(window_->handle(), SW_SHOWNA);
+    if (window_->hwnd()) {
+        ShowWindow(window_->hwnd(), SW_SHOWNA);
         return S_OK;
     }
     if (!site) return E_UNEXPECTED;
@@ -253,13 +253,13 @@ STDMETHODIMP QuickTextControl::GetMiscStatus(DWORD, DWORD* status) {
 
 STDMETHODIMP QuickTextControl::GetWindow(HWND* window) {
     if (!window) return E_POINTER;
-    *window = window_->handle();
+    *window = window_->hwnd();
     return *window ? S_OK : E_FAIL;
 }
 
 STDMETHODIMP QuickTextControl::InPlaceDeactivate() {
-    if (!window_->handle()) return S_OK;
-    window_->Destroy();
+    if (!window_->hwnd()) return S_OK;
+    window_->Close();
     if (inPlaceSite_) {
         inPlaceSite_->OnInPlaceDeactivate();
         ReleaseAndClear(inPlaceSite_);

@@ -9,28 +9,26 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "main_program_link.h"
-#include "platform/handles.h"
 #include "platform/registry_store.h"
 #include "quick_text_window_ids.h"
 #include "quicktext/quick_text_session.h"
+#include "ui/kit.h"
 
 namespace vp::quicktext {
 
-class QuickTextWindow : public QuickTextView {
+class QuickTextWindow : public ui::Window, public QuickTextView {
   public:
-    QuickTextWindow();
+    QuickTextWindow() = default;
     ~QuickTextWindow() override;
-    QuickTextWindow(const QuickTextWindow&) = delete;
-    QuickTextWindow& operator=(const QuickTextWindow&) = delete;
 
     // Creates the window as a child of parent at position (pixels) and starts the session.
     bool Create(HWND parent, const RECT& position);
     // Ends the session (hQuicktextQQ withdrawn, "VPbye" sent) and destroys the window.
-    void Destroy();
-    HWND handle() const { return window_; }
+    void Close();
     void Move(const RECT& position);
     // Draws what the control shows into a foreign DC (a container's print or preview).
     void DrawInto(HDC dc, const RECT& bounds) const;
@@ -42,37 +40,34 @@ class QuickTextWindow : public QuickTextView {
     void ApplyLook(const QuickTextLook& look) override;
     void SetWakeTip(const std::wstring& text) override;
 
-    // The window class; registered on first use, unregistered when the library may unload.
-    static void UnregisterClass();
+  protected:
+    bool OnCreate() override;
+    void OnDestroy() override;
+    void OnSize(UINT kind, int width, int height) override;
+    bool OnEraseBackground(HDC dc) override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnMouse(UINT message, POINT client, WPARAM keys) override;
+    std::optional<LRESULT> OnControlColour(UINT message, HDC dc, HWND control) override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+    void EndSession();
+    void ForwardMouseMove();
+    void MakeFont();
+    COLORREF ControlBackground() const;
 
-    void OnCreate();
-    void OnSize(int width, int height);
-    void OnCommand(int id, int code);
-    void OnMouseMove();
-    LRESULT OnControlColour(HDC dc, HWND control);
-    bool OnBoxKey(UINT message, WPARAM key);
-
-    void CreateFont();
-    int Pixels(int twips) const { return MulDiv(twips, dpi_, 1440); }
-    int Twips(int pixels) const { return MulDiv(pixels, 1440, dpi_); }
-    std::wstring TextOf(HWND window) const;
-
-    HWND window_ = nullptr;
     HWND text1_ = nullptr, cmdVP_ = nullptr, lblError_ = nullptr, txtComm_ = nullptr;
     HWND tip_ = nullptr;
     HWND parent_ = nullptr;  // cached at the first mouse move
-    int dpi_ = 96;
+    ui::Dpi dpi_;
     QuickTextLayout layout_ = DesignLayout();
     QuickTextLook look_;
     std::wstring status_;
     std::wstring tipText_;
     win::UniqueFont font_;
-    win::UniqueBrush controlBrush_, boxBrush_;
+    ui::SolidColour controlColour_, boxColour_;
+    ui::Subclass boxSubclass_;
 
     RegistryStore store_;
     WinMainProgramLink link_;
