@@ -124,10 +124,13 @@ void FrmMsgBoxn::OnCommand(WORD id, WORD, HWND) {
             ticked_ = Checked(IDC_Check1);
             Close(IDC_CmdK1);
             break;
-        case IDCANCEL:  // Escape and the close box: "No", or "OK" when it is the only button
-            ticked_ = Checked(IDC_Check1);
-            Close(request_.buttons == 1 ? IDC_CmdK1 : IDC_CmdK2);
+        case IDCANCEL: {  // Escape and the close box: "No", or "OK" when it is the only button
+            const WORD answer = request_.buttons == 1 ? IDC_CmdK1 : IDC_CmdK2;
+            // The tick is never kept with an answer it disables.
+            ticked_ = Checked(IDC_Check1) && IsWindowEnabled(Item(answer));
+            Close(answer);
             break;
+        }
         default:
             break;
     }

@@ -302,7 +302,10 @@ void CALLBACK DriveBox(HWND, UINT, UINT_PTR timer, DWORD) {
         SendMessageW(tick, BM_CLICK, 0, 0);
         s.secondEnabledAfterTick = IsWindowEnabled(GetDlgItem(box, FrmMsgBoxn::IDC_CmdK2));
     }
-    SendMessageW(GetDlgItem(box, s.press), BM_CLICK, 0, 0);
+    if (s.press == IDCANCEL)
+        SendMessageW(box, WM_COMMAND, IDCANCEL, 0);  // Escape
+    else
+        SendMessageW(GetDlgItem(box, s.press), BM_CLICK, 0, 0);
 }
 
 bool RunBox(BoxScript& script, SettingsStore& store, int buttons, bool tick, WORD press) {
@@ -333,6 +336,13 @@ TEST(FrmMsgBoxn, TickDisablesNoAndIsRemembered) {
     EXPECT_TRUE(RunBox(ticked, store, 2, true, FrmMsgBoxn::IDC_CmdK1));
     EXPECT_FALSE(ticked.secondEnabledAfterTick);
     EXPECT_EQ(store.Get(L"Vcheck"), L"1");
+
+    // Escape with the tick set answers No, which the tick disables: the tick is not kept.
+    MemoryStore fresh;
+    fresh.CreateKey(kMainKey, RegRoot::CurrentUser);
+    BoxScript escaped;
+    EXPECT_FALSE(RunBox(escaped, fresh, 2, true, IDCANCEL));
+    EXPECT_EQ(fresh.Get(L"Vcheck"), L"");
 
     BoxScript one;
     EXPECT_TRUE(RunBox(one, store, 1, false, FrmMsgBoxn::IDC_CmdK1));
