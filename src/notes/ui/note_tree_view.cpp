@@ -388,7 +388,7 @@ void NoteTreeView::ShowPopup(POINT screen, bool fromButton) {
         add(kCmdLock, 401);
     }
     if (item && IsCategoryTag(tag)) add(kCmdSort, 404);
-    add(kCmdFind, 128);
+    if (host_.CanFind()) add(kCmdFind, 128);
     if (item && !onMain) add(kCmdPreferences, 387);
     if (fromButton) add(kCmdManager, 347);
     if (item) add(kCmdRename, 187, !onMain);

@@ -28,6 +28,8 @@ class NoteTreeHost {
     virtual void OpenNotePreferences(int /*note*/) {}
     virtual void OpenNoteManager() {}
     virtual void OpenFind() {}
+    // Find is offered only where a search window answers it.
+    virtual bool CanFind() const { return false; }
     // Text 405 for a file dropped on the tree that is not a picture: add it as a note?
     virtual bool ConfirmExternalNote(const std::wstring& question);
     // Appends dropped text to the end of the note shown.
