@@ -6,6 +6,8 @@
 #include "base/guarded.h"
 #include "core/session_rules.h"
 #include "core/ui/edit_main_note.h"
+#include "notes/catalogue_note_texts.h"
+#include "notes/ui/frm_msg_boxn.h"
 #include "remind/ui/alert_window.h"
 
 namespace vp {
@@ -44,6 +46,11 @@ void SleepWiring::Host::LayOut() {
 }
 
 void SleepWiring::Host::ForcedAutosave() { app_.ForcedSave(); }
+
+void SleepWiring::Host::AskDontShowAgain(const std::wstring& text, std::wstring_view valueName) {
+    const CatalogueNoteTexts texts(app_.texts());
+    vp::AskDontShowAgain(app_.mainWindow().handle(), texts, app_.store(), {text, 1, 0}, valueName);
+}
 
 void SleepWiring::Host::WriteRescueFile() {
     const std::wstring text = app_.mainNote().Text();

@@ -51,6 +51,7 @@ class SleepWiring {
         bool EndLabelEdit() override;
         bool ReminderAlertOpen() override;
         void ConfirmReminderAlert() override;
+        void AskDontShowAgain(const std::wstring& text, std::wstring_view valueName) override;
 
       private:
         HWND OpenAlert() const;
