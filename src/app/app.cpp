@@ -94,10 +94,20 @@ int App::Run() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (form1_ && form1_->PreTranslate(message)) continue;
         if (IsModelessDialogMessage(message)) continue;
+        if (Filtered(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return 0;
+}
+
+bool App::Filtered(MSG& message) {
+    for (auto& filter : messageFilters) {
+        bool taken = false;
+        Guarded([&] { taken = filter(message); });
+        if (taken) return true;
+    }
+    return false;
 }
 
 bool App::HandOverToRunningInstance() {

@@ -72,6 +72,10 @@ class App : private FrameController {
     // The note menu's "to other computer": the selected text, or the whole note, to the
     // network window's send view. Set by the network wiring.
     std::function<void()> sendToOtherComputer;
+    // The tool windows, for the menus that open them (the strip's, the note's).
+    std::function<void()> openCalculations, openUnitConverter;
+    // Non-modal windows that want their keys first (Tab, Enter, Escape as in a dialog).
+    std::vector<std::function<bool(MSG&)>> messageFilters;
 
     // Ends the program as its own Exit command does (the shutdown exit flag is cleared).
     void Exit();
@@ -92,6 +96,8 @@ class App : private FrameController {
     void OnQuickTextChangedByUser(const std::wstring& text) override;
     void OnFocuslessSwitch(bool on) override;
     void OnGiveBackGesture() override;
+
+    bool Filtered(MSG& message);  // a message taken by one of messageFilters
 
     // Start-up.
     bool HandOverToRunningInstance();

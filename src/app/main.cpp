@@ -7,6 +7,7 @@
 #include "app/note_wiring.h"
 #include "app/reminder_wiring.h"
 #include "app/sleep_wiring.h"
+#include "app/tool_wiring.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     SetProcessDPIAware();
@@ -17,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         vp::ReminderWiring reminders(app, &notes);
         vp::SleepWiring sleep(app, reminders);
         vp::NetWiring network(app);
+        vp::ToolWiring tools(app);
         result = app.Run();
     } catch (...) {
         MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",

@@ -157,8 +157,14 @@ void SleepWiring::WireStripEvents(ReminderWiring& reminders) {
     };
     events.exit = [this] { app_.Exit(); };
     events.dropFiles = [this](const std::vector<std::wstring>& files) { OnFilesDropped(files); };
-    // The task manager, the calculations, the unit converter and the own programs join the
-    // strip's menu when the tools exist; until then their entries are disabled.
+    events.calculations = [this] {
+        if (app_.openCalculations) app_.openCalculations();
+    };
+    events.unitConverter = [this] {
+        if (app_.openUnitConverter) app_.openUnitConverter();
+    };
+    // The task manager and the own programs join the strip's menu when they exist; until then
+    // their entries are disabled.
 }
 
 void SleepWiring::Load(bool firstStart) {

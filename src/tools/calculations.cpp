@@ -49,7 +49,7 @@ std::optional<std::wstring> Calculate(int operation, std::wstring_view aText,
             if (*b == 0) return std::nullopt;
             result = *a / *b;
             break;
-        case kPower:
+        case kRaise:
             result = std::pow(*a, *b);
             break;
         case kModulo:

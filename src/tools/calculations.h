@@ -11,7 +11,7 @@
 
 namespace vp::tools {
 
-enum CalcOperation : int { kAdd, kSubtract, kMultiply, kDivide, kPower, kModulo, kGcd, kLcm };
+enum CalcOperation : int { kAdd, kSubtract, kMultiply, kDivide, kRaise, kModulo, kGcd, kLcm };
 
 // The result text, or nullopt when the operation fails (division by zero, overflow, an
 // operand that does not parse or does not fit in 32 bits where it must).

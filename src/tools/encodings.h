@@ -26,7 +26,7 @@ enum HashFunction : int {
     kUpperCase,
     kLowerCase,
     kTitleCase,
-    kLength,
+    kLen,
     kHashFunctionCount
 };
 const wchar_t* HashFunctionName(int function);

@@ -14,8 +14,8 @@ TEST(Calculations, Operations) {
         {kSubtract, L"1", L"3", L"-2"},
         {kMultiply, L"1E200", L"1E100", L"1E+300"},
         {kDivide, L"1", L"3", L"0.333333333333333"},
-        {kPower, L"2", L"10", L"1024"},
-        {kPower, L"2", L"-1", L"0.5"},
+        {kRaise, L"2", L"10", L"1024"},
+        {kRaise, L"2", L"-1", L"0.5"},
         {kModulo, L"7", L"3", L"1"},
         {kModulo, L"-7", L"3", L"-1"},
         {kModulo, L"7", L"-3", L"1"},
@@ -43,7 +43,7 @@ TEST(Calculations, FailuresGiveNoResult) {
     } cases[] = {
         {kDivide, L"1", L"0"},   {kDivide, L"0", L"0"},       {kModulo, L"5", L"0"},
         {kModulo, L"5", L"0.4"}, {kLcm, L"0", L"0"},          {kMultiply, L"1E300", L"1E300"},
-        {kPower, L"10", L"400"}, {kPower, L"-8", L"0.5"},     {kAdd, L"abc", L"1"},
+        {kRaise, L"10", L"400"}, {kRaise, L"-8", L"0.5"},     {kAdd, L"abc", L"1"},
         {kAdd, L"1", L""},       {kGcd, L"3000000000", L"1"}, {kModulo, L"1", L"-3000000000"},
         {99, L"1", L"1"},
     };

@@ -89,7 +89,7 @@ TEST(Encodings, LowBytesAndHex) {
     EXPECT_EQ(HexText({0x00, 0xAB, 0x0F}, true), L"00AB0F");
     EXPECT_EQ(HexText({0x00, 0xAB, 0x0F}, false), L"00ab0f");
     EXPECT_STREQ(HashFunctionName(kSha256), L"SHA256");
-    EXPECT_STREQ(HashFunctionName(kLength), L"Len");
+    EXPECT_STREQ(HashFunctionName(kLen), L"Len");
     EXPECT_TRUE(HashesFiles(kMd2));
     EXPECT_FALSE(HashesFiles(kSha256));
 }
