@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <limits>
+#include <vector>
 
 namespace vp {
 
@@ -44,17 +45,32 @@ bool IsAscii(std::string_view name) {
     return true;
 }
 
-// Raw deflate of the whole input into out; false when zlib fails.
-bool Deflate(std::string_view in, int level, std::string& out) {
+// Raw deflate of the whole input into out; false when zlib fails. Where the input holds
+// keepOut, the stream is flushed half-way through it: incompressible data goes out in stored
+// blocks as it is, and the block boundary puts a header between the two halves.
+bool Deflate(std::string_view in, int level, std::string_view keepOut, std::string& out) {
     z_stream zs{};
     if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
-    out.resize(deflateBound(&zs, static_cast<uLong>(in.size())));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    zs.avail_in = static_cast<uInt>(in.size());
+    std::vector<size_t> cuts;
+    if (keepOut.size() >= 2)
+        for (size_t at = in.find(keepOut); at != std::string_view::npos; at = in.find(keepOut, at + 1))
+            cuts.push_back(at + keepOut.size() / 2);
+    // Each flush adds at most a few bytes of block headers.
+    out.resize(deflateBound(&zs, static_cast<uLong>(in.size())) + 16 * (cuts.size() + 1));
     zs.next_out = reinterpret_cast<Bytef*>(out.data());
     zs.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&zs, Z_FINISH);
+    size_t start = 0;
+    cuts.push_back(in.size());
+    int rc = Z_OK;
+    for (const size_t cut : cuts) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + start));
+        zs.avail_in = static_cast<uInt>(cut - start);
+        const bool last = cut == in.size();
+        rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (!last && (rc != Z_OK || zs.avail_in != 0)) break;
+        start = cut;
+    }
     out.resize(zs.total_out);
     deflateEnd(&zs);
     return rc == Z_STREAM_END;
@@ -93,10 +109,11 @@ bool ZipWriter::Add(std::string_view name, std::string_view data, ZipTimestamp s
     entry.crc = ZipCrc32(data);
     entry.stamp = stamp;
     std::string packed;
-    if (!data.empty() && !Deflate(data, level_, packed)) return false;
+    if (!data.empty() && !Deflate(data, level_, keepOut_, packed)) return false;
     std::string_view payload = data;
     entry.method = kStored;
-    if (!data.empty() && packed.size() < data.size()) {
+    const bool mustDeflate = !keepOut_.empty() && data.find(keepOut_) != std::string_view::npos;
+    if (!data.empty() && (packed.size() < data.size() || mustDeflate)) {
         payload = packed;
         entry.method = kDeflated;
     }

@@ -21,8 +21,11 @@ ZipTimestamp MakeZipTimestamp(int year, int month, int day, int hour, int minute
 
 class ZipWriter {
   public:
-    // level: zlib's compression level (1 fastest .. 9 smallest).
-    explicit ZipWriter(int level = 6) : level_(level) {}
+    // level: zlib's compression level (1 fastest .. 9 smallest). keepOut: a byte sequence that
+    // should not stand in the archive as it is; data holding it is deflated even when that does
+    // not make it smaller (the deflated form codes it differently).
+    explicit ZipWriter(int level = 6, std::string_view keepOut = {})
+        : level_(level), keepOut_(keepOut) {}
 
     // Adds one file. The data is deflated, or stored when deflating would not make it
     // smaller. False when the archive would outgrow what a ZIP without ZIP64 holds (4 GB,
@@ -41,6 +44,7 @@ class ZipWriter {
         ZipTimestamp stamp;
     };
     int level_;
+    std::string keepOut_;
     std::string body_;
     std::vector<Entry> entries_;
 };

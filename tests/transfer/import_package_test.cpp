@@ -87,3 +87,32 @@ TEST(ImportPackage, ACorruptedEntryIsCaughtByItsChecksum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportPackage, ANoteHoldingTheEscapedMarkerTravelsWhole) {
+    // Too short to shrink by deflating, so a plain writer would store it as it is, and the
+    // package could not tell it from an escaped marker.
+    const std::string note = "\\\\\\\\\\Vpc";
+    vp::ZipWriter plain;
+    ASSERT_TRUE(plain.Add("quicktmp.001", note));
+    EXPECT_FALSE(vp::SurvivesEscaping(plain.Finish()));
+
+    // Random cipher text around it: deflate keeps such data in stored blocks, byte for byte.
+    std::string cipher(5000, '\0');
+    unsigned seed = 7;
+    for (char& c : cipher) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    cipher.insert(2500, note);
+    vp::ZipWriter writer(6, vp::kEscapedMarker);
+    ASSERT_TRUE(writer.Add("quicktmp.001", note));
+    ASSERT_TRUE(writer.Add("quicktmp.002", cipher));
+    ASSERT_TRUE(writer.Add("vptransf.reg", Settings()));
+    const std::string archive = writer.Finish();
+    ASSERT_TRUE(vp::SurvivesEscaping(archive));
+    const auto package = vp::LoadImportPackage(vp::BuildPackage("MZ", "t", "c", archive));
+    ASSERT_EQ(package.refusal, vp::ImportRefusal::None);
+    EXPECT_EQ(package.notes.at(0).bytes, note);
+    EXPECT_EQ(package.notes.at(1).bytes, cipher);
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// The export package end to end: a profile is exported with the program's own package writer,
+// the package (the real vptransf.exe with the data appended) is started and driven through
+// its window, and the notes, settings and tasks must arrive whole in another notes folder.
+// Hostile packages must be refused with a message and change nothing.
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/settings_store.h"
+#include "platform/package_export.h"
+#include "platform/registry_transfer.h"
+#include "support/e2e_support.h"
+#include "transfer/package_format.h"
+#include "transfer/reg_file.h"
+#include "transfer/transfer_rules.h"
+#include "transfer/zip_archive.h"
+
+namespace {
+
+using namespace vp::e2e;
+using namespace std::string_literals;
+
+constexpr int kFolderEdit = 109, kDateLabel = 104, kNameLabel = 106;
+
+// One started package.
+class Package {
+  public:
+    explicit Package(const std::wstring& path) {
+        std::wstring command = L"\"" + path + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+    }
+    ~Package() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    bool Ended(int ms) { return WaitForSingleObject(process_.hProcess, ms) == WAIT_OBJECT_0; }
+    // The importer's window (it has the folder box), or a message box (it has none).
+    HWND Find(bool mainWindow) const {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == process_.dwProcessId && IsWindowVisible(w) &&
+                (GetDlgItem(w, kFolderEdit) != nullptr) == mainWindow)
+                return w;
+        }
+        return nullptr;
+    }
+    HWND WaitFor(bool mainWindow) const {
+        HWND found = nullptr;
+        vp::e2e::WaitFor([&] { return (found = Find(mainWindow)) != nullptr; });
+        return found;
+    }
+    // Answers the message box on the screen with the button; returns its texts.
+    std::wstring Answer(int button) const {
+        const HWND box = WaitFor(false);
+        if (!box) return L"<no message box>";
+        const std::wstring text = BoxText(box);
+        Press(box, button);
+        return text;
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+std::string Binary(size_t n, unsigned seed) {
+    std::string out(n, '\0');
+    for (char& c : out) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    return out;
+}
+
+// Every value of the program's key by "subkey\name", type and bytes.
+std::map<std::wstring, std::pair<uint32_t, std::string>> Snapshot() {
+    std::map<std::wstring, std::pair<uint32_t, std::string>> all;
+    const auto file = vp::ExportUserKey(vp::kMainKey, vp::kRegFileRoot);
+    if (!file) return all;
+    for (const auto& key : file->keys)
+        for (const auto& value : key.values) {
+            std::wstring name = key.path.substr(vp::kRegFileRoot.size()) + L"\\" + value.name;
+            for (auto& c : name) c = static_cast<wchar_t>(towlower(c));
+            all[name] = {value.type, value.data};
+        }
+    return all;
+}
+
+void SetString(std::map<std::wstring, std::pair<uint32_t, std::string>>& snapshot,
+               const std::wstring& name, const std::wstring& text) {
+    snapshot[name] = {vp::kRegSz, vp::RegStringData(text)};
+}
+
+void ClearKey() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+
+class Transfer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EndRunningProgramAndClearStore();
+        source_ = FreshTempFolder(L"vp-export-source");
+        external_ = FreshTempFolder(L"vp-export-external");
+        packages_ = FreshTempFolder(L"vp-packages");
+        FreshFolder(FreshTempFolder(L"vp-import-target") + L"\\old");
+        target_ = FreshTempFolder(L"vp-import-target");
+    }
+    void TearDown() override { ClearKey(); }
+
+    // A profile of 20 side notes: 17 plain, one external, one image, one encrypted; two
+    // reminder tasks (one opens a note of the data folder); the quick-text history.
+    void WriteProfile() {
+        WriteValue(L"FldrSavNotZw", source_);
+        WriteValue(L"lang", L"400");
+        WriteValue(L"f", L"ja");  // installed, so no download question
+        for (int n = 1; n <= 17; ++n) {
+            WriteValue(L"zzNot" + std::to_wstring(n), L"\tNote " + std::to_wstring(n) + L"_");
+            wchar_t name[32];
+            swprintf(name, 32, L"\\quicktmp.%03d", n);
+            WriteFileBytes(source_ + name, "Side note " + std::to_string(n) + "\r\nsecond line \xe4\xf6\xfc");
+        }
+        WriteValue(L"zzNot18", external_ + L"\\todo.txt\tExternal_");
+        WriteFileBytes(external_ + L"\\todo.txt", "kept outside the data folder");
+        WriteValue(L"zzNot19", L"ii" + external_ + L"\\cat.bmp\tPicture_");
+        WriteFileBytes(external_ + L"\\cat.bmp", "BM" + Binary(3000, 19));
+        WriteValue(L"zzNot20", L"\tSecret@");
+        // Cipher text: random bytes, with the package marker and its escaped form inside.
+        WriteFileBytes(source_ + L"\\quicktmp.020", Binary(2000, 20) + "\0Vpc"s + "\\\\\\\\\\Vpc" + Binary(100, 21));
+        WriteFileBytes(source_ + L"\\QuickText.dat", "first\r\nsecond\r\n");
+        WriteFileBytes(source_ + L"\\quicktmp.$$$", "rescued main note");
+        const wchar_t* remind = L"software\\orvel\\Vellumpad\\remind";
+        WriteValue(remind, L"ErAuftrGes", L"2");
+        WriteValue(remind, L"Name1", L"Call Anna");
+        WriteValue(remind, L"Zeit1", L"0|12:30");
+        WriteValue(remind, L"Pfad1", L"VLAD" + source_ + L"\\quicktmp.003");
+        WriteValue(remind, L"Name2", L"Back up");
+        WriteValue(remind, L"Pfad2", L"VREMDo it");
+        HKEY key;
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"software\\orvel\\Vellumpad\\prog", 0, nullptr, 0,
+                        KEY_WRITE, nullptr, &key, nullptr);
+        const DWORD count = 42;
+        RegSetValueExW(key, L"starts", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), 4);
+        RegCloseKey(key);
+    }
+
+    std::wstring Export() {
+        vp::ExportRequest request;
+        request.dataFolder = source_;
+        request.importerPath = ExeFolder() + L"\\vptransf.exe";
+        request.targetPath = packages_ + L"\\vp2024-3-5.exe";
+        std::vector<std::wstring> entries(21);
+        for (int n = 1; n <= 20; ++n) entries[n] = ReadValue((L"zzNot" + std::to_wstring(n)).c_str());
+        request.externalNotes = vp::ListExternalNotes(entries);
+        request.exportTime = L"05.03.2024 13:07:42";
+        request.computerName = L"SOURCEPC";
+        int last = -1;
+        const auto result = vp::WriteExportPackage(request, [&](int p) { last = p; });
+        EXPECT_TRUE(result.ok) << result.step << " " << std::string(result.description.begin(), result.description.end());
+        EXPECT_EQ(last, 100);
+        return request.targetPath;
+    }
+
+    std::wstring source_, external_, packages_, target_;
+};
+
+TEST_F(Transfer, RoundTripIntoAnotherNotesFolder) {
+    WriteProfile();
+    const std::wstring package = Export();
+    auto expected = Snapshot();
+    std::map<std::wstring, std::string> files;
+    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$", L"QuickText.dat"})
+        files[name] = ReadFileBytes(source_ + L"\\" + name);
+    files[L"transfn18.vp"] = ReadFileBytes(external_ + L"\\todo.txt");
+    files[L"transfn19.vp"] = ReadFileBytes(external_ + L"\\cat.bmp");
+
+    // Another computer: no settings, no source folders; the target already has a note.
+    ClearKey();
+    WriteValue(L"f", L"ja");
+    WriteValue(L"zzNot1", L"\tOld target note_");
+    FreshFolder(source_);
+    FreshFolder(external_);
+    WriteFileBytes(target_ + L"\\quicktmp.001", "note that was on the target");
+
+    Package importer(package);
+    const HWND window = importer.WaitFor(true);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(TextOf(GetDlgItem(window, kDateLabel)), L"05.03.2024 13:07:42");
+    EXPECT_EQ(TextOf(GetDlgItem(window, kNameLabel)), L"SOURCEPC");
+    SetWindowTextW(GetDlgItem(window, kFolderEdit), (target_ + L"\\").c_str());
+    Press(window, IDOK);
+    EXPECT_NE(importer.Answer(IDOK).find(L"Import completed successfully"), std::wstring::npos);
+    ASSERT_TRUE(importer.Ended(20000));
+
+    // Settings and tasks identical, paths moved to the target.
+    SetString(expected, L"\\fldrsavnotzw", target_);
+    SetString(expected, L"\\zznot18", target_ + L"\\transfn18.vp\tExternal_");
+    SetString(expected, L"\\zznot19", L"ii" + target_ + L"\\transfn19.vp\tPicture_");
+    SetString(expected, L"\\remind\\pfad1", L"VLAD" + target_ + L"\\quicktmp.003");
+    const auto imported = Snapshot();
+    EXPECT_EQ(imported.size(), expected.size());
+    for (const auto& [name, value] : expected) {
+        const auto it = imported.find(name);
+        ASSERT_NE(it, imported.end()) << std::string(name.begin(), name.end());
+        EXPECT_EQ(it->second, value) << std::string(name.begin(), name.end());
+    }
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadFileBytes(target_ + L"\\" + name), bytes) << std::string(name.begin(), name.end());
+    // The target's previous note and settings are kept in "old"; no working files are left.
+    EXPECT_EQ(ReadFileBytes(target_ + L"\\old\\quicktmp.001"), "note that was on the target");
+    EXPECT_NE(ReadFileBytes(target_ + L"\\old\\settings.reg").find(std::string("O\0l\0d\0 \0t\0a\0r\0g\0e\0t", 19)), std::string::npos);
+    EXPECT_FALSE(FileExists(target_ + L"\\vptransf.reg"));
+    EXPECT_EQ(GetFileAttributesW((target_ + L"\\vptransf.new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Transfer, TheRegistryEditorReadsTheExportedSettings) {
+    WriteProfile();
+    const std::string package = ReadFileBytes(Export());
+    const auto contents = vp::ParsePackage(package);
+    ASSERT_TRUE(contents);
+    const vp::ZipReader archive(contents->archive);
+    ASSERT_EQ(archive.error(), vp::ZipError::None);
+    std::string reg;
+    for (const auto& entry : archive.entries())
+        if (entry.name == "vptransf.reg") reg = archive.Extract(entry).value_or("");
+    ASSERT_FALSE(reg.empty());
+    const auto parsed = vp::ParseRegFile(reg);
+    ASSERT_TRUE(parsed);
+
+    const std::wstring regPath = packages_ + L"\\settings.reg";
+    WriteFileBytes(regPath, reg);
+    ClearKey();
+    std::wstring command = L"regedit.exe /s \"" + regPath + L"\"";
+    STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    // What the registry editor wrote is what the file says, value for value.
+    const auto written = Snapshot();
+    size_t count = 0;
+    for (const auto& key : parsed->keys)
+        for (const auto& value : key.values) {
+            ++count;
+            std::wstring name = key.path.substr(vp::kRegFileRoot.size()) + L"\\" + value.name;
+            for (auto& c : name) c = static_cast<wchar_t>(towlower(c));
+            const auto it = written.find(name);
+            ASSERT_NE(it, written.end()) << std::string(name.begin(), name.end());
+            EXPECT_EQ(it->second.first, value.type);
+            EXPECT_EQ(it->second.second, value.data) << std::string(name.begin(), name.end());
+        }
+    EXPECT_EQ(written.size(), count);
+    EXPECT_GT(count, 25u);
+}
+
+TEST_F(Transfer, HostilePackagesAreRefusedAndChangeNothing) {
+    const std::string importer = ReadFileBytes(ExeFolder() + L"\\vptransf.exe");
+    ASSERT_FALSE(importer.empty());
+    auto settings = [](const std::wstring& extraKey) {
+        vp::RegFile file;
+        file.keys.push_back({std::wstring(vp::kRegFileRoot), false,
+                             {vp::MakeRegString(L"FldrSavNotZw", L"C:\\old"),
+                              vp::MakeRegString(L"sentinel", L"from the package")}});
+        if (!extraKey.empty())
+            file.keys.push_back({extraKey, false, {vp::MakeRegString(L"evil", L"C:\\evil.exe")}});
+        return vp::WriteRegFile(file);
+    };
+    auto archive = [&](std::vector<std::pair<std::string, std::string>> entries) {
+        vp::ZipWriter writer;
+        for (const auto& [name, data] : entries) writer.Add(name, data);
+        return writer.Finish();
+    };
+    const std::string sound = archive({{"quicktmp.001", "new"}, {"vptransf.reg", settings(L"")}});
+    struct Case {
+        const char* what;
+        std::string file;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"parent folder", vp::BuildPackage(importer, "t", "c", archive({{"..\\evil.txt", "evil"}, {"vptransf.reg", settings(L"")}})),
+         L"may not be imported: ..\\evil.txt"},
+        {"absolute path", vp::BuildPackage(importer, "t", "c", archive({{"C:\\evil.txt", "evil"}, {"vptransf.reg", settings(L"")}})),
+         L"may not be imported: C:\\evil.txt"},
+        {"Run key", vp::BuildPackage(importer, "t", "c", archive({{"quicktmp.001", "new"},
+            {"vptransf.reg", settings(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run")}})),
+         L"registry key HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
+        {"truncated", vp::BuildPackage(importer, "t", "c", sound).substr(0, importer.size() + 8 + sound.size() / 2),
+         L"damaged"},
+        {"no marker", importer, L"contains no exported Vellumpad data"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearKey();
+        WriteValue(L"f", L"ja");
+        WriteValue(L"lang", L"400");
+        WriteValue(L"sentinel", L"before");
+        WriteFileBytes(target_ + L"\\quicktmp.001", "untouched");
+        const std::wstring path = packages_ + L"\\hostile" + std::to_wstring(index++) + L".exe";
+        WriteFileBytes(path, c.file);
+
+        Package package(path);
+        const std::wstring text = package.Answer(IDOK);
+        EXPECT_NE(text.find(c.message), std::wstring::npos) << std::string(text.begin(), text.end());
+        EXPECT_TRUE(package.Ended(10000));
+        EXPECT_EQ(ReadValue(L"sentinel"), L"before");
+        EXPECT_EQ(ReadValue(L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"evil"), L"<missing>");
+        EXPECT_EQ(ReadFileBytes(target_ + L"\\quicktmp.001"), "untouched");
+        EXPECT_FALSE(FileExists(packages_ + L"\\evil.txt"));
+        EXPECT_FALSE(FileExists(L"C:\\evil.txt"));
+        EXPECT_FALSE(FileExists(target_ + L"\\..\\evil.txt"));
+    }
+}
+
+}  // namespace
