@@ -11,8 +11,8 @@ namespace {
 // How long the running program gets to save and end after the exit command.
 constexpr DWORD kProgramExitWaitMs = 30000;
 
-DialogTemplate BuildTemplate() {
-    using T = DialogTemplate;
+ui::DialogTemplate BuildTemplate() {
+    using T = ui::DialogTemplate;
     using W = ImporterWindow;
     T dialog(L"Vellumpad", 300, 200);
     dialog.Add(T::kStatic, W::IDC_Label1, L"", SS_LEFT, 10, 8, 280, 16);
@@ -51,7 +51,7 @@ std::wstring ImporterWindow::Text(int id, std::wstring_view s) const {
 }
 
 INT_PTR ImporterWindow::Run() {
-    static const DialogTemplate dialogTemplate = BuildTemplate();
+    static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     return RunModal(nullptr, dialogTemplate);
 }
 
@@ -72,12 +72,7 @@ void ImporterWindow::OnInit() {
     SendMessageW(Item(IDC_TxtFldrSavNotZw), EM_LIMITTEXT, MAX_PATH, 0);
 
     // The heading in Times New Roman, bold, larger than the dialog font.
-    const HDC dc = GetDC(hwnd());
-    const int height = -MulDiv(14, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(hwnd(), dc);
-    titleFont_.reset(CreateFontW(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                 DEFAULT_PITCH, L"Times New Roman"));
+    titleFont_ = ui::CreatePointFont(L"Times New Roman", 14, ui::Dpi::Of(hwnd()), FW_BOLD);
     SendMessageW(Item(IDC_Label1), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), TRUE);
 
     // Centred on the screen: the importer has no owner.
@@ -89,7 +84,7 @@ void ImporterWindow::OnInit() {
     SetForegroundWindow(hwnd());
 }
 
-void ImporterWindow::OnCommand(WORD id, WORD, HWND) {
+void ImporterWindow::OnCommand(int id, int, HWND) {
     switch (id) {
         case IDC_CmdNext: OnNext(); break;
         case IDC_CmdBrowse: if (!busy_) OnBrowse(); break;
@@ -134,13 +129,13 @@ void ImporterWindow::OnNext() {
     });
 }
 
-bool ImporterWindow::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR* result) {
+std::optional<INT_PTR> ImporterWindow::OnMessage(UINT message, WPARAM, LPARAM) {
     if (message == WM_SETCURSOR && busy_) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        *result = TRUE;
-        return true;
+        SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, TRUE);
+        return TRUE;
     }
-    if (message != kImportDone) return false;
+    if (message != kImportDone) return std::nullopt;
     if (worker_.joinable()) worker_.join();
     busy_ = false;
     const int id = outcome_.textId;
@@ -154,8 +149,7 @@ bool ImporterWindow::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR* result) {
     } else {
         Close(id == 0 ? IDOK : IDABORT);
     }
-    *result = TRUE;
-    return true;
+    return TRUE;
 }
 
 }  // namespace vp

@@ -7,14 +7,14 @@
 #include <string>
 #include <thread>
 
-#include "notes/ui/dialog_window.h"
 #include "platform/handles.h"
 #include "platform/package_import.h"
 #include "transfer/import_package.h"
+#include "ui/kit.h"
 
 namespace vp {
 
-class ImporterWindow : public DialogWindow {
+class ImporterWindow : public ui::Dialog {
   public:
     // Control ids: Label1, lblDesc, lblTimedesc, lblDate, LblNamedesc, lblName, LabelWarn,
     // lblnoteddesc, txtFldrSavNotZw, cmdBrowse, cmdNext, cmdCancel.
@@ -45,8 +45,8 @@ class ImporterWindow : public DialogWindow {
 
   private:
     void OnInit() override;
-    void OnCommand(WORD id, WORD code, HWND control) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+    void OnCommand(int id, int code, HWND control) override;
+    std::optional<INT_PTR> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnNext();
     void OnBrowse();
     std::wstring Text(int id, std::wstring_view s = {}) const;

@@ -320,6 +320,7 @@ std::span<const Entry> GermanTexts() {
         {412, L"Wählen Sie, wo die Paketdatei gespeichert werden soll."},
         {413, L"Die Adresse \"%s\" wurde nicht geöffnet: Vellumpad öffnet nur Webadressen (http:// oder https://)."},
         {414, L"Die Übertragung der Daten auf einen anderen Computer ist in dieser Version nicht verfügbar."},
+        {415, L" (Bild)"},
         {480, L"Nachricht größer als %d MB: Die Verbindung wurde getrennt, nichts wurde übernommen."},
         {481, L"Die Verbindung brach ab, bevor die Nachricht vollständig war; nichts wurde übernommen."},
         {482, L"Der Port nach dem Doppelpunkt muss eine Zahl von 1 bis 65535 sein."},

@@ -320,6 +320,7 @@ std::span<const Entry> EnglishTexts() {
         {412, L"Choose where the package file should be saved."},
         {413, L"The address \"%s\" was not opened: Vellumpad opens only web addresses (http:// or https://)."},
         {414, L"Transferring the data to another computer is not available in this version."},
+        {415, L" (Image)"},
         {480, L"Message larger than %d MB: the connection was dropped and nothing was kept."},
         {481, L"The connection broke off before the message was complete; nothing was kept."},
         {482, L"The port after the colon must be a number from 1 to 65535."},

@@ -321,6 +321,7 @@ std::span<const Entry> SpanishTexts() {
         {412, L"Elija dónde se debe guardar el archivo de paquete."},
         {413, L"La dirección \"%s\" no se abrió: Vellumpad solo abre direcciones web (http:// o https://)."},
         {414, L"La transferencia de los datos a otro equipo no está disponible en esta versión."},
+        {415, L" (Imagen)"},
         {480, L"Mensaje de más de %d MB: se cortó la conexión y no se guardó nada."},
         {481, L"La conexión se cortó antes de completar el mensaje; no se guardó nada."},
         {482, L"El puerto después de los dos puntos debe ser un número de 1 a 65535."},

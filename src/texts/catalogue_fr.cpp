@@ -321,6 +321,7 @@ std::span<const Entry> FrenchTexts() {
         {412, L"Choisissez l'emplacement où enregistrer le fichier de transfert."},
         {413, L"L'adresse \"%s\" n'a pas été ouverte : Vellumpad n'ouvre que les adresses Web (http:// ou https://)."},
         {414, L"Le transfert des données vers un autre ordinateur n'est pas disponible dans cette version."},
+        {415, L" (Image)"},
         {480, L"Message de plus de %d Mo : la connexion a été coupée et rien n'a été conservé."},
         {481, L"La connexion a été interrompue avant la fin du message ; rien n'a été conservé."},
         {482, L"Le port après les deux-points doit être un nombre de 1 à 65535."},

@@ -321,6 +321,7 @@ std::span<const Entry> DutchTexts() {
         {412, L"Kies waar het pakketbestand moet worden opgeslagen."},
         {413, L"Het adres \"%s\" is niet geopend: Vellumpad opent alleen webadressen (http:// of https://)."},
         {414, L"Het overzetten van de gegevens naar een andere computer is in deze versie niet beschikbaar."},
+        {415, L" (Afbeelding)"},
         {480, L"Bericht groter dan %d MB: de verbinding is verbroken en er is niets bewaard."},
         {481, L"De verbinding werd verbroken voordat het bericht compleet was; er is niets bewaard."},
         {482, L"De poort na de dubbele punt moet een getal van 1 tot 65535 zijn."},

@@ -321,6 +321,7 @@ std::span<const Entry> PolishTexts() {
         {412, L"Wybierz miejsce zapisu pliku pakietu."},
         {413, L"Adres \"%s\" nie został otwarty: Vellumpad otwiera tylko adresy internetowe (http:// lub https://)."},
         {414, L"Przenoszenie danych na inny komputer nie jest dostępne w tej wersji."},
+        {415, L" (Obraz)"},
         {480, L"Wiadomość większa niż %d MB: połączenie przerwano, niczego nie zachowano."},
         {481, L"Połączenie zerwało się przed końcem wiadomości; niczego nie zachowano."},
         {482, L"Port po dwukropku musi być liczbą od 1 do 65535."},

@@ -321,6 +321,7 @@ std::span<const Entry> RomanianTexts() {
         {412, L"Alegeți unde trebuie salvat fișierul pachet."},
         {413, L"Adresa \"%s\" nu a fost deschisă: Vellumpad deschide numai adrese web (http:// sau https://)."},
         {414, L"Transferul datelor pe alt calculator nu este disponibil în această versiune."},
+        {415, L" (Imagine)"},
         {480, L"Mesaj mai mare de %d MB: conexiunea a fost întreruptă și nu s-a păstrat nimic."},
         {481, L"Conexiunea s-a întrerupt înainte ca mesajul să fie complet; nu s-a păstrat nimic."},
         {482, L"Portul de după două puncte trebuie să fie un număr de la 1 la 65535."},

@@ -321,6 +321,7 @@ std::span<const Entry> SwedishTexts() {
         {412, L"Välj var paketfilen ska sparas."},
         {413, L"Adressen \"%s\" öppnades inte: Vellumpad öppnar endast webbadresser (http:// eller https://)."},
         {414, L"Överföring av data till en annan dator är inte tillgänglig i den här versionen."},
+        {415, L" (Bild)"},
         {480, L"Meddelandet är större än %d MB: anslutningen bröts och inget sparades."},
         {481, L"Anslutningen bröts innan meddelandet var komplett; inget sparades."},
         {482, L"Porten efter kolonet måste vara ett tal från 1 till 65535."},
