@@ -67,6 +67,7 @@ bool ReminderWizard::ShowModal(HWND owner, int slot) {
     slot_ =
         slot > 0 && slot <= env_.store.slotCount() && !env_.store.Task(slot).IsFree() ? slot : -1;
     done_ = saved_ = false;
+    newSnapshot_.clear();
     if (!Create(owner)) return false;
     LoadTask();
     ShowStep(kName);
@@ -76,6 +77,10 @@ bool ReminderWizard::ShowModal(HWND owner, int slot) {
     SetFocus(name);
     SendMessageW(name, EM_SETSEL, 0, -1);
     ui::RunModalLoop(hwnd_, owner, done_);
+    // Cancelled, or the saved task shows something else: the snapshot would be an orphan.
+    if (!newSnapshot_.empty() && !(saved_ && draft_.action == L"VLAD" + newSnapshot_))
+        env_.files.Delete(newSnapshot_);
+    newSnapshot_.clear();
     detailedPage_.reset();
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     window_.reset();
@@ -630,12 +635,17 @@ bool ReminderWizard::ValidateAction() {
     if (page.choice == ActionChoice::OpenFile && page.open == OpenKind::Snapshot) {
         // Keep the task's own snapshot when it still shows one; else write a new one.
         const std::wstring text = env_.mainNoteText ? env_.mainNoteText() : L"";
-        const auto path =
-            WriteQuickbarSnapshot(env_.files, env_.codec, env_.store.programFolder(), text);
+        std::optional<std::wstring> path;
+        if (!newSnapshot_.empty() &&
+            env_.files.WriteAtomic(newSnapshot_, env_.codec.Encode(text)) == FileError::None)
+            path = newSnapshot_;
+        else
+            path = WriteQuickbarSnapshot(env_.files, env_.codec, env_.store.programFolder(), text);
         if (!path) {
             Tell(Text(664));
             return false;
         }
+        newSnapshot_ = *path;
         draft_.action = L"VLAD" + *path;
         return true;
     }

@@ -158,6 +158,9 @@ class ReminderWizard {
     int slot_ = -1;
     bool done_ = false, saved_ = false, sideNotesFilled_ = false;
     std::wstring oldSnapshot_;
+    // The snapshot file this run of the wizard wrote: written again, not anew, when the action
+    // page is left a second time, and deleted unless the saved task names it.
+    std::wstring newSnapshot_;
     TaskDraft draft_;
 };
 

@@ -111,6 +111,39 @@ TEST_F(ReminderWindowsTest, ListIsSavedWhenItsOwnerIsDestroyedUnderIt) {
     EXPECT_EQ(Get(L"ErAuftrGes"), L"3");
 }
 
+// The snapshot of the current note is written when the action page is left; going back and
+// on again rewrites the same file, and a cancelled wizard leaves none behind.
+TEST_F(ReminderWindowsTest, WizardKeepsOneSnapshotFileAndNoneWhenCancelled) {
+    auto snapshots = [&] {
+        int count = 0;
+        for (const auto& [path, bytes] : files.files)
+            count += path.find(L"\\quickbar.") != std::wstring::npos;
+        return count;
+    };
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "cancelled");
+        ReminderWizard wizard(Environment());
+        test::DriveWhenShown(ReminderWizard::kClassName, [&](HWND window) {
+            SetText(window, ReminderWizard::kIdName, L"Look again");
+            for (int step = 0; step < 3; ++step) test::Click(window, ReminderWizard::kIdNext);
+            ASSERT_EQ(wizard.step(), 3);
+            test::Click(window, ReminderWizard::kIdOptDat);
+            SendDlgItemMessageW(window, ReminderWizard::kIdCombDat, CB_SETCURSEL, 4, 0);
+            test::Click(window, ReminderWizard::kIdNext);
+            ASSERT_EQ(wizard.step(), 4);
+            test::Click(window, ReminderWizard::kIdBack);
+            test::Click(window, ReminderWizard::kIdNext);
+            ASSERT_EQ(wizard.step(), 4);
+            EXPECT_EQ(snapshots(), 1) << "Back and Next wrote a second snapshot";
+            test::Click(window, save ? ReminderWizard::kIdNext : ReminderWizard::kIdCancel);
+        });
+        EXPECT_EQ(wizard.ShowModal(nullptr, -1), save);
+        EXPECT_EQ(snapshots(), save ? 1 : 0);
+    }
+    EXPECT_EQ(store.Task(3).action.substr(0, 4), L"VLAD");
+    EXPECT_EQ(files.files.count(store.Task(3).action.substr(4)), 1u);
+}
+
 TEST_F(ReminderWindowsTest, WizardCreatesATaskStepByStep) {
     ReminderWizard wizard(Environment());
     test::DriveWhenShown(ReminderWizard::kClassName, [&](HWND window) {
