@@ -13,7 +13,7 @@ PACKAGES := cmake make g++ libgtest-dev libgmock-dev googletest g++-mingw-w64-x8
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps native x64 x86 test run check-native check-wine bench fuzz clean
+.PHONY: all deps native x64 x86 dist test run check-native check-wine bench fuzz clean
 
 all: native x64 x86
 
@@ -47,11 +47,16 @@ check-wine: x64
 
 # Everything: native tests (ASan+UBSan), then the x64 build's tests under Wine; the 32-bit
 # build is compiled to prove it builds (this kernel cannot run 32-bit code).
-test: all
+test: all dist
 	@scripts/home-unchanged snapshot build/home-before.txt
 	@cd build/native && ctest --output-on-failure -j $(JOBS)
 	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure -j $(JOBS)'
+	@scripts/wine-session scripts/test-dist
 	@scripts/home-unchanged check build/home-before.txt
+
+# Installers (NSIS) and portable zips of both architectures in build/dist/.
+dist: x64 x86
+	@scripts/make-dist
 
 run: x64
 	@scripts/run-vellumpad

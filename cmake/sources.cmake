@@ -15,3 +15,18 @@ function(vp_windows_sources out)
     file(GLOB platform CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
     set(${out} ${kit} ${ui} ${platform} PARENT_SCOPE)
 endfunction()
+
+# What ships and what is measured is stripped: the debug information goes to <file>.debug beside
+# it, and a debug link lets gdb find it again. Call in the folder that defines the target.
+function(vp_split_debug target)
+    if(WIN32 AND CMAKE_OBJCOPY AND CMAKE_STRIP)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}>
+                    $<TARGET_FILE:${target}>.debug
+            COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
+            COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+                    $<TARGET_FILE:${target}>
+            WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+            VERBATIM)
+    endif()
+endfunction()

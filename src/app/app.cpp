@@ -9,6 +9,7 @@
 #include "core/command_box.h"
 #include "core/removable_media.h"
 #include "core/session_rules.h"
+#include "core/web_address.h"
 #include "core/ui/apply_texts.h"
 #include "platform/clipboard_keeper.h"
 #include "platform/file_helpers.h"
@@ -35,7 +36,9 @@ bool IsModelessDialogMessage(MSG& message) {
 constexpr wchar_t kInstanceMutex[] = L"Local\\Vellumpad.Running";
 constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
 constexpr wchar_t kQuickTextFile[] = L"QuickText.dat";
-constexpr wchar_t kHelpPage[] = L"https://vellumpad.example.org/help";
+// The help page shipped beside the program; a `HelpPage` web address replaces it.
+constexpr wchar_t kLocalHelpPage[] = L"help\\index.html";
+constexpr wchar_t kHelpPageSetting[] = L"HelpPage";
 constexpr wchar_t kDonationPage[] = L"https://vellumpad.example.org/support";
 
 // The version the about box shows: the program file's version resource.
@@ -456,7 +459,13 @@ void App::OfferHelp() {
     const int answer = MessageBoxW(form1_->handle(), question.c_str(), L"Vellumpad",
                                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
     if (answer == IDYES) {
-        ShellExecuteW(nullptr, L"open", kHelpPage, nullptr, nullptr, SW_SHOWNORMAL);
+        // `HelpPage` may name a web address; a value naming a program or a file is ignored.
+        std::wstring page = settings_->Text(kHelpPageSetting);
+        if (!IsPlainWebAddress(page)) page = JoinPath(ProgramFolder(), kLocalHelpPage);
+        if (reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", page.c_str(), nullptr,
+                                                    nullptr, SW_SHOWNORMAL)) <= 32) {
+            OpenHelpFile();  // no browser or no page: the help file instead
+        }
     } else {
         OpenHelpFile();
     }

@@ -136,8 +136,9 @@ void EndRunningProgramAndClearStore() {
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
 }
 
-Program::Program(const std::wstring& arguments) {
-    std::wstring command = L"\"" + ExeFolder() + L"\\vellumpad.exe\"";
+Program::Program(const std::wstring& arguments, const std::wstring& exe) {
+    std::wstring command =
+        L"\"" + (exe.empty() ? ExeFolder() + L"\\vellumpad.exe" : exe) + L"\"";
     if (!arguments.empty()) command += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

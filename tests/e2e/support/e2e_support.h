@@ -48,7 +48,8 @@ void EndRunningProgramAndClearStore();
 // One started vellumpad.exe.
 class Program {
   public:
-    explicit Program(const std::wstring& arguments = L"");
+    // vellumpad.exe beside the test, or the program file given.
+    explicit Program(const std::wstring& arguments = L"", const std::wstring& exe = L"");
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
