@@ -191,9 +191,9 @@ TEST_F(Installer, InstallsUpgradesOverTheRunningProgramAndUninstallsKeepingTheNo
     EXPECT_EQ(L"<missing>",
               ReadValue(L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Vellumpad"));
     HKEY gone = nullptr;
-    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER,
-                                           L"Software\\Classes\\txtfile\\Shell\\VellumpadO", 0,
-                                           KEY_READ, &gone));
+    EXPECT_NE(ERROR_SUCCESS,
+              RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\txtfile\\Shell\\VellumpadO", 0,
+                            KEY_READ, &gone));
     // The notes and the settings stay: nobody ticked the box.
     EXPECT_EQ(note, ReadFileBytes(notes_ + L"\\quicktmp.007"));
     EXPECT_EQ(notes_, ReadValue(L"FldrSavNotZw"));
