@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/modal.h"
 #include "window/ui/sleep_win32.h"
 
 namespace vp::win {
@@ -27,93 +28,60 @@ void Call(const F& function, Args&&... args) {
 WakeStripWindow::WakeStripWindow(TextLookup text, WakeStripEvents events)
     : text_(std::move(text)), events_(std::move(events)) {}
 
-WakeStripWindow::~WakeStripWindow() {
-    if (hwnd_) {
-        for (UINT_PTR id : {kTopTimer, kOnTopOnceTimer, kReminderTimer, kDelayTimer}) {
-            KillTimer(hwnd_, id);
-        }
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    }
-}
+WakeStripWindow::~WakeStripWindow() { Destroy(); }
 
-bool WakeStripWindow::Create(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &WakeStripWindow::Procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        return false;
-    }
-    brush_.reset(CreateSolidBrush(colour_));
+bool WakeStripWindow::Create(HINSTANCE) {
     // Design size 510 x 105 twips; 110 wide until a length is known.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_ACCEPTFILES, kClassName,
-                                  L"Vellumpad", WS_POPUP, 0, 0, TwipsToPixels(110),
-                                  TwipsToPixels(105), nullptr, nullptr, instance, this);
-    if (!window) return false;
-    window_.reset(window);
-    SetTimer(window, kTopTimer, 60000, nullptr);
-    SetTimer(window, kOnTopOnceTimer, 30000, nullptr);
-    SetTimer(window, kReminderTimer, 20000, nullptr);
+    ui::WindowSpec spec;
+    spec.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_ACCEPTFILES;
+    spec.style = WS_POPUP;
+    spec.title = L"Vellumpad";
+    spec.x = spec.y = 0;
+    spec.width = TwipsToPixels(110);
+    spec.height = TwipsToPixels(105);
+    if (!ui::Window::Create({kClassName}, spec)) return false;
+    SetTimer(hwnd(), kTopTimer, 60000, nullptr);
+    SetTimer(hwnd(), kOnTopOnceTimer, 30000, nullptr);
+    SetTimer(hwnd(), kReminderTimer, 20000, nullptr);
     return true;
 }
 
-LRESULT CALLBACK WakeStripWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<WakeStripWindow*>(create->lpCreateParams)->hwnd_ = window;
-    }
-    auto* self = reinterpret_cast<WakeStripWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-        // Nothing may leave a window procedure; the strip goes on working.
-        return 0;
+void WakeStripWindow::OnDestroy() {
+    for (UINT_PTR id : {kTopTimer, kOnTopOnceTimer, kReminderTimer, kDelayTimer}) {
+        KillTimer(hwnd(), id);
     }
 }
 
-LRESULT WakeStripWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool WakeStripWindow::OnMouse(UINT message, POINT, WPARAM) {
     switch (message) {
         case WM_MOUSEMOVE:
             Call(events_.mouseMove);
-            return 0;
+            return true;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
             ShowMenu();
-            return 0;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<LRESULT> WakeStripWindow::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
         case WM_HOTKEY:
             if (wParam == 1) Call(events_.hotkey);
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam));
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;  // touching the strip must not steal the focus
-        case WM_CLOSE:
-            return 0;  // the strip stays loaded; the program ends it
         default:
-            break;
+            return std::nullopt;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void WakeStripWindow::OnTimer(UINT_PTR id) {
+bool WakeStripWindow::OnTimer(UINT_PTR id) {
     switch (id) {
         case kTopTimer:
             if (IsWindowVisible(hwnd())) SetTopmost(true);
@@ -132,19 +100,19 @@ void WakeStripWindow::OnTimer(UINT_PTR id) {
             Call(events_.delayTimer);
             break;
         default:
-            break;
+            return false;
     }
+    return true;
 }
 
-void WakeStripWindow::OnPaint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd(), &paint);
-    if (dc) {
+bool WakeStripWindow::OnPaint() {
+    PaintDC paint(hwnd());
+    if (paint.get()) {
         RECT client;
         GetClientRect(hwnd(), &client);
-        FillRect(dc, &client, brush_.get());
+        FillRect(paint.get(), &client, colour_.brush());
     }
-    EndPaint(hwnd(), &paint);
+    return true;
 }
 
 void WakeStripWindow::OnDropFiles(HDROP drop) {
@@ -199,7 +167,7 @@ void WakeStripWindow::ShowMenu() {
     PostMessageW(hwnd(), WM_NULL, 0, 0);
 }
 
-void WakeStripWindow::OnCommand(int id) {
+bool WakeStripWindow::OnCommand(int id, int, HWND) {
     switch (id) {
         case kPopWake:
             Call(events_.wake);
@@ -217,10 +185,11 @@ void WakeStripWindow::OnCommand(int id) {
             Call(events_.exit);
             break;
         default:
-            if (id >= kEigeneFirst && id < kEigeneFirst + 10)
-                Call(events_.ownProgram, id - kEigeneFirst);
+            if (id < kEigeneFirst || id >= kEigeneFirst + 10) return false;
+            Call(events_.ownProgram, id - kEigeneFirst);
             break;
     }
+    return true;
 }
 
 TwipRect WakeStripWindow::Rect() {
@@ -239,15 +208,11 @@ void WakeStripWindow::Place(const TwipRect& rect) {
 }
 
 void WakeStripWindow::SetColour(uint32_t colour) {
-    colour_ = colour;
-    brush_.reset(CreateSolidBrush(colour));
+    colour_.Set(colour);
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void WakeStripWindow::SetTopmost(bool topmost) {
-    SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
+void WakeStripWindow::SetTopmost(bool topmost) { ui::SetTopmost(hwnd(), topmost); }
 
 void WakeStripWindow::Show() {
     ShowWindow(hwnd(), SW_SHOWNOACTIVATE);

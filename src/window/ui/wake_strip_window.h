@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/handles.h"
+#include "ui/drawing.h"
+#include "ui/window.h"
 #include "window/sleep_controller.h"
 
 namespace vp::win {
@@ -32,7 +34,7 @@ struct WakeStripEvents {
     std::function<void(bool shiftHeld)> dropped;
 };
 
-class WakeStripWindow : public WakeStripView {
+class WakeStripWindow : public WakeStripView, public ui::Window {
   public:
     static constexpr const wchar_t* kClassName = L"VellumpadWakeStrip";
     static constexpr UINT_PTR kTopTimer = 1, kOnTopOnceTimer = 2, kReminderTimer = 3,
@@ -45,9 +47,8 @@ class WakeStripWindow : public WakeStripView {
 
     // Loads the window (hidden) and starts its timers; false when it could not be created.
     bool Create(HINSTANCE instance);
-    HWND hwnd() const { return hwnd_; }
     WakeStripEvents& events() { return events_; }
-    uint32_t colour() const { return colour_; }
+    uint32_t colour() const { return colour_.colour(); }
 
     WindowId Id() const override { return ToIdSafe(); }
     TwipRect Rect() override;
@@ -62,21 +63,23 @@ class WakeStripWindow : public WakeStripView {
     // Opens the strip's menu at the cursor.
     void ShowMenu();
 
+  protected:
+    bool OnMouse(UINT message, POINT client, WPARAM keys) override;
+    bool OnTimer(UINT_PTR id) override;
+    bool OnEraseBackground(HDC) override { return true; }
+    bool OnPaint() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnClose() override { return true; }  // the strip stays loaded; the program ends it
+    void OnDestroy() override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnTimer(UINT_PTR id);
-    void OnPaint();
     void OnDropFiles(HDROP drop);
-    void OnCommand(int id);
-    WindowId ToIdSafe() const { return reinterpret_cast<WindowId>(hwnd_); }
+    WindowId ToIdSafe() const { return reinterpret_cast<WindowId>(hwnd()); }
 
     TextLookup text_;
     WakeStripEvents events_;
-    HWND hwnd_ = nullptr;  // set at WM_NCCREATE, before CreateWindowEx returns
-    UniqueWindow window_;
-    UniqueBrush brush_;
-    uint32_t colour_ = kDefaultStripColour;
+    ui::SolidColour colour_{kDefaultStripColour};
 };
 
 }  // namespace vp::win
