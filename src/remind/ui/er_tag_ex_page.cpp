@@ -2,15 +2,12 @@
 
 #include <commctrl.h>
 
+#include "ui/controls.h"
+#include "ui/drawing.h"
+#include "ui/texts.h"
+
 namespace vp::win {
 namespace {
-
-std::wstring WindowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(length + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), length + 1));
-    return text;
-}
 
 bool IsBox(int id) {
     using P = ErTagExPage;
@@ -56,79 +53,19 @@ const wchar_t* FromWord(SummaryLanguage language) {
 
 ErTagExPage::ErTagExPage(ErTagExEnvironment environment) : env_(std::move(environment)) {}
 
-ErTagExPage::~ErTagExPage() {
-    // Subclasses go before the controls do.
-    if (hwnd_) {
-        for (int id :
-             {IDC_TxtTag0, IDC_TxtTag1, IDC_TxtMonat0, IDC_TxtMonat1, IDC_TxtJahr0, IDC_TxtJahr1})
-            RemoveWindowSubclass(GetDlgItem(hwnd_, id), BoxProcedure, id);
-    }
-}
+ErTagExPage::~ErTagExPage() { Destroy(); }
 
 bool ErTagExPage::Create(HWND parent, int x, int y) {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kClassName;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    if (!registered) return false;
-    {
-        HDC screen = GetDC(nullptr);
-        dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-        if (screen) ReleaseDC(nullptr, screen);
-    }
-    window_.reset(CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, Scale(460), Scale(236),
-                                  parent, nullptr, GetModuleHandleW(nullptr), this));
-    return static_cast<bool>(window_);
-}
-
-LRESULT CALLBACK ErTagExPage::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* page =
-            static_cast<ErTagExPage*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        page->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
-    }
-    auto* page = reinterpret_cast<ErTagExPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!page) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return page->Handle(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-LRESULT ErTagExPage::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-            hwnd_ = nullptr;
-            window_.release();
-            break;
-    }
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK ErTagExPage::BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR id, DWORD_PTR pageData) {
-    auto* page = reinterpret_cast<ErTagExPage*>(pageData);
-    if (message == WM_CHAR &&
-        !page->OnBoxChar(static_cast<int>(id), box, static_cast<wchar_t>(wParam)))
-        return 0;
-    if (message == WM_PASTE) return 0;  // only typed digits reach the boxes
-    return DefSubclassProc(box, message, wParam, lParam);
+    dpi_ = ui::Dpi::Of(parent);
+    ui::WindowSpec spec;
+    spec.exStyle = WS_EX_CONTROLPARENT;
+    spec.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    spec.x = x;
+    spec.y = y;
+    spec.width = dpi_.Scale(460);
+    spec.height = dpi_.Scale(236);
+    spec.parent = parent;
+    return ui::Window::Create({kClassName, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}, spec);
 }
 
 std::wstring ErTagExPage::Text(int id, std::wstring_view germanDefault) const {
@@ -138,27 +75,18 @@ std::wstring ErTagExPage::Text(int id, std::wstring_view germanDefault) const {
 
 HWND ErTagExPage::AddControl(const wchar_t* className, const std::wstring& text, DWORD style,
                              int id, int x, int y, int width, int height) {
-    HWND control = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                   Scale(x), Scale(y), Scale(width), Scale(height), hwnd_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(id == IDC_Label4 ? boldFont_.get() : font_.get()), FALSE);
-    return control;
+    return ui::AddControl(hwnd(), {className, id, text, WS_VISIBLE | style, x, y, width, height},
+                          dpi_, id == IDC_Label4 ? boldFont_.get() : font_.get());
 }
 
-void ErTagExPage::OnCreate() {
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof(metrics);
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-    font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
-    LOGFONTW bold = metrics.lfMessageFont;
-    bold.lfWeight = FW_BOLD;
-    boldFont_.reset(CreateFontIndirectW(&bold));
+bool ErTagExPage::OnCreate() {
+    font_ = ui::CreateMessageFont(dpi_);
+    boldFont_ = ui::CreateMessageFont(dpi_, true);
     CreateControls();
     WriteForm(NewDayConditionForm(env_.clock ? env_.clock->Now() : LocalDateTime{}));
     UpdateEnabled();
     RebuildSummary();
+    return true;
 }
 
 void ErTagExPage::CreateControls() {
@@ -211,10 +139,19 @@ void ErTagExPage::CreateControls() {
     AddControl(L"STATIC", DaySummaryHeading(env_.language), SS_LEFT, IDC_Label4, 8, 146, 440, 18);
     AddControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, IDC_LabSet, 8, 168, 444, 60);
 
-    for (int id :
-         {IDC_TxtTag0, IDC_TxtTag1, IDC_TxtMonat0, IDC_TxtMonat1, IDC_TxtJahr0, IDC_TxtJahr1})
-        SetWindowSubclass(GetDlgItem(hwnd_, id), BoxProcedure, id,
-                          reinterpret_cast<DWORD_PTR>(this));
+    const int boxIds[] = {IDC_TxtTag0,   IDC_TxtTag1,  IDC_TxtMonat0,
+                          IDC_TxtMonat1, IDC_TxtJahr0, IDC_TxtJahr1};
+    for (int i = 0; i < 6; ++i) {
+        const int id = boxIds[i];
+        boxes_[i].Attach(
+            Item(static_cast<Control>(id)),
+            [this, id](HWND box, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                if (message == WM_CHAR && !OnBoxChar(id, box, static_cast<wchar_t>(wParam)))
+                    return 0;
+                if (message == WM_PASTE) return 0;  // only typed digits reach them
+                return std::nullopt;
+            });
+    }
 }
 
 bool ErTagExPage::OnBoxChar(int id, HWND box, wchar_t key) {
@@ -224,17 +161,17 @@ bool ErTagExPage::OnBoxChar(int id, HWND box, wchar_t key) {
                          end > start);
 }
 
-void ErTagExPage::OnCommand(int id, int code) {
+bool ErTagExPage::OnCommand(int id, int code, HWND) {
     if (IsBox(id)) {
         if (code == EN_KILLFOCUS) OnBoxLeft(id);
         if (code == EN_CHANGE && !loading_) RebuildSummary();
-        return;
+        return true;
     }
     if (code == BN_CLICKED &&
         (id == IDC_chkTag || id == IDC_ChkMonat || id == IDC_ChkJahr || id == IDC_ChkWoche)) {
         UpdateEnabled();
         RebuildSummary();
-        return;
+        return true;
     }
     if (code == CBN_SELCHANGE) {
         if (id == IDC_cmbLetzte) {
@@ -244,23 +181,24 @@ void ErTagExPage::OnCommand(int id, int code) {
         }
         RebuildSummary();
     }
+    return true;
 }
 
 void ErTagExPage::OnBoxLeft(int id) {
-    HWND box = GetDlgItem(hwnd_, id);
-    const std::wstring text = WindowText(box);
+    HWND box = GetDlgItem(hwnd(), id);
+    const std::wstring text = ui::WindowText(box);
     const std::wstring fixed =
-        FixBoxOnLeave(BoxKind(id), text, WindowText(GetDlgItem(hwnd_, OtherBox(id))));
+        FixBoxOnLeave(BoxKind(id), text, ui::WindowText(GetDlgItem(hwnd(), OtherBox(id))));
     if (fixed != text) SetWindowTextW(box, fixed.c_str());
     RebuildSummary();
 }
 
 DayConditionForm ErTagExPage::ReadForm() const {
     DayConditionForm form;
-    auto checked = [&](int id) { return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; };
-    auto text = [&](int id) { return WindowText(GetDlgItem(hwnd_, id)); };
+    auto checked = [&](int id) { return IsDlgButtonChecked(hwnd(), id) == BST_CHECKED; };
+    auto text = [&](int id) { return ui::WindowText(GetDlgItem(hwnd(), id)); };
     auto selection = [&](int id) {
-        return static_cast<int>(SendDlgItemMessageW(hwnd_, id, CB_GETCURSEL, 0, 0));
+        return static_cast<int>(SendDlgItemMessageW(hwnd(), id, CB_GETCURSEL, 0, 0));
     };
     form.dayOn = checked(IDC_chkTag);
     form.monthOn = checked(IDC_ChkMonat);
@@ -281,10 +219,10 @@ DayConditionForm ErTagExPage::ReadForm() const {
 void ErTagExPage::WriteForm(const DayConditionForm& form) {
     loading_ = true;
     auto check = [&](int id, bool on) {
-        CheckDlgButton(hwnd_, id, on ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(hwnd(), id, on ? BST_CHECKED : BST_UNCHECKED);
     };
     auto text = [&](int id, const std::wstring& value) {
-        SetDlgItemTextW(hwnd_, id, value.c_str());
+        SetDlgItemTextW(hwnd(), id, value.c_str());
     };
     check(IDC_chkTag, form.dayOn);
     check(IDC_ChkMonat, form.monthOn);
@@ -296,9 +234,9 @@ void ErTagExPage::WriteForm(const DayConditionForm& form) {
     text(IDC_TxtMonat1, form.month[1]);
     text(IDC_TxtJahr0, form.year[0]);
     text(IDC_TxtJahr1, form.year[1]);
-    SendDlgItemMessageW(hwnd_, IDC_cmbLetzte, CB_SETCURSEL, form.daysFromEnd ? 1 : 0, 0);
-    SendDlgItemMessageW(hwnd_, IDC_CombWoche0, CB_SETCURSEL, form.weekday[0], 0);
-    SendDlgItemMessageW(hwnd_, IDC_CombWoche1, CB_SETCURSEL, form.weekday[1], 0);
+    SendDlgItemMessageW(hwnd(), IDC_cmbLetzte, CB_SETCURSEL, form.daysFromEnd ? 1 : 0, 0);
+    SendDlgItemMessageW(hwnd(), IDC_CombWoche0, CB_SETCURSEL, form.weekday[0], 0);
+    SendDlgItemMessageW(hwnd(), IDC_CombWoche1, CB_SETCURSEL, form.weekday[1], 0);
     loading_ = false;
 }
 
@@ -313,15 +251,15 @@ void ErTagExPage::UpdateEnabled() {
         {IDC_ChkWoche, {IDC_CombWoche0, IDC_CombWoche1, IDC_Bis3}},
     };
     for (const auto& range : ranges) {
-        const bool on = IsDlgButtonChecked(hwnd_, range.check) == BST_CHECKED;
-        for (int id : range.controls) EnableWindow(GetDlgItem(hwnd_, id), on);
+        const bool on = IsDlgButtonChecked(hwnd(), range.check) == BST_CHECKED;
+        for (int id : range.controls) EnableWindow(GetDlgItem(hwnd(), id), on);
     }
 }
 
 void ErTagExPage::RebuildSummary() {
-    if (!hwnd_ || !env_.names) return;
+    if (!hwnd() || !env_.names) return;
     const DaySummary summary = BuildDaySummary(ReadForm(), env_.language, *env_.names);
-    SetDlgItemTextW(hwnd_, IDC_LabSet, summary.sentence.c_str());
+    SetDlgItemTextW(hwnd(), IDC_LabSet, summary.sentence.c_str());
     // The Polish page points out once that one certain day is easier on the previous page.
     if (env_.language == SummaryLanguage::Polish && summary.simpleCondition && !simpleShown_ &&
         env_.messages) {

@@ -15,6 +15,9 @@
 #include "remind/day_condition_form.h"
 #include "remind/day_summary.h"
 #include "remind/locale_names.h"
+#include "ui/dpi.h"
+#include "ui/subclass.h"
+#include "ui/window.h"
 
 namespace vp::win {
 
@@ -30,7 +33,7 @@ struct ErTagExEnvironment {
     UserMessages* messages = nullptr;
 };
 
-class ErTagExPage {
+class ErTagExPage : public ui::Window {
   public:
     // Control identifiers, named as the page names its controls.
     enum Control : int {
@@ -63,8 +66,7 @@ class ErTagExPage {
 
     // Creates the page as a child of the wizard at (x, y) in pixels; false when it failed.
     bool Create(HWND parent, int x, int y);
-    HWND hwnd() const { return hwnd_; }
-    HWND Item(Control id) const { return GetDlgItem(hwnd_, id); }
+    HWND Item(Control id) const { return GetDlgItem(hwnd(), id); }
 
     // ZDate: setting loads a condition into the controls; reading gives the condition that the
     // last successful Validieren built.
@@ -76,30 +78,26 @@ class ErTagExPage {
     // The state the controls show, as the portable model.
     DayConditionForm ReadForm() const;
 
+  protected:
+    bool OnCreate() override;
+    bool OnCommand(int id, int code, HWND control) override;
+
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR page);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCreate();
-    void OnCommand(int id, int code);
     void OnBoxLeft(int id);
     bool OnBoxChar(int id, HWND box, wchar_t key);
 
     void CreateControls();
     HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int id, int x,
                     int y, int width, int height);
-    int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
     std::wstring Text(int id, std::wstring_view germanDefault) const;
     void WriteForm(const DayConditionForm& form);
     void UpdateEnabled();
     void RebuildSummary();
 
     ErTagExEnvironment env_;
-    HWND hwnd_ = nullptr;  // set at WM_NCCREATE
-    UniqueWindow window_;
+    ui::Dpi dpi_;
     UniqueFont font_, boldFont_;
-    int dpi_ = 96;
+    ui::Subclass boxes_[6];  // the date boxes take typed digits only
     std::wstring zDate_ = L"1";
     bool loading_ = false;
     bool simpleShown_ = false;
