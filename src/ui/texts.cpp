@@ -30,6 +30,16 @@ void SetText(HWND window, std::wstring_view text) {
     SetWindowTextW(window, std::wstring(text).c_str());
 }
 
+std::wstring WithCrLf(std::wstring_view text) {
+    std::wstring result;
+    result.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) result += L'\r';
+        result += text[i];
+    }
+    return result;
+}
+
 std::optional<int> PlaceholderId(std::wstring_view text) {
     if (text.size() < 2 || text.size() > 7 || text.front() != L'#') return std::nullopt;
     int id = 0;

@@ -17,6 +17,9 @@ using TextLookup = std::function<std::wstring(int id)>;
 std::wstring WindowText(HWND window);
 void SetText(HWND window, std::wstring_view text);
 
+// Lone line feeds as CR LF, as edit controls need them.
+std::wstring WithCrLf(std::wstring_view text);
+
 // The id of a placeholder "#<id>" (one to six digits), nullopt for any other text.
 std::optional<int> PlaceholderId(std::wstring_view text);
 

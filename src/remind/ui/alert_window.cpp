@@ -1,7 +1,9 @@
 #include "remind/ui/alert_window.h"
 
 #include "remind/alert_text.h"
-#include "remind/ui/reminder_ui_kit.h"
+#include "ui/controls.h"
+#include "ui/modal.h"
+#include "ui/texts.h"
 
 namespace vp {
 namespace {
@@ -22,9 +24,7 @@ void PlainTheme(HWND control) {
 AlertWindow::AlertWindow(const TextCatalogue& texts, AlertColours colours)
     : texts_(texts), colours_(colours) {}
 
-AlertWindow::~AlertWindow() {
-    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-}
+AlertWindow::~AlertWindow() { Destroy(); }
 
 int AlertWindow::ShowModal(HWND owner, const AlertOptions& options) {
     options_ = options;
@@ -32,68 +32,66 @@ int AlertWindow::ShowModal(HWND owner, const AlertOptions& options) {
     done_ = false;
     // Nothing shown is no answer: not OK, and not a countdown that ran out.
     if (!Create(owner)) return alert_result::kBusy;
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-    SetFocus(GetDlgItem(hwnd_, kIdOk));
-    ui::RunModalLoop(hwnd_, owner, done_);
-    KillTimer(hwnd_, kTopTimer);
-    KillTimer(hwnd_, kCountdownTimer);
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    window_.reset();
-    hwnd_ = nullptr;
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+    SetFocus(GetDlgItem(hwnd(), kIdOk));
+    ui::RunModalLoop(hwnd(), owner, {[this] { return done_; }, {}});
+    Destroy();
     if (owner && IsWindowVisible(owner)) SetForegroundWindow(owner);
     return result_;
 }
 
 bool AlertWindow::Create(HWND owner) {
-    if (!ui::RegisterWindowClass<AlertWindow>(kClassName, nullptr)) return false;
+    window_.Set(colours_.window);
+    back_.Set(colours_.back);
+    dpi_ = ui::Dpi::System();
+    font_ = ui::CreateMessageFont(dpi_);
+    titleFont_ = ui::CreateMessageFont(dpi_, true);
 
-    windowBrush_.reset(CreateSolidBrush(colours_.window));
-    backBrush_.reset(CreateSolidBrush(colours_.back));
-    font_ = ui::CreateMessageFont();
-    titleFont_ = ui::CreateMessageFont(true);
-
-    const ui::Scale px;
-    const int width = px(372), height = px(224);
+    // 96-DPI pixels.
+    constexpr int kWidth = 372, kHeight = 224;
+    ui::WindowSpec spec;
+    // A taskbar button, so the alert can be found behind other windows; no caption buttons.
+    spec.exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
+    spec.style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+    const std::wstring title = texts_.GetText(131, L"Vellumpad Erinnerung");
+    spec.title = title;
+    spec.width = dpi_.Scale(kWidth);
+    spec.height = dpi_.Scale(kHeight);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int x = work.left + (work.right - work.left - width) / 2;
-    const int y = work.top + (work.bottom - work.top - height) / 2;
-    // A taskbar button, so the alert can be found behind other windows; no caption buttons.
-    HWND window = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME,
-                                  kClassName, texts_.GetText(131, L"Vellumpad Erinnerung").c_str(),
-                                  WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, x, y, width, height,
-                                  owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window) return false;
-    window_.reset(window);
+    spec.x = work.left + (work.right - work.left - spec.width) / 2;
+    spec.y = work.top + (work.bottom - work.top - spec.height) / 2;
+    spec.parent = owner;
+    if (!ui::Window::Create({kClassName}, spec)) return false;
 
-    const int margin = px(10), inner = width - 2 * margin - px(6);
-    ui::AddControl(window, L"STATIC", texts_.GetText(131, L"Vellumpad Erinnerung"),
-                   WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, margin, px(6), inner, px(22), kIdTitle,
-                   titleFont_.get());
-    HWND text =
-        ui::AddControl(window, L"EDIT", L"",
-                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
-                           ES_CENTER | ES_AUTOVSCROLL,
-                       margin, px(32), inner, px(104), kIdText, font_.get(), WS_EX_CLIENTEDGE);
+    HWND window = hwnd();
+    constexpr int margin = 10, inner = kWidth - 2 * margin - 6;
+    const auto add = [&](const wchar_t* cls, int id, const std::wstring& text, DWORD style, int x,
+                         int y, int w, int h, HFONT font, DWORD exStyle = 0) {
+        return ui::AddControl(window, {cls, id, text, style, x, y, w, h, exStyle}, dpi_, font);
+    };
+    add(L"STATIC", kIdTitle, title, WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, margin, 6, inner, 22,
+        titleFont_.get());
+    HWND text = add(L"EDIT", kIdText, L"",
+                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_CENTER |
+                        ES_AUTOVSCROLL,
+                    margin, 32, inner, 104, font_.get(), WS_EX_CLIENTEDGE);
     SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
-    HWND check =
-        ui::AddControl(window, L"BUTTON", texts_.GetText(403), WS_TABSTOP | BS_AUTOCHECKBOX, margin,
-                       px(142), inner, px(22), kIdDontShow, font_.get());
+    HWND check = add(L"BUTTON", kIdDontShow, texts_.GetText(403), WS_TABSTOP | BS_AUTOCHECKBOX,
+                     margin, 142, inner, 22, font_.get());
     PlainTheme(check);
-    ui::AddControl(window, L"BUTTON", texts_.GetText(353), WS_TABSTOP | BS_PUSHBUTTON, margin,
-                   px(142), px(180), px(24), kIdExecuteNow, font_.get());
+    add(L"BUTTON", kIdExecuteNow, texts_.GetText(353), WS_TABSTOP | BS_PUSHBUTTON, margin, 142, 180,
+        24, font_.get());
 
-    const int buttonY = px(172), buttonH = px(28), gap = px(8);
-    const int okW = px(90), otherW = (inner - okW - 2 * gap) / 2;
-    ui::AddControl(window, L"BUTTON", texts_.GetText(150),
-                   WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, margin, buttonY, okW, buttonH, kIdOk,
-                   font_.get());
-    ui::AddControl(window, L"BUTTON", texts_.GetText(352), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                   margin + okW + gap, buttonY, otherW, buttonH, kIdEdit, font_.get());
-    ui::AddControl(window, L"BUTTON", texts_.GetText(310), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                   margin + okW + otherW + 2 * gap, buttonY, otherW, buttonH, kIdDelete,
-                   font_.get());
+    constexpr int buttonY = 172, buttonH = 28, gap = 8;
+    constexpr int okW = 90, otherW = (inner - okW - 2 * gap) / 2;
+    add(L"BUTTON", kIdOk, texts_.GetText(150), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, margin,
+        buttonY, okW, buttonH, font_.get());
+    add(L"BUTTON", kIdEdit, texts_.GetText(352), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        margin + okW + gap, buttonY, otherW, buttonH, font_.get());
+    add(L"BUTTON", kIdDelete, texts_.GetText(310), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        margin + okW + otherW + 2 * gap, buttonY, otherW, buttonH, font_.get());
 
     if (options_.countdownMode) {
         secondsLeft_ = kCountdownSeconds;
@@ -111,9 +109,14 @@ bool AlertWindow::Create(HWND owner) {
     return true;
 }
 
+void AlertWindow::OnDestroy() {
+    KillTimer(hwnd(), kTopTimer);
+    KillTimer(hwnd(), kCountdownTimer);
+}
+
 void AlertWindow::SetText(const std::wstring& text) {
     text_ = text;
-    HWND box = GetDlgItem(hwnd_, kIdText);
+    HWND box = GetDlgItem(hwnd(), kIdText);
     SetWindowTextW(box, ui::WithCrLf(text).c_str());
     // The scroll bar only when the lines do not fit.
     const LRESULT lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
@@ -129,110 +132,95 @@ void AlertWindow::SetText(const std::wstring& text) {
     ShowScrollBar(box, SB_VERT, lines * size.cy > room);
 }
 
-LRESULT AlertWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return 0;
-        case WM_ERASEBKGND: {
-            RECT client;
-            GetClientRect(hwnd_, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, windowBrush_.get());
-            return 1;
-        }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-            return OnColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_CTLCOLORBTN:
-            return reinterpret_cast<LRESULT>(windowBrush_.get());
-        case WM_NCHITTEST: {
-            // The title row drags the window.
-            const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-            POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            ScreenToClient(hwnd_, &point);
-            if (hit == HTCLIENT && point.y < ui::Scale()(30)) return HTCAPTION;
-            return hit;
-        }
-        case DM_GETDEFID:
-            return MAKELRESULT(kIdOk, DC_HASDEFID);
-        case WM_CLOSE:
-            OnCommand(kIdOk, BN_CLICKED);
-            return 0;
-        default:
-            return DefWindowProcW(hwnd_, message, wParam, lParam);
-    }
+bool AlertWindow::OnEraseBackground(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    FillRect(dc, &client, window_.brush());
+    return true;
 }
 
-LRESULT AlertWindow::OnColour(HDC dc, HWND control) {
+std::optional<LRESULT> AlertWindow::OnControlColour(UINT message, HDC dc, HWND control) {
+    if (message == WM_CTLCOLORBTN) return reinterpret_cast<LRESULT>(window_.brush());
     const int id = GetDlgCtrlID(control);
-    if (id == kIdText || id == kIdTitle || id == kIdDontShow) {
-        SetTextColor(dc, colours_.text);
-        SetBkColor(dc, colours_.back);
-        return reinterpret_cast<LRESULT>(backBrush_.get());
-    }
-    SetBkColor(dc, colours_.window);
-    return reinterpret_cast<LRESULT>(windowBrush_.get());
+    if (id == kIdText || id == kIdTitle || id == kIdDontShow)
+        return ui::ControlColours(dc, back_, colours_.text);
+    return ui::ControlColours(dc, window_);
 }
 
-void AlertWindow::OnCommand(int id, int code) {
-    if (code != BN_CLICKED) return;
+bool AlertWindow::OnClose() {
+    OnCommand(kIdOk, BN_CLICKED, nullptr);
+    return true;
+}
+
+std::optional<LRESULT> AlertWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST) {
+        // The title row drags the window.
+        const LRESULT hit = Default(message, wParam, lParam);
+        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(hwnd(), &point);
+        if (hit == HTCLIENT && point.y < dpi_.Scale(30)) return HTCAPTION;
+        return hit;
+    }
+    if (message == DM_GETDEFID) return MAKELRESULT(kIdOk, DC_HASDEFID);
+    return std::nullopt;
+}
+
+bool AlertWindow::OnCommand(int id, int code, HWND) {
+    if (code != BN_CLICKED) return true;
     const bool countdown = options_.countdownMode.has_value();
     switch (id) {
         case IDCANCEL:
         case kIdOk:
             if (countdown) {
                 Close(alert_result::kCountdownCancelled);
-                return;
+                return true;
             }
-            if (IsDlgButtonChecked(hwnd_, kIdDontShow) == BST_CHECKED &&
-                IsWindowVisible(GetDlgItem(hwnd_, kIdDontShow)))
+            if (IsDlgButtonChecked(hwnd(), kIdDontShow) == BST_CHECKED &&
+                IsWindowVisible(GetDlgItem(hwnd(), kIdDontShow)))
                 result_ = alert_result::kSilenceToday;
-            SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ui::SetTopmost(hwnd(), false);
             if (onOkClosed) onOkClosed();
             Close(result_);
-            return;
+            return true;
         case kIdDelete:
             Close(alert_result::kDelete);
-            return;
+            return true;
         case kIdEdit:
             Close(alert_result::kEdit);
-            return;
+            return true;
         case kIdExecuteNow:
             Close(alert_result::kExecuteNow);
-            return;
+            return true;
         case kIdDontShow: {
             // While the task is silenced for today it can be neither edited nor deleted here.
-            const bool ticked = IsDlgButtonChecked(hwnd_, kIdDontShow) == BST_CHECKED;
-            EnableWindow(GetDlgItem(hwnd_, kIdEdit), !ticked);
-            EnableWindow(GetDlgItem(hwnd_, kIdDelete), !ticked);
-            return;
+            const bool ticked = IsDlgButtonChecked(hwnd(), kIdDontShow) == BST_CHECKED;
+            EnableWindow(GetDlgItem(hwnd(), kIdEdit), !ticked);
+            EnableWindow(GetDlgItem(hwnd(), kIdDelete), !ticked);
+            return true;
         }
         default:
-            return;
+            return true;
     }
 }
 
-void AlertWindow::OnTimer(UINT_PTR id) {
+bool AlertWindow::OnTimer(UINT_PTR id) {
     if (id == kTopTimer) {
-        KillTimer(hwnd_, kTopTimer);
-        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return;
+        KillTimer(hwnd(), kTopTimer);
+        ui::SetTopmost(hwnd(), true);
+        return true;
     }
-    if (id != kCountdownTimer) return;
+    if (id != kCountdownTimer) return false;
     secondsLeft_ = std::max(secondsLeft_ - 1, 0);
     SetText(CountdownTick(text_, secondsLeft_));
     // Run out: the power action proceeds.
     if (secondsLeft_ == 0) Close(alert_result::kNone);
+    return true;
 }
 
 void AlertWindow::Close(int result) {
     result_ = result;
-    KillTimer(hwnd_, kCountdownTimer);
-    ShowWindow(hwnd_, SW_HIDE);
+    KillTimer(hwnd(), kCountdownTimer);
+    ShowWindow(hwnd(), SW_HIDE);
     done_ = true;
 }
 

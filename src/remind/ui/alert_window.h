@@ -12,12 +12,10 @@
 #include "core/text_catalogue.h"
 #include "platform/handles.h"
 #include "remind/scheduler.h"
+#include "ui/drawing.h"
+#include "ui/window.h"
 
 namespace vp {
-
-namespace ui {
-struct WindowAccess;
-}
 
 struct AlertColours {
     COLORREF window = 12632256;  // farbe0: window and buttons
@@ -32,7 +30,7 @@ struct AlertOptions {
     std::optional<int> countdownMode;  // 0..2: countdown before that power action
 };
 
-class AlertWindow {
+class AlertWindow : public ui::Window {
   public:
     static constexpr wchar_t kClassName[] = L"Vellumpad.Alert";
     // Control ids, also for tests and for programs that drive the window from outside.
@@ -48,9 +46,7 @@ class AlertWindow {
     static constexpr UINT_PTR kTopTimer = 1, kCountdownTimer = 2;
 
     AlertWindow(const TextCatalogue& texts, AlertColours colours);
-    ~AlertWindow();
-    AlertWindow(const AlertWindow&) = delete;
-    AlertWindow& operator=(const AlertWindow&) = delete;
+    ~AlertWindow() override;
 
     // Called when the alert closes with OK: the wake strip takes the topmost place back.
     std::function<void()> onOkClosed;
@@ -58,23 +54,26 @@ class AlertWindow {
     // Shows the window modally over `owner` (may be null); returns an alert_result value.
     int ShowModal(HWND owner, const AlertOptions& options);
 
+  protected:
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnTimer(UINT_PTR id) override;
+    bool OnEraseBackground(HDC dc) override;
+    std::optional<LRESULT> OnControlColour(UINT message, HDC dc, HWND control) override;
+    bool OnClose() override;
+    void OnDestroy() override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   private:
-    friend struct ui::WindowAccess;
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND owner);
-    void OnCommand(int id, int code);
-    void OnTimer(UINT_PTR id);
-    LRESULT OnColour(HDC dc, HWND control);
     void SetText(const std::wstring& text);
     void Close(int result);
 
     const TextCatalogue& texts_;
     AlertColours colours_;
     AlertOptions options_;
-    HWND hwnd_ = nullptr;
-    win::UniqueWindow window_;
+    ui::Dpi dpi_;
     win::UniqueFont font_, titleFont_;
-    win::UniqueBrush windowBrush_, backBrush_;
+    ui::SolidColour window_, back_;
     int result_ = alert_result::kNone;
     int secondsLeft_ = 0;
     std::wstring text_;
