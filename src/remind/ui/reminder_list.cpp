@@ -3,80 +3,80 @@
 #include <commdlg.h>
 
 #include "remind/reminder_export.h"
-#include "remind/ui/reminder_ui_kit.h"
+#include "ui/controls.h"
+#include "ui/drawing.h"
+#include "ui/modal.h"
 
 namespace vp {
 
 ReminderListWindow::ReminderListWindow(WizardEnvironment environment)
     : env_(std::move(environment)) {}
 
-ReminderListWindow::~ReminderListWindow() {
-    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-}
+ReminderListWindow::~ReminderListWindow() { Destroy(); }
 
 void ReminderListWindow::ShowModal(HWND owner, int editSlot) {
     done_ = false;
     if (!Create(owner)) return;
     Fill();
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
     if (editSlot > 0) OpenWizard(editSlot);
-    if (!done_) ui::RunModalLoop(hwnd_, owner, done_);
-    // The loop also ends when the owner goes (the program ends under the list) or on WM_QUIT:
-    // the list is saved then too, as by OK.
-    if (!done_) env_.store.SaveTasks();
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    window_.reset();
-    hwnd_ = nullptr;
+    ui::ModalSteps steps;
+    steps.finished = [this] { return done_; };
+    // However the loop ends (the owner going with the program, WM_QUIT), the list is saved as
+    // by OK.
+    steps.onClose = [this](ui::ModalEnd) {
+        if (!done_) env_.store.SaveTasks();
+    };
+    ui::RunModalLoop(hwnd(), owner, steps);
+    Destroy();
     if (onClosed) onClosed();
 }
 
 bool ReminderListWindow::Create(HWND owner) {
-    if (!ui::RegisterWindowClass<ReminderListWindow>(kClassName, GetSysColorBrush(COLOR_BTNFACE)))
-        return false;
-    font_ = ui::CreateMessageFont();
-    const ui::Scale px;
-    RECT frame{0, 0, px(420), px(300)};
+    dpi_ = ui::Dpi::System();
+    font_ = ui::CreateMessageFont(dpi_);
+    RECT frame{0, 0, dpi_.Scale(420), dpi_.Scale(300)};
     // Not clipping children: the group box around the list leaves its inside to the window.
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    ui::WindowSpec spec;
     // The list appears above the main window, which is always on top.
-    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST,
-                                  kClassName, env_.texts.GetText(133).c_str(), style,
-                                  work.left + (work.right - work.left - width) / 2,
-                                  work.top + (work.bottom - work.top - height) / 2, width, height,
-                                  owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window) return false;
-    window_.reset(window);
-    HFONT font = font_.get();
+    spec.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
+    spec.style = style;
+    const std::wstring title = env_.texts.GetText(133);
+    spec.title = title;
+    spec.width = frame.right - frame.left;
+    spec.height = frame.bottom - frame.top;
+    spec.x = work.left + (work.right - work.left - spec.width) / 2;
+    spec.y = work.top + (work.bottom - work.top - spec.height) / 2;
+    spec.parent = owner;
+    if (!ui::Window::Create({kClassName, 0, GetSysColorBrush(COLOR_BTNFACE)}, spec)) return false;
+
+    const auto add = [&](const wchar_t* cls, int id, const std::wstring& text, DWORD style, int x,
+                         int y, int w, int h, DWORD exStyle = 0) {
+        ui::AddControl(hwnd(), {cls, id, text, style, x, y, w, h, exStyle}, dpi_, font_.get());
+    };
     auto text = [&](int id) { return env_.texts.GetText(id); };
-    ui::AddControl(window, L"BUTTON", text(134), WS_VISIBLE | BS_GROUPBOX, px(10), px(6), px(290),
-                   px(250), kIdFrame, font);
-    ui::AddControl(
-        window, L"LISTBOX", L"",
-        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-        px(20), px(28), px(270), px(218), kIdList, font, WS_EX_CLIENTEDGE);
-    const int x = px(312), w = px(98), h = px(28);
-    ui::AddControl(window, L"BUTTON", text(135), WS_VISIBLE | WS_TABSTOP, x, px(14), w, h, kIdNew,
-                   font);
-    ui::AddControl(window, L"BUTTON", text(137), WS_VISIBLE | WS_TABSTOP, x, px(50), w, h, kIdEdit,
-                   font);
-    ui::AddControl(window, L"BUTTON", text(136), WS_VISIBLE | WS_TABSTOP, x, px(86), w, h,
-                   kIdDelete, font);
-    ui::AddControl(window, L"BUTTON", text(358), WS_VISIBLE | WS_TABSTOP, x, px(122), w, h,
-                   kIdExport, font);
-    ui::AddControl(window, L"BUTTON", text(150), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, x,
-                   px(228), w, h, kIdOk, font);
-    ui::AddControl(window, L"STATIC", text(138), WS_VISIBLE, px(10), px(266), px(400), px(24),
-                   kIdNote, font);
+    // 96-DPI pixels.
+    add(L"BUTTON", kIdFrame, text(134), WS_VISIBLE | BS_GROUPBOX, 10, 6, 290, 250);
+    add(L"LISTBOX", kIdList, L"",
+        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 20,
+        28, 270, 218, WS_EX_CLIENTEDGE);
+    constexpr int x = 312, w = 98, h = 28;
+    add(L"BUTTON", kIdNew, text(135), WS_VISIBLE | WS_TABSTOP, x, 14, w, h);
+    add(L"BUTTON", kIdEdit, text(137), WS_VISIBLE | WS_TABSTOP, x, 50, w, h);
+    add(L"BUTTON", kIdDelete, text(136), WS_VISIBLE | WS_TABSTOP, x, 86, w, h);
+    add(L"BUTTON", kIdExport, text(358), WS_VISIBLE | WS_TABSTOP, x, 122, w, h);
+    add(L"BUTTON", kIdOk, text(150), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, x, 228, w, h);
+    add(L"STATIC", kIdNote, text(138), WS_VISIBLE, 10, 266, 400, 24);
     return true;
 }
 
 void ReminderListWindow::Fill() {
-    HWND list = GetDlgItem(hwnd_, kIdList);
+    HWND list = GetDlgItem(hwnd(), kIdList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     const std::wstring mark = env_.texts.GetText(794, L" (Abgelaufen!)");
     size_t longest = 0;
@@ -84,19 +84,19 @@ void ReminderListWindow::Fill() {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
         longest = std::max(longest, entry.text.size());
     }
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, ui::Scale()(8) * longest, 0);
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, dpi_.Scale(8) * longest, 0);
     EnableWindow(list, SendMessageW(list, LB_GETCOUNT, 0, 0) > 0);
     UpdateButtons();
 }
 
 void ReminderListWindow::UpdateButtons() {
-    const bool selected = SendDlgItemMessageW(hwnd_, kIdList, LB_GETCURSEL, 0, 0) != LB_ERR;
-    EnableWindow(GetDlgItem(hwnd_, kIdEdit), selected);
-    EnableWindow(GetDlgItem(hwnd_, kIdDelete), selected);
+    const bool selected = SendDlgItemMessageW(hwnd(), kIdList, LB_GETCURSEL, 0, 0) != LB_ERR;
+    EnableWindow(GetDlgItem(hwnd(), kIdEdit), selected);
+    EnableWindow(GetDlgItem(hwnd(), kIdDelete), selected);
 }
 
 int ReminderListWindow::SelectedSlot() const {
-    HWND list = GetDlgItem(hwnd_, kIdList);
+    HWND list = GetDlgItem(hwnd(), kIdList);
     const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return 0;
     const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
@@ -107,54 +107,49 @@ int ReminderListWindow::SelectedSlot() const {
     return env_.store.FindSlotByName(EntryName(text, env_.texts.GetText(794, L" (Abgelaufen!)")));
 }
 
-LRESULT ReminderListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case DM_GETDEFID:
-            return MAKELRESULT(kIdOk, DC_HASDEFID);
-        case WM_CLOSE:  // closing in any way saves like OK
-            Close();
-            return 0;
-        default:
-            return DefWindowProcW(hwnd_, message, wParam, lParam);
-    }
+std::optional<LRESULT> ReminderListWindow::OnMessage(UINT message, WPARAM, LPARAM) {
+    if (message == DM_GETDEFID) return MAKELRESULT(kIdOk, DC_HASDEFID);
+    return std::nullopt;
 }
 
-void ReminderListWindow::OnCommand(int id, int code) {
+bool ReminderListWindow::OnClose() {
+    Close();  // closing in any way saves like OK
+    return true;
+}
+
+bool ReminderListWindow::OnCommand(int id, int code, HWND) {
     switch (id) {
         case kIdList:
             if (code == LBN_SELCHANGE) UpdateButtons();
             if (code == LBN_DBLCLK) OpenWizard(SelectedSlot());
-            return;
+            return true;
         case kIdNew:
             OpenWizard(-1);
-            return;
+            return true;
         case kIdEdit:
             if (const int slot = SelectedSlot()) OpenWizard(slot);
-            return;
+            return true;
         case kIdDelete:
             DeleteSelected();
-            return;
+            return true;
         case kIdExport:
             Export();
-            return;
+            return true;
         case kIdOk:
         case IDOK:
         case IDCANCEL:
             Close();
-            return;
+            return true;
         default:
-            return;
+            return true;
     }
 }
 
 void ReminderListWindow::OpenWizard(int slot) {
     if (slot == 0) return;
     ReminderWizard wizard(env_);
-    if (wizard.ShowModal(hwnd_, slot)) Fill();
-    SetForegroundWindow(hwnd_);
+    if (wizard.ShowModal(hwnd(), slot)) Fill();
+    SetForegroundWindow(hwnd());
 }
 
 void ReminderListWindow::DeleteSelected() {
@@ -162,13 +157,13 @@ void ReminderListWindow::DeleteSelected() {
     if (slot == 0) return;
     env_.store.RemoveTask(slot, env_.store.IntervalTasksUpTo(slot));
     Fill();
-    HWND list = GetDlgItem(hwnd_, kIdList);
+    HWND list = GetDlgItem(hwnd(), kIdList);
     if (SendMessageW(list, LB_GETCOUNT, 0, 0) > 0) SendMessageW(list, LB_SETCURSEL, 0, 0);
     UpdateButtons();
 }
 
 void ReminderListWindow::Export() {
-    MessageBoxW(hwnd_, env_.texts.GetText(816).c_str(), env_.texts.GetText(133).c_str(),
+    MessageBoxW(hwnd(), env_.texts.GetText(816).c_str(), env_.texts.GetText(133).c_str(),
                 MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     std::wstring filter = env_.texts.GetText(817, L"Registrierungsdateien (*.reg)|*.reg");
     for (wchar_t& ch : filter)
@@ -177,7 +172,7 @@ void ReminderListWindow::Export() {
     wchar_t path[MAX_PATH] = L"";
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = hwnd_;
+    dialog.hwndOwner = hwnd();
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
@@ -190,7 +185,7 @@ void ReminderListWindow::Export() {
     if (dialogOpen) dialogOpen(false);
     if (!chosen) {
         if (const DWORD error = CommDlgExtendedError())
-            MessageBoxW(hwnd_,
+            MessageBoxW(hwnd(),
                         (env_.texts.GetText(610, L"Commondialog Fehler: ") + std::to_wstring(error))
                             .c_str(),
                         env_.texts.GetText(133).c_str(), MB_OK | MB_ICONERROR);
@@ -201,14 +196,14 @@ void ReminderListWindow::Export() {
         WriteReminderExport(env_.store, env_.codec, env_.files, path, &notCarried);
     // A failed write would otherwise look like success: say so.
     if (error != FileError::None)
-        MessageBoxW(hwnd_, (env_.texts.GetText(610, L"Fehler: ") + path).c_str(),
+        MessageBoxW(hwnd(), (env_.texts.GetText(610, L"Fehler: ") + path).c_str(),
                     env_.texts.GetText(133).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void ReminderListWindow::Close() {
     env_.store.SaveTasks();
     done_ = true;
-    ShowWindow(hwnd_, SW_HIDE);
+    ShowWindow(hwnd(), SW_HIDE);
 }
 
 }  // namespace vp

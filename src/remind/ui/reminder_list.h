@@ -12,14 +12,12 @@
 #include "platform/handles.h"
 #include "remind/reminder_list_model.h"
 #include "remind/ui/reminder_wizard.h"
+#include "ui/dpi.h"
+#include "ui/window.h"
 
 namespace vp {
 
-namespace ui {
-struct WindowAccess;
-}
-
-class ReminderListWindow {
+class ReminderListWindow : public ui::Window {
   public:
     static constexpr wchar_t kClassName[] = L"Vellumpad.erStart";
     enum ControlId : int {
@@ -34,9 +32,7 @@ class ReminderListWindow {
     };
 
     explicit ReminderListWindow(WizardEnvironment environment);
-    ~ReminderListWindow();
-    ReminderListWindow(const ReminderListWindow&) = delete;
-    ReminderListWindow& operator=(const ReminderListWindow&) = delete;
+    ~ReminderListWindow() override;
 
     // Called after the list closed (and saved): the main window or the strip takes the topmost
     // place back.
@@ -46,24 +42,24 @@ class ReminderListWindow {
 
     // Shows the list modally; editSlot > 0 opens the wizard on that task at once (Bearbaussen).
     void ShowModal(HWND owner, int editSlot = 0);
-    HWND hwnd() const { return hwnd_; }
+
+  protected:
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnClose() override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    friend struct ui::WindowAccess;
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND owner);
     void Fill();
     void UpdateButtons();
     int SelectedSlot() const;
-    void OnCommand(int id, int code);
     void OpenWizard(int slot);
     void DeleteSelected();
     void Export();
     void Close();
 
     WizardEnvironment env_;
-    HWND hwnd_ = nullptr;
-    win::UniqueWindow window_;
+    ui::Dpi dpi_;
     win::UniqueFont font_;
     bool done_ = false;
 };
