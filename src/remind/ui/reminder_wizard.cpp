@@ -7,7 +7,9 @@
 #include "remind/day_summary.h"
 #include "remind/quickbar_snapshot.h"
 #include "remind/scheduler.h"
-#include "remind/ui/reminder_ui_kit.h"
+#include "ui/controls.h"
+#include "ui/drawing.h"
+#include "ui/modal.h"
 
 #include "remind/ui/er_tag_ex_page.h"
 
@@ -32,16 +34,14 @@ std::wstring SideNoteTitle(const std::wstring& entry) {
 
 ReminderWizard::ReminderWizard(WizardEnvironment environment) : env_(std::move(environment)) {}
 
-ReminderWizard::~ReminderWizard() {
-    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-}
+ReminderWizard::~ReminderWizard() { Destroy(); }
 
 std::wstring ReminderWizard::Text(int id, const wchar_t* german) const {
     return env_.texts.GetText(id, german);
 }
 
 std::wstring ReminderWizard::BoxText(int id) const {
-    HWND box = GetDlgItem(hwnd_, id);
+    HWND box = GetDlgItem(hwnd(), id);
     const int length = GetWindowTextLengthW(box);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     GetWindowTextW(box, text.data(), length + 1);
@@ -49,18 +49,18 @@ std::wstring ReminderWizard::BoxText(int id) const {
     return text;
 }
 
-bool ReminderWizard::Checked(int id) const { return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; }
+bool ReminderWizard::Checked(int id) const { return IsDlgButtonChecked(hwnd(), id) == BST_CHECKED; }
 void ReminderWizard::Check(int id, bool on) {
-    CheckDlgButton(hwnd_, id, on ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd(), id, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 bool ReminderWizard::Ask(const std::wstring& text, const std::wstring& caption) {
-    return MessageBoxW(hwnd_, text.c_str(), caption.c_str(),
+    return MessageBoxW(hwnd(), text.c_str(), caption.c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES;
 }
 
 void ReminderWizard::Tell(const std::wstring& text) {
-    MessageBoxW(hwnd_, text.c_str(), Text(133).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(hwnd(), text.c_str(), Text(133).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool ReminderWizard::ShowModal(HWND owner, int slot) {
@@ -71,65 +71,69 @@ bool ReminderWizard::ShowModal(HWND owner, int slot) {
     if (!Create(owner)) return false;
     LoadTask();
     ShowStep(kName);
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-    HWND name = GetDlgItem(hwnd_, kIdName);
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+    HWND name = GetDlgItem(hwnd(), kIdName);
     SetFocus(name);
     SendMessageW(name, EM_SETSEL, 0, -1);
-    ui::RunModalLoop(hwnd_, owner, done_);
+    ui::RunModalLoop(hwnd(), owner, {[this] { return done_; }, {}});
     // Cancelled, or the saved task shows something else: the snapshot would be an orphan.
     if (!newSnapshot_.empty() && !(saved_ && draft_.action == L"VLAD" + newSnapshot_))
         env_.files.Delete(newSnapshot_);
     newSnapshot_.clear();
     detailedPage_.reset();
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    window_.reset();
-    hwnd_ = nullptr;
+    Destroy();
     return saved_;
 }
 
 bool ReminderWizard::Create(HWND owner) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
-    if (!ui::RegisterWindowClass<ReminderWizard>(kClassName, GetSysColorBrush(COLOR_BTNFACE)))
-        return false;
-    font_ = ui::CreateMessageFont();
-    headingFont_ = ui::CreateMessageFont(true);
+    dpi_ = ui::Dpi::System();
+    font_ = ui::CreateMessageFont(dpi_);
+    headingFont_ = ui::CreateMessageFont(dpi_, true);
 
-    const ui::Scale px;
-    RECT frame{0, 0, px(540), px(430)};
+    RECT frame{0, 0, dpi_.Scale(540), dpi_.Scale(430)};
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    HWND window =
-        CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST, kClassName,
-                        Text(139).c_str(), style, work.left + (work.right - work.left - width) / 2,
-                        work.top + (work.bottom - work.top - height) / 2, width, height, owner,
-                        nullptr, GetModuleHandleW(nullptr), this);
-    if (!window) return false;
-    window_.reset(window);
+    ui::WindowSpec spec;
+    spec.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
+    spec.style = style;
+    const std::wstring title = Text(139);
+    spec.title = title;
+    spec.width = frame.right - frame.left;
+    spec.height = frame.bottom - frame.top;
+    spec.x = work.left + (work.right - work.left - spec.width) / 2;
+    spec.y = work.top + (work.bottom - work.top - spec.height) / 2;
+    spec.parent = owner;
+    if (!ui::Window::Create({kClassName, 0, GetSysColorBrush(COLOR_BTNFACE)}, spec)) return false;
 
-    ui::AddControl(window, L"STATIC", L"", WS_VISIBLE, px(16), px(12), px(508), px(36), kIdHeading,
+    // 96-DPI pixels.
+    HWND window = hwnd();
+    ui::AddControl(window, {L"STATIC", kIdHeading, L"", WS_VISIBLE, 16, 12, 508, 36}, dpi_,
                    headingFont_.get());
-    ui::AddControl(window, L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, px(0), px(380), px(540),
-                   px(2), 0, nullptr);
-    ui::AddControl(window, L"BUTTON", Text(157), WS_VISIBLE | WS_TABSTOP, px(246), px(392), px(88),
-                   px(28), kIdBack, font_.get());
-    ui::AddControl(window, L"BUTTON", Text(153), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                   px(340), px(392), px(88), px(28), kIdNext, font_.get());
-    ui::AddControl(window, L"BUTTON", Text(151), WS_VISIBLE | WS_TABSTOP, px(436), px(392), px(88),
-                   px(28), kIdCancel, font_.get());
+    ui::AddControl(window, {L"STATIC", 0, L"", WS_VISIBLE | SS_ETCHEDHORZ, 0, 380, 540, 2}, dpi_,
+                   nullptr);
+    ui::AddControl(window,
+                   {L"BUTTON", kIdBack, Text(157), WS_VISIBLE | WS_TABSTOP, 246, 392, 88, 28}, dpi_,
+                   font_.get());
+    ui::AddControl(window,
+                   {L"BUTTON", kIdNext, Text(153), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 340,
+                    392, 88, 28},
+                   dpi_, font_.get());
+    ui::AddControl(window,
+                   {L"BUTTON", kIdCancel, Text(151), WS_VISIBLE | WS_TABSTOP, 436, 392, 88, 28},
+                   dpi_, font_.get());
     CreatePages();
     return true;
 }
 
 HWND ReminderWizard::Add(int page, const wchar_t* className, const std::wstring& text, DWORD style,
                          int x, int y, int width, int height, int id, DWORD exStyle) {
-    const ui::Scale px;
-    HWND control = ui::AddControl(hwnd_, className, text, style, px(x), px(y), px(width),
-                                  px(height), id, font_.get(), exStyle);
+    HWND control = ui::AddControl(
+        hwnd(), {className, id, text, style, x, y, width, height, exStyle}, dpi_, font_.get());
     if (control) pages_[page].push_back(control);
     return control;
 }
@@ -173,7 +177,7 @@ void ReminderWizard::CreatePages() {
     detailedEnvironment.clock = &env_.clock;
     detailedEnvironment.messages = &env_.messages;
     detailedPage_ = std::make_unique<win::ErTagExPage>(detailedEnvironment);
-    if (!detailedPage_->Create(hwnd_, ui::Scale()(16), ui::Scale()(52))) detailedPage_.reset();
+    if (!detailedPage_->Create(hwnd(), dpi_.Scale(16), dpi_.Scale(52))) detailedPage_.reset();
     if (detailedPage_) ShowWindow(detailedPage_->hwnd(), SW_HIDE);
 
     // ErZeit.
@@ -248,11 +252,11 @@ void ReminderWizard::LoadTask() {
     intro += L"\r\n\r\n\r\n" + Text(890,
                                     L"Bitte geben Sie hier den Namen des Erinnerungsauftrages "
                                     L"ein, z.B. Monatliches Datensichern.");
-    SetDlgItemTextW(hwnd_, kIdIntro, intro.c_str());
+    SetDlgItemTextW(hwnd(), kIdIntro, intro.c_str());
 
     ReminderTask task;
     if (editing) task = env_.store.Task(slot_);
-    SetDlgItemTextW(hwnd_, kIdName, editing ? task.name.c_str() : Text(180).c_str());
+    SetDlgItemTextW(hwnd(), kIdName, editing ? task.name.c_str() : Text(180).c_str());
 
     // Days.
     const SimpleDay day = LoadSimpleDay(editing ? std::wstring_view(task.day) : L"", now);
@@ -264,10 +268,10 @@ void ReminderWizard::LoadTask() {
     date.wYear = static_cast<WORD>(day.year);
     date.wMonth = static_cast<WORD>(day.month);
     date.wDay = static_cast<WORD>(day.day);
-    if (HWND calendar = GetDlgItem(hwnd_, kIdCalendar)) MonthCal_SetCurSel(calendar, &date);
-    SetDlgItemTextW(hwnd_, kIdDayBox, TwoDigits(day.day).c_str());
-    SetDlgItemTextW(hwnd_, kIdMonthBox, TwoDigits(day.month).c_str());
-    SetDlgItemTextW(hwnd_, kIdYearBox, std::to_wstring(day.year).c_str());
+    if (HWND calendar = GetDlgItem(hwnd(), kIdCalendar)) MonthCal_SetCurSel(calendar, &date);
+    SetDlgItemTextW(hwnd(), kIdDayBox, TwoDigits(day.day).c_str());
+    SetDlgItemTextW(hwnd(), kIdMonthBox, TwoDigits(day.month).c_str());
+    SetDlgItemTextW(hwnd(), kIdYearBox, std::to_wstring(day.year).c_str());
     if (detailedPage_ && day.choice == DayChoice::Detailed) detailedPage_->SetZDate(task.day);
 
     // Time.
@@ -278,9 +282,9 @@ void ReminderWizard::LoadTask() {
                            : time.choice == TimeChoice::Idle     ? kIdOptIdl
                                                                  : kIdOptZeit;
     Check(timeOption, true);
-    SetDlgItemTextW(hwnd_, kIdZeit, time.time.c_str());
-    SetDlgItemTextW(hwnd_, kIdTxtInt, time.interval.c_str());
-    SetDlgItemTextW(hwnd_, kIdTxtIdl, time.idle.c_str());
+    SetDlgItemTextW(hwnd(), kIdZeit, time.time.c_str());
+    SetDlgItemTextW(hwnd(), kIdTxtInt, time.interval.c_str());
+    SetDlgItemTextW(hwnd(), kIdTxtIdl, time.idle.c_str());
 
     // Action.
     const ActionPage action = LoadActionPage(editing ? std::wstring_view(task.action) : L"");
@@ -289,19 +293,19 @@ void ReminderWizard::LoadTask() {
                              : action.choice == ActionChoice::Power    ? kIdOptEnd
                                                                        : kIdOptText;
     Check(actionOption, true);
-    SetDlgItemTextW(hwnd_, kIdTxtText, action.text.c_str());
-    SendDlgItemMessageW(hwnd_, kIdCombDat, CB_SETCURSEL, static_cast<WPARAM>(action.open), 0);
+    SetDlgItemTextW(hwnd(), kIdTxtText, action.text.c_str());
+    SendDlgItemMessageW(hwnd(), kIdCombDat, CB_SETCURSEL, static_cast<WPARAM>(action.open), 0);
     if (action.choice == ActionChoice::OpenFile && action.open == OpenKind::File)
-        SetDlgItemTextW(hwnd_, kIdTxtDat, action.file.c_str());
+        SetDlgItemTextW(hwnd(), kIdTxtDat, action.file.c_str());
     if (action.choice == ActionChoice::Run) {
-        SetDlgItemTextW(hwnd_, kIdTxtStart, action.target.c_str());
-        SetDlgItemTextW(hwnd_, kIdTxtStartP, action.parameters.c_str());
+        SetDlgItemTextW(hwnd(), kIdTxtStart, action.target.c_str());
+        SetDlgItemTextW(hwnd(), kIdTxtStartP, action.parameters.c_str());
     }
-    SendDlgItemMessageW(hwnd_, kIdCombEnd, CB_SETCURSEL, static_cast<WPARAM>(action.powerMode), 0);
+    SendDlgItemMessageW(hwnd(), kIdCombEnd, CB_SETCURSEL, static_cast<WPARAM>(action.powerMode), 0);
     if (action.open == OpenKind::SideNote) {
         FillSideNotes();
         const std::wstring prefix = std::to_wstring(action.sideNote) + L" ";
-        SendDlgItemMessageW(hwnd_, kIdCmbZnots, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+        SendDlgItemMessageW(hwnd(), kIdCmbZnots, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                             reinterpret_cast<LPARAM>(prefix.c_str()));
     }
     if (editing && MentionsQuickbarSnapshot(task.action, env_.store.programFolder()))
@@ -312,7 +316,7 @@ void ReminderWizard::LoadTask() {
     const std::wstring sound = editing ? task.sound : L"";
     Check(kIdChkWav, sound != kNoSound);
     const bool standard = sound.empty() || sound == kNoSound || sound == defaultSound;
-    SetDlgItemTextW(hwnd_, kIdTxtWav, standard ? Text(356).c_str() : sound.c_str());
+    SetDlgItemTextW(hwnd(), kIdTxtWav, standard ? Text(356).c_str() : sound.c_str());
     Check(kIdChkVerpasst, editing && env_.store.ReadMissedState(slot_).substr(0, 1) == L"1");
     UpdateEnabled();
     UpdateCaption();
@@ -320,12 +324,12 @@ void ReminderWizard::LoadTask() {
 
 void ReminderWizard::UpdateCaption() {
     const std::wstring name = BoxText(kIdName);
-    SetWindowTextW(hwnd_, name.empty() ? Text(180).c_str() : (Text(133) + L": " + name).c_str());
+    SetWindowTextW(hwnd(), name.empty() ? Text(180).c_str() : (Text(133) + L": " + name).c_str());
 }
 
 void ReminderWizard::UpdateEnabled() {
-    auto enable = [&](int id, bool on) { EnableWindow(GetDlgItem(hwnd_, id), on); };
-    if (HWND calendar = GetDlgItem(hwnd_, kIdCalendar))
+    auto enable = [&](int id, bool on) { EnableWindow(GetDlgItem(hwnd(), id), on); };
+    if (HWND calendar = GetDlgItem(hwnd(), kIdCalendar))
         EnableWindow(calendar, Checked(kIdCertainDay));
     for (int id : {kIdDayBox, kIdMonthBox, kIdYearBox}) enable(id, Checked(kIdCertainDay));
     enable(kIdZeit, Checked(kIdOptZeit));
@@ -334,14 +338,14 @@ void ReminderWizard::UpdateEnabled() {
     enable(kIdTxtIdl, Checked(kIdOptIdl));
     enable(kIdTxtText, Checked(kIdOptText));
     const bool openFile = Checked(kIdOptDat);
-    const LRESULT entry = SendDlgItemMessageW(hwnd_, kIdCombDat, CB_GETCURSEL, 0, 0);
+    const LRESULT entry = SendDlgItemMessageW(hwnd(), kIdCombDat, CB_GETCURSEL, 0, 0);
     enable(kIdCombDat, openFile);
     enable(kIdTxtDat, openFile && entry == 0);
     enable(kIdBrowseDat, openFile && entry == 0);
     if (step_ == kAction) {
-        ShowWindow(GetDlgItem(hwnd_, kIdCmbZnots), entry == 2 ? SW_SHOW : SW_HIDE);
-        ShowWindow(GetDlgItem(hwnd_, kIdTxtDat), entry == 2 ? SW_HIDE : SW_SHOW);
-        ShowWindow(GetDlgItem(hwnd_, kIdBrowseDat), entry == 2 ? SW_HIDE : SW_SHOW);
+        ShowWindow(GetDlgItem(hwnd(), kIdCmbZnots), entry == 2 ? SW_SHOW : SW_HIDE);
+        ShowWindow(GetDlgItem(hwnd(), kIdTxtDat), entry == 2 ? SW_HIDE : SW_SHOW);
+        ShowWindow(GetDlgItem(hwnd(), kIdBrowseDat), entry == 2 ? SW_HIDE : SW_SHOW);
     }
     enable(kIdCmbZnots, openFile);
     for (int id : {kIdTxtStart, kIdTxtStartP, kIdBrowseStart}) enable(id, Checked(kIdOptStart));
@@ -361,119 +365,113 @@ void ReminderWizard::ShowStep(int step) {
     // The time page has no heading of its own: its options say it.
     static const int kHeadings[] = {140, 183, 0, 335, 337};
     const int heading = step == kDetailedStep ? 146 : kHeadings[page];
-    SetDlgItemTextW(hwnd_, kIdHeading, heading ? Text(heading).c_str() : L"");
+    SetDlgItemTextW(hwnd(), kIdHeading, heading ? Text(heading).c_str() : L"");
     if (step == kFinish) {
         // The missed indication only where a missed day can be told: not for idle tasks.
         const bool visible =
             !(draft_.time.size() > 0 && draft_.time[0] == L'l') && AllowsMissedReport(draft_.day);
         for (int id : {kIdChkVerpasst, kIdVerpasstText})
-            ShowWindow(GetDlgItem(hwnd_, id), visible ? SW_SHOW : SW_HIDE);
+            ShowWindow(GetDlgItem(hwnd(), id), visible ? SW_SHOW : SW_HIDE);
     }
     UpdateEnabled();
-    EnableWindow(GetDlgItem(hwnd_, kIdBack), step > 0);
-    SetDlgItemTextW(hwnd_, kIdNext, Text(step == kFinish ? 156 : 153).c_str());
-    SetFocus(GetDlgItem(hwnd_, kIdNext));
+    EnableWindow(GetDlgItem(hwnd(), kIdBack), step > 0);
+    SetDlgItemTextW(hwnd(), kIdNext, Text(step == kFinish ? 156 : 153).c_str());
+    SetFocus(GetDlgItem(hwnd(), kIdNext));
 }
 
-LRESULT ReminderWizard::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->idFrom == kIdZeitSpin && header->code == UDN_DELTAPOS) {
-                // The spin steps the minutes, carrying into the hours both ways.
-                const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);
-                const auto time = NormaliseTime(BoxText(kIdZeit));
-                int minutes =
-                    time ? std::stoi(time->substr(0, 2)) * 60 + std::stoi(time->substr(3)) : 0;
-                minutes = ((minutes + change->iDelta) % 1440 + 1440) % 1440;
-                SetDlgItemTextW(hwnd_, kIdZeit,
-                                (TwoDigits(minutes / 60) + L":" + TwoDigits(minutes % 60)).c_str());
-                return 1;
-            }
-            return 0;
-        }
-        case DM_GETDEFID:
-            return MAKELRESULT(kIdNext, DC_HASDEFID);
-        case WM_CLOSE:
-            done_ = true;
-            return 0;
-        default:
-            return DefWindowProcW(hwnd_, message, wParam, lParam);
+std::optional<LRESULT> ReminderWizard::OnNotify(const NMHDR& header) {
+    if (header.idFrom == kIdZeitSpin && header.code == UDN_DELTAPOS) {
+        // The spin steps the minutes, carrying into the hours both ways.
+        const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+        const auto time = NormaliseTime(BoxText(kIdZeit));
+        int minutes = time ? std::stoi(time->substr(0, 2)) * 60 + std::stoi(time->substr(3)) : 0;
+        minutes = ((minutes + change.iDelta) % 1440 + 1440) % 1440;
+        SetDlgItemTextW(hwnd(), kIdZeit,
+                        (TwoDigits(minutes / 60) + L":" + TwoDigits(minutes % 60)).c_str());
+        return 1;
     }
+    return 0;
 }
 
-void ReminderWizard::OnCommand(int id, int code) {
+std::optional<LRESULT> ReminderWizard::OnMessage(UINT message, WPARAM, LPARAM) {
+    if (message == DM_GETDEFID) return MAKELRESULT(kIdNext, DC_HASDEFID);
+    return std::nullopt;
+}
+
+bool ReminderWizard::OnClose() {
+    done_ = true;
+    return true;
+}
+
+bool ReminderWizard::OnCommand(int id, int code, HWND) {
     switch (id) {
         case kIdNext:
             if (code == BN_CLICKED) OnNext();
-            return;
+            return true;
         case kIdBack:
             if (code == BN_CLICKED) OnBack();
-            return;
+            return true;
         case IDCANCEL:
         case kIdCancel:
             done_ = true;
-            return;
+            return true;
         case IDOK:
             OnNext();
-            return;
+            return true;
         case kIdName:
             if (code == EN_CHANGE) UpdateCaption();
-            return;
+            return true;
         case kIdTxtInt:
         case kIdTxtIdl:
             if (code == EN_KILLFOCUS) {
                 bool invalid = false;
                 const std::wstring fixed = FixIntervalBox(BoxText(id), &invalid);
-                if (fixed != BoxText(id)) SetDlgItemTextW(hwnd_, id, fixed.c_str());
+                if (fixed != BoxText(id)) SetDlgItemTextW(hwnd(), id, fixed.c_str());
                 if (invalid) Tell(Text(895, L"Ung\u00fcltiges Interval!"));
             }
-            return;
+            return true;
         case kIdTxtStart:
             if (code == EN_KILLFOCUS) {
                 const std::wstring fixed = FixRunTarget(BoxText(id));
-                if (fixed != BoxText(id)) SetDlgItemTextW(hwnd_, id, fixed.c_str());
+                if (fixed != BoxText(id)) SetDlgItemTextW(hwnd(), id, fixed.c_str());
             }
-            return;
+            return true;
         case kIdCombDat:
             if (code == CBN_SELCHANGE) {
-                if (SendDlgItemMessageW(hwnd_, kIdCombDat, CB_GETCURSEL, 0, 0) == 2)
+                if (SendDlgItemMessageW(hwnd(), kIdCombDat, CB_GETCURSEL, 0, 0) == 2)
                     FillSideNotes();
                 UpdateEnabled();
             }
-            return;
+            return true;
         case kIdBrowseDat:
             Browse(kIdTxtDat, 669);
-            return;
+            return true;
         case kIdBrowseStart:
             Browse(kIdTxtStart, 796);
-            return;
+            return true;
         case kIdBrowseWav:
             Browse(kIdTxtWav, 0);
-            return;
+            return true;
         case kIdTestWav: {
             const std::wstring sound =
                 SoundValue(true, BoxText(kIdTxtWav), Text(356), env_.store.programFolder());
             PlaySoundW(sound.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
-            return;
+            return true;
         }
         case kIdStanWav:
-            SetDlgItemTextW(hwnd_, kIdTxtWav, Text(356).c_str());
+            SetDlgItemTextW(hwnd(), kIdTxtWav, Text(356).c_str());
             UpdateEnabled();
-            return;
+            return true;
         default:
             if (code == BN_CLICKED) UpdateEnabled();
-            return;
+            return true;
     }
 }
 
 void ReminderWizard::FillSideNotes() {
     if (sideNotesFilled_) return;
     sideNotesFilled_ = true;
-    HWND list = GetDlgItem(hwnd_, kIdCmbZnots);
+    HWND list = GetDlgItem(hwnd(), kIdCmbZnots);
     for (int number = 1; number <= 99; ++number) {
         const std::wstring entry = env_.settings.Get(L"zzNot" + std::to_wstring(number));
         if (!entry.empty()) {
@@ -493,7 +491,7 @@ void ReminderWizard::Browse(int box, int filterId) {
     wchar_t path[MAX_PATH] = {};
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = hwnd_;
+    dialog.hwndOwner = hwnd();
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
@@ -501,7 +499,7 @@ void ReminderWizard::Browse(int box, int filterId) {
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (GetOpenFileNameW(&dialog)) {
-        SetDlgItemTextW(hwnd_, box, path);
+        SetDlgItemTextW(hwnd(), box, path);
         UpdateEnabled();
     } else if (const DWORD error = CommDlgExtendedError()) {
         Tell(Text(610, L"Commondialog Fehler: ") + std::to_wstring(error));
@@ -527,7 +525,7 @@ void ReminderWizard::OnNext() {
             if (!ValidateTime()) return;
             // A new task's text starts as its name.
             if (slot_ < 0 && Checked(kIdOptText) && BoxText(kIdTxtText).empty())
-                SetDlgItemTextW(hwnd_, kIdTxtText, draft_.name.c_str());
+                SetDlgItemTextW(hwnd(), kIdTxtText, draft_.name.c_str());
             ShowStep(kAction);
             return;
         case kAction:
@@ -565,7 +563,7 @@ bool ReminderWizard::ValidateDays() {
     }
     if (Checked(kIdDetailed)) return detailedPage_ != nullptr;
     int year = 0, month = 0, day = 0;
-    if (HWND calendar = GetDlgItem(hwnd_, kIdCalendar)) {
+    if (HWND calendar = GetDlgItem(hwnd(), kIdCalendar)) {
         SYSTEMTIME selected{};
         MonthCal_GetCurSel(calendar, &selected);
         year = selected.wYear, month = selected.wMonth, day = selected.wDay;
@@ -604,7 +602,7 @@ bool ReminderWizard::ValidateTime() {
         Tell(Text(663, L"Ung\u00fcltige Zeit! Erwartet: hh:mm"));
         return false;
     }
-    if (page.choice == TimeChoice::AtTime) SetDlgItemTextW(hwnd_, kIdZeit, condition->c_str());
+    if (page.choice == TimeChoice::AtTime) SetDlgItemTextW(hwnd(), kIdZeit, condition->c_str());
     draft_.time = *condition;
     return true;
 }
@@ -617,13 +615,13 @@ bool ReminderWizard::ValidateAction() {
                                          : ActionChoice::Text;
     page.text = BoxText(kIdTxtText);
     page.open = static_cast<OpenKind>(
-        std::max<LRESULT>(0, SendDlgItemMessageW(hwnd_, kIdCombDat, CB_GETCURSEL, 0, 0)));
+        std::max<LRESULT>(0, SendDlgItemMessageW(hwnd(), kIdCombDat, CB_GETCURSEL, 0, 0)));
     page.file = BoxText(kIdTxtDat);
     page.sideNote = _wtoi(BoxText(kIdCmbZnots).c_str());
     page.target = BoxText(kIdTxtStart);
     page.parameters = BoxText(kIdTxtStartP);
     page.powerMode = static_cast<int>(
-        std::max<LRESULT>(0, SendDlgItemMessageW(hwnd_, kIdCombEnd, CB_GETCURSEL, 0, 0)));
+        std::max<LRESULT>(0, SendDlgItemMessageW(hwnd(), kIdCombEnd, CB_GETCURSEL, 0, 0)));
 
     if (page.choice == ActionChoice::OpenFile && page.open == OpenKind::File) {
         FileError error = FileError::None;
@@ -668,7 +666,7 @@ void ReminderWizard::Finish() {
     draft_.sound =
         SoundValue(Checked(kIdChkWav), BoxText(kIdTxtWav), Text(356), env_.store.programFolder());
     draft_.missedWanted =
-        Checked(kIdChkVerpasst) && IsWindowVisible(GetDlgItem(hwnd_, kIdChkVerpasst));
+        Checked(kIdChkVerpasst) && IsWindowVisible(GetDlgItem(hwnd(), kIdChkVerpasst));
     AddOrReplaceTask(env_.store, env_.files, slot_, draft_, oldSnapshot_, env_.clock.Now());
     saved_ = true;
     done_ = true;

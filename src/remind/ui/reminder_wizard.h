@@ -22,12 +22,10 @@
 #include "remind/locale_names.h"
 #include "remind/reminder_store.h"
 #include "remind/wizard_model.h"
+#include "ui/dpi.h"
+#include "ui/window.h"
 
 namespace vp {
-
-namespace ui {
-struct WindowAccess;
-}
 
 namespace win {
 class ErTagExPage;
@@ -45,7 +43,7 @@ struct WizardEnvironment {
     std::function<std::wstring()> mainNoteText;  // for the snapshot of the current text
 };
 
-class ReminderWizard {
+class ReminderWizard : public ui::Window {
   public:
     static constexpr wchar_t kClassName[] = L"Vellumpad.FrmErWiz";
     enum ControlId : int {
@@ -118,18 +116,20 @@ class ReminderWizard {
     bool ShowModal(HWND owner, int slot);
     // The step shown (0, 1, 15 for the detailed page, 2, 3, 4); for tests.
     int step() const { return step_; }
-    HWND hwnd() const { return hwnd_; }
+
+  protected:
+    bool OnCommand(int id, int code, HWND control) override;
+    std::optional<LRESULT> OnNotify(const NMHDR& header) override;
+    bool OnClose() override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    friend struct ui::WindowAccess;
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND owner);
     void CreatePages();
     HWND Add(int page, const wchar_t* className, const std::wstring& text, DWORD style, int x,
              int y, int width, int height, int id, DWORD exStyle = 0);
     void LoadTask();
     void ShowStep(int step);
-    void OnCommand(int id, int code);
     void OnNext();
     void OnBack();
     bool ValidateName();
@@ -149,8 +149,7 @@ class ReminderWizard {
     void Tell(const std::wstring& text);
 
     WizardEnvironment env_;
-    HWND hwnd_ = nullptr;
-    win::UniqueWindow window_;
+    ui::Dpi dpi_;
     win::UniqueFont font_, headingFont_;
     std::unique_ptr<win::ErTagExPage> detailedPage_;
     std::vector<HWND> pages_[5];
