@@ -1,7 +1,6 @@
 #include "remind/ui/reminder_service.h"
 
 #include "remind/ui/reminder_list.h"
-#include "remind/ui/reminder_ui_kit.h"
 
 namespace vp {
 
@@ -23,26 +22,27 @@ void ReminderService::OnPowerBroadcast(WPARAM event) {
 }
 
 bool ReminderService::StartOwnTimer() {
-    if (timerWindow_) return true;
-    if (!ui::RegisterWindowClass<ReminderService>(kTimerClassName, nullptr)) return false;
+    if (timerWindow_.hwnd()) return true;
     // Top-level (not message-only), so that power broadcasts reach it; never shown.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTimerClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window) return false;
-    timerWindow_.reset(window);
-    return SetTimer(window, kCheckTimer, 20000, nullptr) != 0;
+    ui::WindowSpec spec;
+    spec.exStyle = WS_EX_TOOLWINDOW;
+    spec.style = WS_POPUP;
+    spec.x = spec.y = spec.width = spec.height = 0;
+    if (!timerWindow_.Create({kTimerClassName}, spec)) return false;
+    return SetTimer(timerWindow_.hwnd(), kCheckTimer, 20000, nullptr) != 0;
 }
 
-LRESULT ReminderService::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kCheckTimer) {
-        OnTimer();
-        return 0;
-    }
-    if (message == WM_POWERBROADCAST) {
-        OnPowerBroadcast(wParam);
-        return TRUE;
-    }
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
+bool ReminderService::TimerWindow::OnTimer(UINT_PTR id) {
+    if (id != kCheckTimer) return false;
+    service_.OnTimer();
+    return true;
+}
+
+std::optional<LRESULT> ReminderService::TimerWindow::OnMessage(UINT message, WPARAM wParam,
+                                                               LPARAM) {
+    if (message != WM_POWERBROADCAST) return std::nullopt;
+    service_.OnPowerBroadcast(wParam);
+    return TRUE;
 }
 
 void ReminderService::OpenList(HWND owner, int editSlot) {

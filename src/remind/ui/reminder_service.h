@@ -21,12 +21,9 @@
 #include "remind/scheduler.h"
 #include "remind/ui/reminder_actions.h"
 #include "remind/ui/system_locale_names.h"
+#include "ui/window.h"
 
 namespace vp {
-
-namespace ui {
-struct WindowAccess;
-}
 
 class ReminderService {
   public:
@@ -68,7 +65,7 @@ class ReminderService {
     bool StartOwnTimer();
     // Once the wake strip forwards its timer: only the window stays, for the power notifications.
     void StopOwnTimer() {
-        if (timerWindow_) KillTimer(timerWindow_.get(), kCheckTimer);
+        if (timerWindow_.hwnd()) KillTimer(timerWindow_.hwnd(), kCheckTimer);
     }
     static constexpr wchar_t kTimerClassName[] = L"Vellumpad.Reminders";
     static constexpr UINT_PTR kCheckTimer = 1;
@@ -81,12 +78,21 @@ class ReminderService {
     bool powerActionPending() const { return scheduler_.pendingPowerAction().has_value(); }
 
   private:
-    friend struct ui::WindowAccess;
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The hidden window of the own timer and of the power notifications.
+    class TimerWindow : public ui::Window {
+      public:
+        explicit TimerWindow(ReminderService& service) : service_(service) {}
+
+      protected:
+        bool OnTimer(UINT_PTR id) override;
+        std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+      private:
+        ReminderService& service_;
+    };
 
     Environment env_;
-    HWND hwnd_ = nullptr;
-    win::UniqueWindow timerWindow_;
+    TimerWindow timerWindow_{*this};
     win::SystemLocaleNames locale_;
     ReminderStore store_;
     Win32ReminderPlatform platform_;
