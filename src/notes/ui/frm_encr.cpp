@@ -1,5 +1,8 @@
 #include "notes/ui/frm_encr.h"
 
+#include "notes/ui/secret_box.h"
+#include "ui/modal.h"
+
 #include <commctrl.h>
 
 #include <vector>
@@ -27,8 +30,8 @@ constexpr std::wstring_view kGerman359 =
     L"Hier können Sie Ihren Text verschlüsseln. Bitte wählen Sie die Stärke der "
     L"Verschlüsselung und geben Sie den Code zum Verschlüsseln ein.";
 
-DialogTemplate BuildTemplate() {
-    using T = DialogTemplate;
+ui::DialogTemplate BuildTemplate() {
+    using T = ui::DialogTemplate;
     T dialog(L"Vellumpad", 250, 152);
     dialog.Add(T::kStatic, FrmEncr::IDC_Label1, L"", SS_LEFT, 7, 7, 236, 26);
     dialog.Add(T::kStatic, FrmEncr::IDC_Label2, L"", SS_LEFT, 7, 36, 236, 9);
@@ -69,7 +72,7 @@ bool FrmEncr::Open(HWND owner, EncrDialogParams params) {
         return false;
     }
     done_ = false;
-    static const DialogTemplate dialogTemplate = BuildTemplate();
+    static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     if (!CreateModeless(owner, dialogTemplate)) {
         done_ = true;
         return false;
@@ -85,7 +88,15 @@ void FrmEncr::OnInit() {
     SetItemText(IDC_ChkHPwd, texts_.GetText(363));
     SetItemText(IDC_CmdIns, texts_.GetText(102));
     SetItemText(IDC_CmdAbbr, texts_.GetText(151));
-    SetWindowSubclass(Item(IDC_TxtCodeNum), DigitsOnlyProc, 1, 0);
+    digitsOnly_.Attach(Item(IDC_TxtCodeNum),
+                       [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                           if (message != WM_CHAR) return std::nullopt;
+                           const wchar_t ch = static_cast<wchar_t>(wParam);
+                           if ((ch >= L'0' && ch <= L'9') || ch == L'\b' || ch == L'\t')
+                               return std::nullopt;
+                           MessageBeep(MB_OK);
+                           return 0;
+                       });
 
     HWND combo = Item(IDC_CombEncr);
     SendMessageW(
@@ -166,7 +177,7 @@ void FrmEncr::Refuse(int id, std::wstring_view german) {
     messages_.Show(texts_.GetText(id, german), L"Vellumpad", MessageKind::Warning);
 }
 
-void FrmEncr::OnCommand(WORD id, WORD code, HWND) {
+void FrmEncr::OnCommand(int id, int code, HWND) {
     switch (id) {
         case IDC_CombEncr:
             if (code == CBN_SELCHANGE) ShowFormatBox();
@@ -233,7 +244,7 @@ void FrmEncr::OnCancel() {
 }
 
 void FrmEncr::OnDestroy() {
-    RemoveWindowSubclass(Item(IDC_TxtCodeNum), DigitsOnlyProc, 1);
+    digitsOnly_.Detach();
     TakeSecret(IDC_TxtCode);
     TakeSecret(IDC_TxtCodeHidden);
     TakeSecret(IDC_TxtCodeNum);
@@ -241,42 +252,18 @@ void FrmEncr::OnDestroy() {
     done_ = true;
 }
 
-bool FrmEncr::OnMessage(UINT, WPARAM, LPARAM, INT_PTR*) { return false; }
-
-LRESULT CALLBACK FrmEncr::DigitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR) {
-    if (message == WM_CHAR) {
-        const wchar_t ch = static_cast<wchar_t>(wParam);
-        if (!(ch >= L'0' && ch <= L'9') && ch != L'\b' && ch != L'\t') {
-            MessageBeep(MB_OK);
-            return 0;
-        }
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
+SecureWString FrmEncr::TakeSecret(int id) { return vp::TakeSecret(Item(id)); }
 
 void WaitForEncrDialog(HWND owner, FrmEncr& dialog, EncrDialogParams params) {
-    const bool reenable = owner && IsWindowEnabled(owner);
-    if (owner) EnableWindow(owner, FALSE);
-    if (dialog.Open(owner, std::move(params))) {
-        MSG msg;
-        while (!dialog.done()) {
-            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-            if (got == 0 || got == -1) {
-                if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-                if (dialog.hwnd()) SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
-                break;
-            }
-            if (!dialog.hwnd() || !IsDialogMessageW(dialog.hwnd(), &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    }
-    if (reenable) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    if (!dialog.Open(owner, std::move(params))) return;
+    ui::ModalSteps steps;
+    steps.finished = [&dialog] { return dialog.done(); };
+    // Ended by WM_QUIT: the dialog is cancelled, which wipes what was typed.
+    steps.onClose = [&dialog](ui::ModalEnd) {
+        if (dialog.hwnd()) SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+    };
+    ui::RunModalLoop(dialog.hwnd(), owner, steps);
+    if (owner && IsWindowEnabled(owner)) SetActiveWindow(owner);
 }
 
 SecureWString AskCode(HWND owner, FrmEncr& dialog, int format, bool sideNote, bool hideCode) {

@@ -13,7 +13,8 @@
 #include "core/user_messages.h"
 #include "notes/note_cipher.h"
 #include "notes/secure_string.h"
-#include "notes/ui/dialog_window.h"
+#include "ui/dialog.h"
+#include "ui/subclass.h"
 #include "notes/vcd_file.h"
 
 namespace vp {
@@ -38,7 +39,7 @@ struct EncrSaveHost {
     std::function<void(const std::wstring& path)> saved;
 };
 
-class FrmEncr : public DialogWindow {
+class FrmEncr : public ui::Dialog {
   public:
     enum : WORD {
         IDC_Label1 = 101,
@@ -65,9 +66,8 @@ class FrmEncr : public DialogWindow {
 
   private:
     void OnInit() override;
-    void OnCommand(WORD id, WORD code, HWND control) override;
+    void OnCommand(int id, int code, HWND control) override;
     void OnDestroy() override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
 
     int SelectedFormat() const;
     void ShowFormatBox();
@@ -77,7 +77,7 @@ class FrmEncr : public DialogWindow {
     void OnOk();
     void OnCancel();
     void Refuse(int id, std::wstring_view german);
-    static LRESULT CALLBACK DigitsOnlyProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    SecureWString TakeSecret(int id);
 
     const TextCatalogue& texts_;
     UserMessages& messages_;
@@ -87,6 +87,7 @@ class FrmEncr : public DialogWindow {
     EncrSaveHost host_;
     EncrDialogParams params_;
     SecureWString code_;
+    ui::Subclass digitsOnly_;  // the numeric code box takes digits only
     bool done_ = true;
 };
 

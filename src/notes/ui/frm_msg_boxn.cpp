@@ -5,6 +5,7 @@
 #include "core/settings_store.h"
 #include "notes/note_texts.h"
 #include "platform/handles.h"
+#include "ui/modal.h"
 
 namespace vp {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 constexpr short kWidth = 250, kMargin = 7, kLabelWidth = kWidth - 2 * kMargin;
 constexpr short kButtonWidth = 50, kButtonHeight = 14, kCheckHeight = 10, kGap = 4;
 
-DialogTemplate BuildTemplate() {
-    using T = DialogTemplate;
+ui::DialogTemplate BuildTemplate() {
+    using T = ui::DialogTemplate;
     T dialog(L"Vellumpad", kWidth, 80);
     dialog.Add(T::kStatic, FrmMsgBoxn::IDC_Label1, L"", SS_LEFT | SS_NOPREFIX, kMargin, kMargin,
                kLabelWidth, 8);
@@ -28,19 +29,12 @@ DialogTemplate BuildTemplate() {
     return dialog;
 }
 
-// A rectangle of dialog units in pixels of this dialog.
-RECT Units(HWND dialog, int x, int y, int width, int height) {
-    RECT r{x, y, x + width, y + height};
-    MapDialogRect(dialog, &r);
-    return r;
-}
-
 }  // namespace
 
 bool FrmMsgBoxn::Run(HWND owner, DontShowAgainRequest request) {
     request_ = std::move(request);
     ticked_ = false;
-    static const DialogTemplate dialogTemplate = BuildTemplate();
+    static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     return RunModal(owner, dialogTemplate) == IDC_CmdK1;
 }
 
@@ -60,20 +54,18 @@ void FrmMsgBoxn::OnInit() {
 void FrmMsgBoxn::LayOut() {
     // The label as high as its wrapped text, the tick and the buttons below it.
     HWND label = Item(IDC_Label1);
-    const RECT labelBox = Units(hwnd(), kMargin, kMargin, kLabelWidth, 8);
+    const RECT labelBox = DialogUnits(kMargin, kMargin, kLabelWidth, 8);
     RECT text{0, 0, labelBox.right - labelBox.left, 0};
-    if (HDC dc = GetDC(label)) {
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-        DrawTextW(dc, request_.text.c_str(), static_cast<int>(request_.text.size()), &text,
+    if (win::WindowDC dc(label); dc.get()) {
+        win::SelectedObject font(dc.get(),
+                                 reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        DrawTextW(dc.get(), request_.text.c_str(), static_cast<int>(request_.text.size()), &text,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        SelectObject(dc, old);
-        ReleaseDC(label, dc);
     }
     const int labelHeight = std::max<int>(text.bottom, labelBox.bottom - labelBox.top);
-    const RECT gap = Units(hwnd(), 0, 0, kGap, kGap);
-    const RECT check = Units(hwnd(), kMargin, 0, kLabelWidth, kCheckHeight);
-    const RECT button = Units(hwnd(), 0, 0, kButtonWidth, kButtonHeight);
+    const RECT gap = DialogUnits(0, 0, kGap, kGap);
+    const RECT check = DialogUnits(kMargin, 0, kLabelWidth, kCheckHeight);
+    const RECT button = DialogUnits(0, 0, kButtonWidth, kButtonHeight);
     const int gapY = gap.bottom;
     const int buttonW = button.right, buttonH = button.bottom;
     const int margin = labelBox.left;
@@ -109,7 +101,7 @@ void FrmMsgBoxn::ApplyTick() {
     if (request_.disabledByTick == 2) Enable(IDC_CmdK2, !ticked_);
 }
 
-void FrmMsgBoxn::OnCommand(WORD id, WORD, HWND) {
+void FrmMsgBoxn::OnCommand(int id, int, HWND) {
     switch (id) {
         case IDC_Check1:
             ApplyTick();
@@ -138,12 +130,12 @@ void FrmMsgBoxn::OnCommand(WORD id, WORD, HWND) {
 
 bool AskDontShowAgain(HWND owner, const NoteTexts& texts, SettingsStore& store,
                       const DontShowAgainRequest& request, std::wstring_view valueName) {
-    const bool topmost = owner && (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    if (topmost) SetWindowPos(owner, HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
+    bool first = false;
     FrmMsgBoxn box(texts);
-    const bool first = box.Run(owner, request);
-    if (topmost) SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, kKeep);
+    {
+        ui::TopmostHandOff handOff(owner);
+        first = box.Run(owner, request);
+    }
     if (box.ticked() && !valueName.empty()) store.Set(valueName, L"1");
     return first;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "notes/ui/dialog_window.h"
+#include "ui/dialog.h"
 
 namespace vp {
 
@@ -21,7 +21,7 @@ struct DontShowAgainRequest {
     int disabledByTick = 0;  // the button (1 or 2) that the tick disables; 0 none
 };
 
-class FrmMsgBoxn : public DialogWindow {
+class FrmMsgBoxn : public ui::Dialog {
   public:
     enum : WORD { IDC_Label1 = 101, IDC_Check1, IDC_CmdK1, IDC_CmdK2 };
 
@@ -34,7 +34,7 @@ class FrmMsgBoxn : public DialogWindow {
 
   private:
     void OnInit() override;
-    void OnCommand(WORD id, WORD code, HWND control) override;
+    void OnCommand(int id, int code, HWND control) override;
     void LayOut();
     void ApplyTick();
 

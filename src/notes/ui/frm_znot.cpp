@@ -13,8 +13,8 @@ namespace {
 constexpr UINT kCheckNumber = WM_APP + 1;
 constexpr wchar_t kMicroSign = L'\u00B5';
 
-DialogTemplate BuildTemplate() {
-    using T = DialogTemplate;
+ui::DialogTemplate BuildTemplate() {
+    using T = ui::DialogTemplate;
     using D = FrmZnot;
     T dialog(L"Vellumpad", 300, 196);
     dialog.Add(T::kButton, D::IDC_Frame1, L"", BS_GROUPBOX, 7, 7, 104, 162);
@@ -76,7 +76,7 @@ INT_PTR FrmZnot::Run(HWND owner) {
     if (shownZx) host_.ShowMainNote();
     model_.emplace(store_);
 
-    static const DialogTemplate dialogTemplate = BuildTemplate();
+    static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     const INT_PTR result = RunModal(owner, dialogTemplate);
     // Written once the dialog is gone: rebuilding the tree is the main window's business.
     if (result == IDOK) {
@@ -107,7 +107,7 @@ void FrmZnot::OnInit() {
     FillList(0);
 }
 
-void FrmZnot::OnCommand(WORD id, WORD code, HWND) {
+void FrmZnot::OnCommand(int id, int code, HWND) {
     switch (id) {
         case IDC_List1:
             if (code == LBN_SELCHANGE) OnSelect();
@@ -141,11 +141,10 @@ void FrmZnot::OnCommand(WORD id, WORD code, HWND) {
     }
 }
 
-bool FrmZnot::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR* result) {
-    if (message != kCheckNumber) return false;
+std::optional<INT_PTR> FrmZnot::OnMessage(UINT message, WPARAM, LPARAM) {
+    if (message != kCheckNumber) return std::nullopt;
     ValidateNumber();
-    *result = TRUE;
-    return true;
+    return TRUE;
 }
 
 void FrmZnot::FillList(int selectNote) {

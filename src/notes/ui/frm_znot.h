@@ -15,7 +15,7 @@
 #include "core/text_catalogue.h"
 #include "core/user_messages.h"
 #include "notes/note_dialogs_model.h"
-#include "notes/ui/dialog_window.h"
+#include "ui/dialog.h"
 
 namespace vp {
 
@@ -37,7 +37,7 @@ class NoteManagerHost {
                              const std::vector<NoteManagerModel::Item>& entries) = 0;
 };
 
-class FrmZnot : public DialogWindow {
+class FrmZnot : public ui::Dialog {
   public:
     enum : WORD {
         IDC_Frame1 = 201,
@@ -67,8 +67,8 @@ class FrmZnot : public DialogWindow {
 
   private:
     void OnInit() override;
-    void OnCommand(WORD id, WORD code, HWND control) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+    void OnCommand(int id, int code, HWND control) override;
+    std::optional<INT_PTR> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void FillList(int selectNote);
     void OnSelect();

@@ -8,8 +8,8 @@ namespace vp {
 
 namespace {
 
-DialogTemplate BuildTemplate() {
-    using T = DialogTemplate;
+ui::DialogTemplate BuildTemplate() {
+    using T = ui::DialogTemplate;
     using D = FrmZnotArt;
     T dialog(L"Vellumpad", 260, 194);
     dialog.Add(T::kStatic, D::IDC_Label1, L"", SS_LEFT, 7, 7, 246, 18);
@@ -44,7 +44,7 @@ FrmZnotArt::FrmZnotArt(const TextCatalogue& texts, SettingsStore& store, NotePre
 
 INT_PTR FrmZnotArt::Run(HWND owner, int note) {
     preferences_ = LoadNotePreferences(store_, note);
-    static const DialogTemplate dialogTemplate = BuildTemplate();
+    static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     const INT_PTR result = RunModal(owner, dialogTemplate);
     // Applied once the dialog is gone: it leaves and shows notes, which may ask for a password.
     if (result == IDOK) ApplyNotePreferences(store_, preferences_, host_);
@@ -92,7 +92,7 @@ void FrmZnotArt::UpdateEnabled() {
     Enable(IDC_ChkEncr, !image);
 }
 
-void FrmZnotArt::OnCommand(WORD id, WORD code, HWND) {
+void FrmZnotArt::OnCommand(int id, int code, HWND) {
     switch (id) {
         case IDC_Option1:
         case IDC_Option2:

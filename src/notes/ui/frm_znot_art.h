@@ -8,12 +8,12 @@
 #include "core/text_catalogue.h"
 #include "core/user_messages.h"
 #include "notes/note_dialogs_model.h"
-#include "notes/ui/dialog_window.h"
+#include "ui/dialog.h"
 #include "platform/handles.h"
 
 namespace vp {
 
-class FrmZnotArt : public DialogWindow {
+class FrmZnotArt : public ui::Dialog {
   public:
     enum : WORD {
         IDC_Label1 = 101,
@@ -40,7 +40,7 @@ class FrmZnotArt : public DialogWindow {
 
   private:
     void OnInit() override;
-    void OnCommand(WORD id, WORD code, HWND control) override;
+    void OnCommand(int id, int code, HWND control) override;
     void UpdateEnabled();
     void Browse(bool image);
     void OnOk();
