@@ -9,8 +9,6 @@
 namespace vp {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x7654;
-
 bool IsCategoryTag(LPARAM tag) { return tag < 0; }
 size_t CategoryIndex(LPARAM tag) { return static_cast<size_t>(-tag - 1); }
 LPARAM CategoryTag(size_t index) { return -static_cast<LPARAM>(index) - 1; }
@@ -29,8 +27,7 @@ bool NoteTreeView::Create(HWND parent, int id, const RECT& bounds) {
         bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!tree_) return false;
-    SetWindowSubclass(tree_, &NoteTreeView::TreeProc, kSubclassId,
-                      reinterpret_cast<DWORD_PTR>(this));
+    SubclassTree();
     return true;
 }
 
@@ -104,8 +101,7 @@ void NoteTreeView::Attach(HWND tree) {
     tree_ = tree;
     if (!tree_) return;
     SetWindowLongPtrW(tree_, GWL_STYLE, GetWindowLongPtrW(tree_, GWL_STYLE) | TVS_EDITLABELS);
-    SetWindowSubclass(tree_, &NoteTreeView::TreeProc, kSubclassId,
-                      reinterpret_cast<DWORD_PTR>(this));
+    SubclassTree();
 }
 
 void NoteTreeView::BuildTree() {
@@ -605,31 +601,36 @@ void NoteTreeView::DropMainNote(HTREEITEM target) {
     if (untitled) notes_.EmptyMainNote();
 }
 
-LRESULT CALLBACK NoteTreeView::TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<NoteTreeView*>(data);
+void NoteTreeView::SubclassTree() {
+    treeSubclass_.Attach(tree_, [this](HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+        return OnTreeMessage(tree, message, wParam, lParam);
+    });
+}
+
+std::optional<LRESULT> NoteTreeView::OnTreeMessage(HWND hwnd, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
     switch (message) {
         case WM_MOUSEMOVE:
-            if (self->dragged_) {
+            if (dragged_) {
                 TVHITTESTINFO hit{};
                 hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
                 HTREEITEM over = TreeView_HitTest(hwnd, &hit);
-                const bool draggingCategory = IsCategoryTag(self->TagOf(self->dragged_));
-                const bool valid = over && over != self->mainNode_ &&
-                                   (!draggingCategory || IsCategoryTag(self->TagOf(over)));
+                const bool draggingCategory = IsCategoryTag(TagOf(dragged_));
+                const bool valid =
+                    over && over != mainNode_ && (!draggingCategory || IsCategoryTag(TagOf(over)));
                 TreeView_SelectDropTarget(hwnd, valid ? over : nullptr);
                 return 0;
             }
             break;
         case WM_LBUTTONUP:
-            if (self->dragged_) {
-                self->OnEndDrag({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (dragged_) {
+                OnEndDrag({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
                 return 0;
             }
             break;
         case WM_CAPTURECHANGED:
-            if (self->dragged_ && reinterpret_cast<HWND>(lParam) != hwnd) {
-                self->dragged_ = nullptr;
+            if (dragged_ && reinterpret_cast<HWND>(lParam) != hwnd) {
+                dragged_ = nullptr;
                 TreeView_SelectDropTarget(hwnd, nullptr);
             }
             break;
@@ -638,14 +639,11 @@ LRESULT CALLBACK NoteTreeView::TreeProc(HWND hwnd, UINT message, WPARAM wParam, 
             if (wParam == VK_RETURN || wParam == VK_SPACE) return 0;
             break;
         case WM_GETDLGCODE:
-            return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, &NoteTreeView::TreeProc, kSubclassId);
-            break;
+            return ui::Subclass::Next(hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return std::nullopt;
 }
 
 }  // namespace vp

@@ -12,6 +12,7 @@
 
 #include "base/file_system.h"
 #include "notes/note_tree.h"
+#include "ui/subclass.h"
 
 namespace vp {
 
@@ -118,7 +119,8 @@ class NoteTreeView {
     void OnEndDrag(POINT client);
     void Message(int id, std::wstring_view german);
 
-    static LRESULT CALLBACK TreeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    void SubclassTree();
+    std::optional<LRESULT> OnTreeMessage(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
 
     SettingsStore& store_;
     FileSystem& files_;
@@ -127,6 +129,7 @@ class NoteTreeView {
     NoteTreeHost& host_;
     NoteTreeModel model_;
     HWND tree_ = nullptr;
+    ui::Subclass treeSubclass_;  // drag and drop, and the keys the tree keeps from the dialog
     HTREEITEM mainNode_ = nullptr;
     bool filling_ = false;
     bool keyboardBrowsing_ = false;
