@@ -1,5 +1,7 @@
 #include "window/ui/window_hooks.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -37,20 +39,33 @@ std::wstring SystemErrorText(DWORD error) {
 
 // ---- generic procedure replacement -------------------------------------------------------
 
+namespace {
+
+// The installed procedure runs as a subclass (SetWindowSubclass): taking it away again never
+// drops a subclass that was put on the window after it.
+constexpr UINT_PTR kReplacementId = 0x56505052;
+
+LRESULT CALLBACK ReplacementProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR procedure) {
+    return reinterpret_cast<WNDPROC>(procedure)(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 bool InstallProcedure(HWND window, WNDPROC procedure, void* owner) {
     if (!IsWindow(window)) return false;
     if (GetPropW(window, kOldProcProperty) != nullptr) return true;
+    const auto previous = reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC));
     SetLastError(0);
-    auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-    DWORD error = GetLastError();
-    bool ok = previous != nullptr || error == 0;
-    if (ok) ok = SetPropW(window, kOldProcProperty, reinterpret_cast<HANDLE>(previous)) != 0;
+    bool ok = SetPropW(window, kOldProcProperty, previous) != 0;
     if (ok && owner) ok = SetPropW(window, kOwnerProperty, owner) != 0;
+    if (ok) {
+        ok = SetWindowSubclass(window, &ReplacementProcedure, kReplacementId,
+                               reinterpret_cast<DWORD_PTR>(procedure)) != 0;
+    }
     if (ok) return true;
 
-    error = GetLastError();
-    if (previous) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    const DWORD error = GetLastError();
     RemovePropW(window, kOldProcProperty);
     RemovePropW(window, kOwnerProperty);
     std::wstring text = L"Error subclassing window &H" + Hex(reinterpret_cast<UINT_PTR>(window)) +
@@ -60,17 +75,15 @@ bool InstallProcedure(HWND window, WNDPROC procedure, void* owner) {
 }
 
 void RemoveProcedure(HWND window) {
-    auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kOldProcProperty));
-    if (!previous) return;
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    if (!GetPropW(window, kOldProcProperty)) return;
+    RemoveWindowSubclass(window, &ReplacementProcedure, kReplacementId);
     RemovePropW(window, kOldProcProperty);
     RemovePropW(window, kOwnerProperty);
 }
 
 LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kOldProcProperty));
-    if (!previous) return DefWindowProcW(window, message, wParam, lParam);
-    return CallWindowProcW(previous, window, message, wParam, lParam);
+    // Inside the installed procedure: the rest of the subclass chain, then the window's own.
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 void* ProcedureOwner(HWND window) { return GetPropW(window, kOwnerProperty); }

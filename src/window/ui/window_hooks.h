@@ -1,5 +1,6 @@
 // Window mechanisms the program builds on: taking over a window's message procedure (with the
-// previous procedure kept in the window property "OldWndProc" and an owner in "ObjectPtr"),
+// previous procedure kept in the window property "OldWndProc" and an owner in "ObjectPtr"; the
+// takeover is a SetWindowSubclass subclass, so giving it back keeps later subclasses),
 // the hidden hotkey window, the low-level keyboard hook of focusless input, the message box
 // with own button captions, key synthesis and the 25 ms sound timer.
 //
@@ -25,7 +26,7 @@ namespace vp {
 bool InstallProcedure(HWND window, WNDPROC procedure, void* owner = nullptr);
 // Restores the procedure from "OldWndProc" and removes both properties; nothing when not set.
 void RemoveProcedure(HWND window);
-// For a procedure installed above: passes a message to the previous procedure.
+// For a procedure installed above, from inside it: passes a message on to the previous one.
 LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void* ProcedureOwner(HWND window);
 bool HasReplacedProcedure(HWND window);

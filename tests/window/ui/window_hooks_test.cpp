@@ -1,5 +1,6 @@
 #include "window/ui/window_hooks.h"
 
+#include "ui/subclass.h"
 #include "window/key_filter.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,27 @@ TEST(MainWindowTakeover, GivesBackOnDestroy) {
     EXPECT_EQ(1, activations);
     DestroyWindow(window);
     EXPECT_FALSE(takeover.takenOver());
+}
+
+TEST(MainWindowTakeover, GivingBackKeepsASubclassPutOnLater) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    MainWindowTakeover takeover;
+    takeover.TakeOver(window, {});
+    int seenLater = 0;
+    ui::Subclass later;  // as the sleep code subclasses the taken-over main window
+    later.Attach(window, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_USER + 2) ++seenLater;
+        return std::nullopt;
+    });
+    takeover.GiveBack();
+    SendMessageW(window, WM_USER + 2, 0, 0);
+    EXPECT_EQ(1, seenLater);
+    SetWindowTextW(window, L"after");  // the window's own procedure still answers
+    wchar_t text[16] = {};
+    GetWindowTextW(window, text, 16);
+    EXPECT_STREQ(L"after", text);
+    DestroyWindow(window);
 }
 
 struct CountingWave : WaveSource {
