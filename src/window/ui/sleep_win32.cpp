@@ -3,17 +3,15 @@
 #include <psapi.h>
 
 #include "platform/handles.h"
+#include "ui/dpi.h"
+#include "ui/modal.h"
 
 namespace vp::win {
 
-int ScreenDpi() {
-    WindowDC screen(nullptr);
-    int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
-    return dpi > 0 ? dpi : 96;
-}
+int ScreenDpi() { return ui::SystemDpi(); }
 
-int PixelsToTwips(int pixels) { return MulDiv(pixels, 1440, ScreenDpi()); }
-int TwipsToPixels(int twips) { return MulDiv(twips, ScreenDpi(), 1440); }
+int PixelsToTwips(int pixels) { return ui::Dpi::System().PixelsToTwips(pixels); }
+int TwipsToPixels(int twips) { return ui::Dpi::System().TwipsToPixels(twips); }
 
 RECT TwipRectToPixels(const TwipRect& rect) {
     int left = TwipsToPixels(rect.left), top = TwipsToPixels(rect.top);
@@ -215,10 +213,7 @@ void Win32SleepHost::FocusNote() {
     if (note_ && IsWindowVisible(note_)) SetFocus(note_);
 }
 
-void Win32SleepHost::SetTopmost(bool topmost) {
-    SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
+void Win32SleepHost::SetTopmost(bool topmost) { ui::SetTopmost(window_, topmost); }
 
 void Win32SleepHost::SetTaskbarButton(bool shown) {
     // The shell only notices the style change while the window is hidden.
