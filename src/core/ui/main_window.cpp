@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/file_helpers.h"
+#include "ui/modal.h"
 
 namespace vp {
 
@@ -59,167 +60,113 @@ MainWindow::MainWindow(HINSTANCE instance, const TextCatalogue& texts, FrameCont
     : instance_(instance), texts_(texts), controller_(controller) {}
 
 MainWindow::~MainWindow() {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
-    if (owner_ && IsWindow(owner_)) DestroyWindow(owner_);
+    Destroy();
+    owner_.Destroy();
 }
 
 bool MainWindow::Create() {
-    WNDCLASSEXW ownerClass{};
-    ownerClass.cbSize = sizeof(ownerClass);
-    ownerClass.lpfnWndProc = DefWindowProcW;
-    ownerClass.hInstance = instance_;
-    ownerClass.lpszClassName = kOwnerClass;
-    RegisterClassExW(&ownerClass);
-
-    WNDCLASSEXW frameClass{};
-    frameClass.cbSize = sizeof(frameClass);
-    frameClass.style = CS_DBLCLKS;
-    frameClass.lpfnWndProc = &MainWindow::Procedure;
-    frameClass.hInstance = instance_;
-    frameClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
-    if (!frameClass.hIcon) frameClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    frameClass.lpszClassName = kClassName;
-    RegisterClassExW(&frameClass);
-
-    WNDCLASSEXW separatorClass{};
-    separatorClass.cbSize = sizeof(separatorClass);
-    separatorClass.lpfnWndProc = &MainWindow::SeparatorProc;
-    separatorClass.hInstance = instance_;
-    separatorClass.hCursor = LoadCursorW(nullptr, IDC_SIZEWE);
-    separatorClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    separatorClass.lpszClassName = kSeparatorClass;
-    RegisterClassExW(&separatorClass);
-
-    owner_ = CreateWindowExW(0, kOwnerClass, L"Vellumpad", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                             instance_, nullptr);
-    {
-        win::WindowDC screen(nullptr);
-        dpi_ = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
-        if (dpi_ <= 0) dpi_ = 96;
-    }
-    window_ =
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_ACCEPTFILES, kClassName, L"Vellumpad",
-                        WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                        TwipsToPixels(frame::kInitialWidth), TwipsToPixels(frame::kInitialHeight),
-                        owner_, nullptr, instance_, this);
-    return window_ != nullptr;
+    owner_.Create(
+        {kOwnerClass, 0, nullptr, nullptr},
+        {.style = WS_POPUP, .title = L"Vellumpad", .x = 0, .y = 0, .width = 0, .height = 0});
+    dpi_ = ui::Dpi::System();
+    HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+    if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
+    ui::WindowSpec spec;
+    spec.exStyle = WS_EX_TOPMOST | WS_EX_ACCEPTFILES;
+    spec.style = WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN;
+    spec.title = L"Vellumpad";
+    spec.width = TwipsToPixels(frame::kInitialWidth);
+    spec.height = TwipsToPixels(frame::kInitialHeight);
+    spec.parent = owner_.hwnd();
+    return ui::Window::Create({kClassName, CS_DBLCLKS, nullptr, IDC_ARROW, icon}, spec);
 }
 
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MainWindow* self = nullptr;
-    if (message == WM_NCCREATE) {
-        self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->window_ = window;
-    } else {
-        self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
+void MainWindow::OnSize(UINT, int, int) { Layout(); }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+bool MainWindow::OnMouse(UINT message, POINT client, WPARAM keys) {
     switch (message) {
-        case WM_CREATE:
-            OnCreateControls();
-            return 0;
-        case WM_SIZE:
-            OnSize();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-            return 0;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return 0;
-        case WM_NOTIFY: {
-            LRESULT result = 0;
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (noteArea_ && header->hwndFrom == treeV_ &&
-                noteArea_->OnTreeNotify(*header, &result)) {
-                return result;
-            }
-            return DefWindowProcW(window_, message, wParam, lParam);
-        }
+        case WM_LBUTTONDOWN:
+            OnLeftDown(client);
+            return true;
+        case WM_MOUSEMOVE:
+            OnMouseMove(client);
+            return true;
+        case WM_LBUTTONUP:
+            OnLeftUp();
+            return true;
+        case WM_LBUTTONDBLCLK:
+            OnLeftDoubleClick(client);
+            return true;
+        case WM_RBUTTONDOWN:
+            OnRightDown(client, (keys & MK_CONTROL) != 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
+    LRESULT result = 0;
+    if (noteArea_ && header.hwndFrom == treeV_ && noteArea_->OnTreeNotify(header, &result))
+        return result;
+    return std::nullopt;
+}
+
+bool MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.hwndItem != command1_) return false;
+    // A push button with a short bar at its foot, the usual sign for "put away".
+    RECT rect = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    DrawFrameControl(item.hDC, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const int thickness = std::max(2, height / 8), offset = pushed ? 1 : 0;
+    RECT bar{rect.left + width / 4 + offset, rect.bottom - height / 3 - thickness + offset,
+             rect.right - width / 4 + offset, rect.bottom - height / 3 + offset};
+    FillRect(item.hDC, &bar, GetSysColorBrush(COLOR_BTNTEXT));
+    if (item.itemState & ODS_FOCUS) {
+        InflateRect(&rect, -3, -3);
+        DrawFocusRect(item.hDC, &rect);
+    }
+    return true;
+}
+
+bool MainWindow::OnClose() {
+    controller_.OnExitRequested(false);  // destroys the window when the exit passes
+    return true;
+}
+
+void MainWindow::OnDestroy() {
+    KillTimer(hwnd(), kTimer1);
+    KillTimer(hwnd(), kTmrClk);
+    KillTimer(hwnd(), kTopTimer);
+    PostQuitMessage(0);
+}
+
+std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
         case WM_HSCROLL:
             if (reinterpret_cast<HWND>(lParam) == scrlZnot_) OnZxScroll(LOWORD(wParam));
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
-        case WM_LBUTTONDOWN:
-            OnLeftDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:
             OnLeftUp();
             return 0;
-        case WM_LBUTTONDBLCLK:
-            OnLeftDoubleClick({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        case WM_RBUTTONDOWN:
-            OnRightDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_CONTROL) != 0);
-            return 0;
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem != command1_) return FALSE;
-            // A push button with a short bar at its foot, the usual sign for "put away".
-            RECT rect = item->rcItem;
-            const bool pushed = (item->itemState & ODS_SELECTED) != 0;
-            DrawFrameControl(item->hDC, &rect, DFC_BUTTON,
-                             DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-            const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-            const int thickness = std::max(2, height / 8), offset = pushed ? 1 : 0;
-            RECT bar{rect.left + width / 4 + offset, rect.bottom - height / 3 - thickness + offset,
-                     rect.right - width / 4 + offset, rect.bottom - height / 3 + offset};
-            FillRect(item->hDC, &bar, GetSysColorBrush(COLOR_BTNTEXT));
-            if (item->itemState & ODS_FOCUS) {
-                InflateRect(&rect, -3, -3);
-                DrawFocusRect(item->hDC, &rect);
-            }
-            return TRUE;
-        }
+        case WM_DRAWITEM:
+            return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
         case WM_SETFOCUS:
             if (text1_) SetFocus(text1_);
             return 0;
-        case WM_CLOSE:
-            controller_.OnExitRequested(false);  // destroys the window when the exit passes
-            return 0;
         case WM_QUERYENDSESSION:
             return controller_.OnExitRequested(true) ? TRUE : FALSE;
-        case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wParam));
-            return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
             info->ptMinTrackSize = {TwipsToPixels(2400), TwipsToPixels(1500)};
             return 0;
         }
-        case WM_DESTROY:
-            KillTimer(window_, kTimer1);
-            KillTimer(window_, kTmrClk);
-            KillTimer(window_, kTopTimer);
-            PostQuitMessage(0);
-            return 0;
         default:
-            return DefWindowProcW(window_, message, wParam, lParam);
+            return std::nullopt;
     }
 }
 
@@ -229,12 +176,12 @@ void MainWindow::CreateFonts() {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
     LOGFONTW ui = metrics.lfMessageFont;
     // The system reports the font for its own dots per inch; scale it for ours.
-    ui.lfHeight = -MulDiv(9, dpi_, 72);
+    ui.lfHeight = dpi_.FontHeight(9);
     uiFont_.reset(CreateFontIndirectW(&ui));
 
     if (!noteFontSet_) {
         noteLogFont_ = {};
-        noteLogFont_.lfHeight = -MulDiv(10, dpi_, 72);
+        noteLogFont_.lfHeight = dpi_.FontHeight(10);
         noteLogFont_.lfCharSet = DEFAULT_CHARSET;
         lstrcpyW(noteLogFont_.lfFaceName, L"Tahoma");
     }
@@ -246,19 +193,19 @@ void MainWindow::AddTool(HWND control, const std::wstring& tip) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
+    tool.hwnd = hwnd();
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<wchar_t*>(tip.c_str());
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void MainWindow::OnCreateControls() {
+bool MainWindow::OnCreate() {
     CreateFonts();
-    windowBrush_.reset(CreateSolidBrush(colours_.window));
-    noteBrush_.reset(CreateSolidBrush(colours_.noteBack));
+    windowColour_.Set(colours_.window);
+    noteColour_.Set(colours_.noteBack);
     const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, UINT id,
                            DWORD exStyle = 0) {
-        HWND control = CreateWindowExW(exStyle, cls, text, WS_CHILD | style, 0, 0, 10, 10, window_,
+        HWND control = CreateWindowExW(exStyle, cls, text, WS_CHILD | style, 0, 0, 10, 10, hwnd(),
                                        reinterpret_cast<HMENU>(UINT_PTR(id)), instance_, nullptr);
         if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), 0);
         return control;
@@ -296,8 +243,15 @@ void MainWindow::OnCreateControls() {
                    WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                        TVS_SHOWSELALWAYS,
                    kIdTreeV, WS_EX_CLIENTEDGE);
-    treeSep_ = child(kSeparatorClass, L"", WS_VISIBLE, kIdTreeSep);
-    SetWindowLongPtrW(treeSep_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    separator_.Create({kSeparatorClass, 0, GetSysColorBrush(COLOR_BTNFACE), IDC_SIZEWE},
+                      {.style = WS_CHILD | WS_VISIBLE,
+                       .x = 0,
+                       .y = 0,
+                       .width = 10,
+                       .height = 10,
+                       .parent = hwnd(),
+                       .childId = kIdTreeSep});
+    treeSep_ = separator_.hwnd();
     text1_ = child(L"EDIT", L"",
                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                        ES_WANTRETURN | ES_NOHIDESEL,
@@ -310,11 +264,23 @@ void MainWindow::OnCreateControls() {
     // The command box: hidden, borderless; every text set into it is handled at once.
     komTxt_ = child(L"EDIT", L"", ES_AUTOHSCROLL, kIdKomTxt);
     SetWindowTextW(komTxt_, L"");
-    SetWindowSubclass(komTxt_, &MainWindow::CommandBoxProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    tPc_.Create(window_);
+    commandBox_.Attach(
+        komTxt_,
+        [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            if (message == WM_SETTEXT) {
+                try {
+                    controller_.OnCommandBoxText(CommandBoxText());
+                } catch (...) {
+                    // A command that fails leaves the program running; the sender is not told more.
+                }
+            }
+            return result;
+        });
+    tPc_.Create(hwnd());
 
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
                                nullptr, instance_, nullptr);
     AddTool(optKeyListen_, texts_.GetText(392));
     AddTool(command5_, texts_.GetText(236));
@@ -331,8 +297,9 @@ void MainWindow::OnCreateControls() {
 
     title_ = texts_.GetText(130);
     BuildMenu();
-    SetTimer(window_, kTimer1, 60000, nullptr);
+    SetTimer(hwnd(), kTimer1, 60000, nullptr);
     SetColours(colours_);
+    return true;
 }
 
 void MainWindow::BuildMenu() {
@@ -395,15 +362,15 @@ std::wstring MainWindow::RecentFile(int n) const {
 }
 
 void MainWindow::ShowMenu(POINT screenPoint) {
-    SetForegroundWindow(window_);
+    SetForegroundWindow(hwnd());
     const UINT id = TrackPopupMenu(kontext_, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x,
-                                   screenPoint.y, 0, window_, nullptr);
+                                   screenPoint.y, 0, hwnd(), nullptr);
     if (id) OnCommand(id, 0, nullptr);
 }
 
 void MainWindow::SetTitle(const std::wstring& title) {
     title_ = title;
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 bool MainWindow::TitleFits(std::wstring_view title) const {
@@ -414,19 +381,19 @@ bool MainWindow::TitleFits(std::wstring_view title) const {
 
 void MainWindow::SetStatus(const std::wstring& text) {
     status_ = text;
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void MainWindow::SetColours(const FrameColours& colours) {
     colours_ = colours;
-    windowBrush_.reset(CreateSolidBrush(colours_.window));
-    noteBrush_.reset(CreateSolidBrush(colours_.noteBack));
+    windowColour_.Set(colours_.window);
+    noteColour_.Set(colours_.noteBack);
     if (treeV_) {
         TreeView_SetBkColor(treeV_, colours_.noteBack);
         TreeView_SetTextColor(treeV_, colours_.noteText);
         TreeView_SetLineColor(treeV_, colours_.noteText);
     }
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void MainWindow::SetNoteFont(const LOGFONTW& font) {
@@ -439,40 +406,41 @@ void MainWindow::SetNoteFont(const LOGFONTW& font) {
 
 void MainWindow::SetAlwaysOnTop(bool on) {
     alwaysOnTop_ = on;
-    SetWindowPos(window_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Through the kit: while a dialog has the main window out of the topmost layer, the
+    // change waits for the dialog's end.
+    ui::SetTopmost(hwnd(), on);
     settingSwitch_ = true;
     Button_SetCheck(chkTop_, on ? BST_CHECKED : BST_UNCHECKED);
     settingSwitch_ = false;
 }
 
 void MainWindow::SetTaskbarButton(bool shown) {
-    const bool visible = IsWindowVisible(window_) != 0;
-    if (visible) ShowWindow(window_, SW_HIDE);
-    LONG_PTR style = GetWindowLongPtrW(window_, GWL_EXSTYLE);
+    const bool visible = IsWindowVisible(hwnd()) != 0;
+    if (visible) ShowWindow(hwnd(), SW_HIDE);
+    LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
     style = shown ? (style | WS_EX_APPWINDOW) : (style & ~LONG_PTR(WS_EX_APPWINDOW));
-    SetWindowLongPtrW(window_, GWL_EXSTYLE, style);
-    if (visible) ShowWindow(window_, SW_SHOWNA);
+    SetWindowLongPtrW(hwnd(), GWL_EXSTYLE, style);
+    if (visible) ShowWindow(hwnd(), SW_SHOWNA);
 }
 
 void MainWindow::SetStatusLineShown(bool shown) {
     statusShown_ = shown;
-    OnSize();
+    Layout();
 }
 
 void MainWindow::SetClockShown(bool shown) {
     clockShown_ = shown;
-    KillTimer(window_, kTmrClk);
+    KillTimer(hwnd(), kTmrClk);
     if (shown) {
         SYSTEMTIME now{};
         GetLocalTime(&now);
         clockFirstTick_ = true;
-        SetTimer(window_, kTmrClk, FirstClockTickDelayMs(now.wSecond), nullptr);
+        SetTimer(hwnd(), kTmrClk, FirstClockTickDelayMs(now.wSecond), nullptr);
         UpdateClock();
     } else {
         clockText_.clear();
     }
-    OnSize();
+    Layout();
 }
 
 void MainWindow::UpdateClock() {
@@ -480,33 +448,33 @@ void MainWindow::UpdateClock() {
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80);
     GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 80);
     clockText_ = std::wstring(date) + L" " + time + L" ";
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void MainWindow::SetLayoutMode(int mode) {
     mode = std::clamp(mode, 0, 3);
     ApplyStartMode(content_, mode);
     barShown_ = (mode & kModeBar) != 0;
-    OnSize();
+    Layout();
 }
 
 void MainWindow::ToggleTree() {
     const RECT bounds = BoundsInTwips();
     vp::ToggleTree(content_, bounds.right - bounds.left);
-    OnSize();
-    InvalidateRect(window_, nullptr, TRUE);
+    Layout();
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void MainWindow::ToggleBar(bool animated) {
     barShown_ = !barShown_;
     (void)animated;  // the bar appears at once; the stepwise growing belongs to the animation
-    OnSize();
-    InvalidateRect(window_, nullptr, TRUE);
+    Layout();
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void MainWindow::SetSeparatorRatio(double ratio) {
     content_.ratio = ratio > 0 && ratio < 1000 ? ratio : frame::kDefaultRatio;
-    OnSize();
+    Layout();
 }
 
 void MainWindow::SetFocuslessSwitch(bool on, bool visible) {
@@ -514,7 +482,7 @@ void MainWindow::SetFocuslessSwitch(bool on, bool visible) {
     Button_SetCheck(optKeyListen_, on ? BST_CHECKED : BST_UNCHECKED);
     settingSwitch_ = false;
     ShowWindow(optKeyListen_, visible ? SW_SHOWNA : SW_HIDE);
-    OnSize();
+    Layout();
 }
 
 void MainWindow::SetQuickText(const std::wstring& text) {
@@ -539,71 +507,55 @@ std::wstring MainWindow::CommandBoxText() const {
     return text;
 }
 
-LRESULT CALLBACK MainWindow::CommandBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR, DWORD_PTR data) {
-    const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-    if (message == WM_SETTEXT) {
-        auto* self = reinterpret_cast<MainWindow*>(data);
-        try {
-            self->controller_.OnCommandBoxText(self->CommandBoxText());
-        } catch (...) {
-            // A command that fails leaves the program running; the sender is not told more.
-        }
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(box, &MainWindow::CommandBoxProc, 1);
-    }
-    return result;
-}
-
 RECT MainWindow::BoundsInTwips() const {
     RECT pixels{};
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (maximized() && GetWindowPlacement(window_, &placement)) {
+    if (maximized() && GetWindowPlacement(hwnd(), &placement)) {
         pixels = placement.rcNormalPosition;
     } else {
-        GetWindowRect(window_, &pixels);
+        GetWindowRect(hwnd(), &pixels);
     }
     return {PixelsToTwips(pixels.left), PixelsToTwips(pixels.top), PixelsToTwips(pixels.right),
             PixelsToTwips(pixels.bottom)};
 }
 
 void MainWindow::SetBoundsInTwips(int left, int top, int width, int height) {
-    SetWindowPos(window_, nullptr, TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+    SetWindowPos(hwnd(), nullptr, TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                  TwipsToPixels(height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::Maximize() { ShowWindow(window_, SW_MAXIMIZE); }
+void MainWindow::Maximize() { ShowWindow(hwnd(), SW_MAXIMIZE); }
 
-bool MainWindow::maximized() const { return IsZoomed(window_) != 0; }
+bool MainWindow::maximized() const { return IsZoomed(hwnd()) != 0; }
 
 void MainWindow::ShowAwake(bool focusNote) {
-    if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
-    SetTimer(window_, kTimer1, 60000, nullptr);
+    if (!IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_SHOW);
+    SetTimer(hwnd(), kTimer1, 60000, nullptr);
     SetAlwaysOnTop(alwaysOnTop_);
     if (focusNote) {
-        SetForegroundWindow(window_);
+        SetForegroundWindow(hwnd());
         SetFocus(text1_);
     }
 }
 
 void MainWindow::HideAsleep() {
-    KillTimer(window_, kTimer1);
-    ShowWindow(window_, SW_HIDE);
+    KillTimer(hwnd(), kTimer1);
+    ShowWindow(hwnd(), SW_HIDE);
 }
 
 void MainWindow::SetMinuteTimer(bool running) {
     if (running) {
-        SetTimer(window_, kTimer1, 60000, nullptr);
+        SetTimer(hwnd(), kTimer1, 60000, nullptr);
     } else {
-        KillTimer(window_, kTimer1);
+        KillTimer(hwnd(), kTimer1);
     }
 }
 
-bool MainWindow::shown() const { return IsWindowVisible(window_) != 0; }
+bool MainWindow::shown() const { return IsWindowVisible(hwnd()) != 0; }
 
 int MainWindow::MeasureTwips(const std::wstring& text) const {
-    win::WindowDC dc(window_);
+    win::WindowDC dc(hwnd());
     win::SelectedObject font(dc.get(), uiFont_.get());
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), text.c_str(), int(text.size()), &size);
@@ -619,11 +571,11 @@ void MainWindow::Place(HWND control, const TwipRect& rect, int offsetLeft, int o
     MoveWindow(control, left, top, std::max(0, right - left), std::max(0, bottom - top), TRUE);
 }
 
-void MainWindow::OnSize() {
-    if (!window_ || !text1_) return;
+void MainWindow::Layout() {
+    if (!hwnd() || !text1_) return;
     RECT client{}, outer{};
-    GetClientRect(window_, &client);
-    GetWindowRect(window_, &outer);
+    GetClientRect(hwnd(), &client);
+    GetWindowRect(hwnd(), &outer);
     FrameInput input;
     input.windowWidth = PixelsToTwips(outer.right - outer.left);
     input.innerWidth = PixelsToTwips(client.right);
@@ -687,7 +639,7 @@ void MainWindow::OnSize() {
     Place(treeSep_, layout_.separator, area.left, area.top);
     Place(text1_, layout_.note, area.left, area.top);
     Place(imgNote_, layout_.note, area.left, area.top);
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 RECT MainWindow::TitleRect() const {
@@ -699,29 +651,34 @@ RECT MainWindow::TitleRect() const {
 
 RECT MainWindow::StatusRect() const {
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd(), &client);
     return {TwipsToPixels(60), TwipsToPixels(layout_.statusTop), client.right - TwipsToPixels(60),
             client.bottom};
 }
 
-void MainWindow::OnPaint() {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window_, &paint);
+bool MainWindow::OnPaint() {
+    win::PaintDC paint(hwnd());
+    if (paint.get()) PaintFrame(paint.get());
+    return true;
+}
+
+void MainWindow::PaintFrame(HDC dc) {
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd(), &client);
     // Draw off screen so that resizing does not flicker.
-    HDC memory = CreateCompatibleDC(dc);
+    win::MemoryDC memoryDC(dc);
+    HDC memory = memoryDC.get();
     win::UniqueBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
     {
         win::SelectedObject selectBitmap(memory, bitmap.get());
-        FillRect(memory, &client, windowBrush_.get());
+        FillRect(memory, &client, windowColour_.brush());
         const TwipRect& area = layout_.content;
         RECT content{TwipsToPixels(area.left), TwipsToPixels(area.top), TwipsToPixels(area.right()),
                      TwipsToPixels(area.bottom())};
-        FillRect(memory, &content, noteBrush_.get());
+        FillRect(memory, &content, noteColour_.brush());
         if (barShown_) {
             RECT line{0, TwipsToPixels(frame::kLineTop), client.right,
-                      TwipsToPixels(frame::kLineTop) + std::max(2, dpi_ / 48)};
+                      TwipsToPixels(frame::kLineTop) + std::max(2, dpi_.value() / 48)};
             DrawEdge(memory, &line, EDGE_ETCHED, BF_TOP);
         }
         win::SelectedObject font(memory, uiFont_.get());
@@ -749,68 +706,65 @@ void MainWindow::OnPaint() {
         }
         BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     }
-    DeleteDC(memory);
-    EndPaint(window_, &paint);
 }
 
-LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
-    if (control == text1_ || control == quickText_) {
-        SetTextColor(dc, colours_.noteText);
-        SetBkColor(dc, colours_.noteBack);
-        return reinterpret_cast<LRESULT>(noteBrush_.get());
-    }
-    SetBkColor(dc, colours_.window);
-    return reinterpret_cast<LRESULT>(windowBrush_.get());
+std::optional<LRESULT> MainWindow::OnControlColour(UINT message, HDC dc, HWND control) {
+    if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN)
+        return std::nullopt;
+    if (control == text1_ || control == quickText_)
+        return ui::ControlColours(dc, noteColour_, colours_.noteText);
+    return ui::ControlColours(dc, windowColour_);
 }
 
-void MainWindow::OnCommand(UINT id, UINT code, HWND control) {
+bool MainWindow::OnCommand(int id, int code, HWND control) {
     (void)control;
     const bool clicked = code == BN_CLICKED;
     switch (id) {
         case kIdCommand5:
             if (clicked) ToggleTree();
-            return;
+            return true;
         case kIdCommand7:
             if (clicked) ToggleBar(true);
-            return;
+            return true;
         case kIdCommand6: {
-            if (!clicked) return;
+            if (!clicked) return true;
             RECT button{};
             GetWindowRect(command6_, &button);
             ShowMenu({button.left + TwipsToPixels(135), button.top + TwipsToPixels(135)});
-            return;
+            return true;
         }
         case kIdCommand1:
             if (clicked) controller_.OnSleepRequested();
-            return;
+            return true;
         case kIdOptKeyListen:
             if (clicked && !settingSwitch_) {
                 controller_.OnFocuslessSwitch(Button_GetCheck(optKeyListen_) == BST_CHECKED);
             }
-            return;
+            return true;
         case kIdChkTop:
             if (clicked && !settingSwitch_) SetAlwaysOnTop(Button_GetCheck(chkTop_) == BST_CHECKED);
-            return;
+            return true;
         case kIdText1:
             if (code == EN_CHANGE && noteArea_) noteArea_->OnNoteTextChanged();
-            return;
+            return true;
         case kIdCmdZnot:
             if (clicked && noteArea_) noteArea_->OnZxMenuButton();
-            return;
+            return true;
         case kIdQuickText:
             if (code == EN_CHANGE && !settingQuickText_) {
                 controller_.OnQuickTextChangedByUser(QuickText());
             }
-            return;
+            return true;
         default:
             if (id >= kIdOption0 && id < kIdOption0 + 5) {
                 if (clicked && noteArea_) noteArea_->OnOptionClicked(int(id - kIdOption0));
-                return;
+                return true;
             }
             break;
     }
     const auto action = menuActions_.find(id);
     if (action != menuActions_.end() && action->second) action->second();
+    return true;
 }
 
 void MainWindow::OnZxScroll(UINT code) {
@@ -857,7 +811,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
     if (noteArea_ && !paths.empty()) noteArea_->OnFilesDropped(paths);
 }
 
-void MainWindow::OnTimer(UINT_PTR id) {
+bool MainWindow::OnTimer(UINT_PTR id) {
     switch (id) {
         case kTimer1:
             controller_.OnMinuteTick();
@@ -865,18 +819,19 @@ void MainWindow::OnTimer(UINT_PTR id) {
         case kTmrClk:
             if (clockFirstTick_) {
                 clockFirstTick_ = false;
-                SetTimer(window_, kTmrClk, kClockPeriodMs, nullptr);
+                SetTimer(hwnd(), kTmrClk, kClockPeriodMs, nullptr);
             }
             UpdateClock();
-            OnSize();
+            Layout();
             break;
         case kTopTimer:
-            KillTimer(window_, kTopTimer);
+            KillTimer(hwnd(), kTopTimer);
             if (alwaysOnTop_) SetAlwaysOnTop(true);
             break;
         default:
             break;
     }
+    return true;
 }
 
 bool MainWindow::InDragArea(POINT client) const {
@@ -886,18 +841,18 @@ bool MainWindow::InDragArea(POINT client) const {
 
 void MainWindow::OnLeftDown(POINT client) {
     if (!InDragArea(client)) return;
-    if (maximized()) ShowWindow(window_, SW_RESTORE);
+    if (maximized()) ShowWindow(hwnd(), SW_RESTORE);
     dragging_ = true;
     GetCursorPos(&dragStart_);
-    GetWindowRect(window_, &dragWindowStart_);
-    SetCapture(window_);
+    GetWindowRect(hwnd(), &dragWindowStart_);
+    SetCapture(hwnd());
 }
 
 void MainWindow::OnMouseMove(POINT) {
     if (!dragging_ || maximized()) return;
     POINT now{};
     GetCursorPos(&now);
-    SetWindowPos(window_, nullptr, dragWindowStart_.left + now.x - dragStart_.x,
+    SetWindowPos(hwnd(), nullptr, dragWindowStart_.left + now.x - dragStart_.x,
                  dragWindowStart_.top + now.y - dragStart_.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -905,11 +860,11 @@ void MainWindow::OnMouseMove(POINT) {
 void MainWindow::OnLeftUp() {
     if (!dragging_) return;
     dragging_ = false;
-    if (GetCapture() == window_) ReleaseCapture();
+    if (GetCapture() == hwnd()) ReleaseCapture();
 }
 
 void MainWindow::OnLeftDoubleClick(POINT) {
-    ShowWindow(window_, maximized() ? SW_RESTORE : SW_MAXIMIZE);
+    ShowWindow(hwnd(), maximized() ? SW_RESTORE : SW_MAXIMIZE);
 }
 
 void MainWindow::OnRightDown(POINT client, bool ctrl) {
@@ -922,23 +877,23 @@ void MainWindow::OnRightDown(POINT client, bool ctrl) {
         return;
     }
     POINT screen = client;
-    ClientToScreen(window_, &screen);
+    ClientToScreen(hwnd(), &screen);
     ShowMenu(screen);
 }
 
-void MainWindow::OnDpiChanged(int dpi) {
-    dpi_ = dpi > 0 ? dpi : 96;
+void MainWindow::OnDpiChanged(int dpi, const RECT&) {
+    dpi_ = ui::Dpi(dpi);
     CreateFonts();
-    OnSize();
+    Layout();
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd)) return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (message.wParam == VK_APPS || (message.wParam == VK_F10 && shift)) {
         RECT bounds{};
-        GetWindowRect(window_, &bounds);
+        GetWindowRect(hwnd(), &bounds);
         ShowMenu({bounds.left + TwipsToPixels(135), bounds.top + TwipsToPixels(135)});
         return true;
     }
@@ -957,33 +912,30 @@ void MainWindow::OnSeparatorDrag(int deltaPixels) {
                                  std::max(0, layout_.content.width - 300));
     if (width <= 0) return;
     content_.ratio = double(windowWidth) / width;
-    OnSize();
+    Layout();
 }
 
-LRESULT CALLBACK MainWindow::SeparatorProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    static POINT dragFrom{};  // one separator drag at a time: the mouse is captured
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+bool MainWindow::Separator::OnMouse(UINT message, POINT, WPARAM) {
     switch (message) {
         case WM_LBUTTONDOWN:
-            GetCursorPos(&dragFrom);
-            SetCapture(window);
-            return 0;
+            GetCursorPos(&dragFrom_);
+            SetCapture(hwnd());
+            return true;
         case WM_MOUSEMOVE:
-            if (self && GetCapture() == window) {
+            if (GetCapture() == hwnd()) {
                 POINT now{};
                 GetCursorPos(&now);
-                if (now.x != dragFrom.x) {
-                    self->OnSeparatorDrag(now.x - dragFrom.x);
-                    dragFrom = now;
+                if (now.x != dragFrom_.x) {
+                    frame_.OnSeparatorDrag(now.x - dragFrom_.x);
+                    dragFrom_ = now;
                 }
             }
-            return 0;
+            return true;
         case WM_LBUTTONUP:
             ReleaseCapture();
-            return 0;
+            return true;
         default:
-            return DefWindowProcW(window, message, wParam, lParam);
+            return false;
     }
 }
 

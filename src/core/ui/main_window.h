@@ -17,6 +17,10 @@
 #include "core/frame_layout.h"
 #include "core/text_catalogue.h"
 #include "platform/handles.h"
+#include "ui/dpi.h"
+#include "ui/drawing.h"
+#include "ui/subclass.h"
+#include "ui/window.h"
 #include "window/ui/window_hooks.h"
 
 namespace vp {
@@ -81,18 +85,16 @@ struct FrameColours {
     COLORREF noteText = 16777215;  // farbe2
 };
 
-class MainWindow {
+class MainWindow : public ui::Window {
   public:
     MainWindow(HINSTANCE instance, const TextCatalogue& texts, FrameController& controller);
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
-    ~MainWindow();
+    ~MainWindow() override;
 
     static constexpr wchar_t kClassName[] = L"Vellumpad.Form1";
 
     // Creates the window hidden, at the designed size, with every control.
     bool Create();
-    HWND handle() const { return window_; }
+    HWND handle() const { return hwnd(); }
     HWND note() const { return text1_; }         // Text1: the note's edit control
     HWND tree() const { return treeV_; }         // TreeV: filled by the note tree
     HWND commandBox() const { return komTxt_; }  // KomTxt
@@ -152,10 +154,10 @@ class MainWindow {
     void SetMinuteTimer(bool running);  // Timer1: stopped while the window sleeps
     bool shown() const;
 
-    int dpi() const { return dpi_; }
-    double layoutFactor() const { return LayoutFactorForDpi(dpi_); }
-    int TwipsToPixels(int twips) const { return MulDiv(twips, dpi_, 1440); }
-    int PixelsToTwips(int pixels) const { return MulDiv(pixels, 1440, dpi_); }
+    int dpi() const { return dpi_.value(); }
+    double layoutFactor() const { return LayoutFactorForDpi(dpi_.value()); }
+    int TwipsToPixels(int twips) const { return dpi_.TwipsToPixels(twips); }
+    int PixelsToTwips(int pixels) const { return dpi_.PixelsToTwips(pixels); }
 
     // For tests: the last layout in twips.
     const FrameLayout& lastLayout() const { return layout_; }
@@ -163,17 +165,40 @@ class MainWindow {
     // Keys the message loop gives the frame first (Escape, context-menu key, Shift+F10).
     bool PreTranslate(const MSG& message);
 
-  private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK CommandBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK SeparatorProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  protected:
+    bool OnCreate() override;
+    void OnDestroy() override;
+    bool OnClose() override;
+    void OnSize(UINT kind, int width, int height) override;
+    bool OnEraseBackground(HDC) override { return true; }  // painted whole in OnPaint
+    bool OnPaint() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    std::optional<LRESULT> OnNotify(const NMHDR& header) override;
+    bool OnTimer(UINT_PTR id) override;
+    bool OnMouse(UINT message, POINT client, WPARAM keys) override;
+    std::optional<LRESULT> OnControlColour(UINT message, HDC dc, HWND control) override;
+    void OnDpiChanged(int dpi, const RECT& suggested) override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnCreateControls();
-    void OnSize();
-    void OnPaint();
-    void OnCommand(UINT id, UINT code, HWND control);
-    void OnTimer(UINT_PTR id);
+  private:
+    // The hidden owner that keeps the main window off the task bar.
+    class HiddenOwner : public ui::Window {};
+    // The bar between the tree and the note, dragged to share the width between them.
+    class Separator : public ui::Window {
+      public:
+        explicit Separator(MainWindow& frame) : frame_(frame) {}
+
+      protected:
+        bool OnMouse(UINT message, POINT client, WPARAM keys) override;
+
+      private:
+        MainWindow& frame_;
+        POINT dragFrom_{};
+    };
+
+    void Layout();
+    void PaintFrame(HDC dc);
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnZxScroll(UINT code);
     void OnDropFiles(HDROP drop);
     void OnLeftDown(POINT client);
@@ -181,8 +206,6 @@ class MainWindow {
     void OnLeftUp();
     void OnLeftDoubleClick(POINT client);
     void OnRightDown(POINT client, bool ctrl);
-    LRESULT OnControlColour(HDC dc, HWND control);
-    void OnDpiChanged(int dpi);
     void OnSeparatorDrag(int deltaPixels);
 
     void BuildMenu();
@@ -199,8 +222,9 @@ class MainWindow {
     const TextCatalogue& texts_;
     FrameController& controller_;
 
-    HWND owner_ = nullptr;  // hidden owner: keeps the window off the task bar
-    HWND window_ = nullptr;
+    HiddenOwner owner_;
+    Separator separator_{*this};
+    ui::Subclass commandBox_;  // KomTxt: every text set into it is handled at once
     HWND text1_ = nullptr, treeV_ = nullptr, treeSep_ = nullptr, imgNote_ = nullptr;
     HWND komTxt_ = nullptr, quickText_ = nullptr, copyQuickText_ = nullptr;
     HWND optKeyListen_ = nullptr, command5_ = nullptr, command7_ = nullptr, command6_ = nullptr,
@@ -220,7 +244,7 @@ class MainWindow {
     win::UniqueFont uiFont_, noteFont_;
     LOGFONTW noteLogFont_{};
     bool noteFontSet_ = false;
-    win::UniqueBrush windowBrush_, noteBrush_;
+    ui::SolidColour windowColour_, noteColour_;
     FrameColours colours_;
 
     std::wstring title_, status_, clockText_;
@@ -229,7 +253,7 @@ class MainWindow {
     bool settingQuickText_ = false, settingSwitch_ = false, escapeSleeps_ = true;
     ContentState content_;
     FrameLayout layout_;
-    int dpi_ = 96;
+    ui::Dpi dpi_;
 
     bool dragging_ = false;
     POINT dragStart_{};
