@@ -65,9 +65,11 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create() {
-    owner_.Create(
-        {kOwnerClass, 0, nullptr, nullptr},
-        {.style = WS_POPUP, .title = L"Vellumpad", .x = 0, .y = 0, .width = 0, .height = 0});
+    ui::WindowSpec ownerSpec;
+    ownerSpec.style = WS_POPUP;
+    ownerSpec.title = L"Vellumpad";
+    ownerSpec.x = ownerSpec.y = ownerSpec.width = ownerSpec.height = 0;
+    owner_.Create({kOwnerClass, 0, nullptr, nullptr}, ownerSpec);
     dpi_ = ui::Dpi::System();
     HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
     if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -243,14 +245,14 @@ bool MainWindow::OnCreate() {
                    WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                        TVS_SHOWSELALWAYS,
                    kIdTreeV, WS_EX_CLIENTEDGE);
+    ui::WindowSpec separatorSpec;
+    separatorSpec.style = WS_CHILD | WS_VISIBLE;
+    separatorSpec.x = separatorSpec.y = 0;
+    separatorSpec.width = separatorSpec.height = 10;
+    separatorSpec.parent = hwnd();
+    separatorSpec.childId = kIdTreeSep;
     separator_.Create({kSeparatorClass, 0, GetSysColorBrush(COLOR_BTNFACE), IDC_SIZEWE},
-                      {.style = WS_CHILD | WS_VISIBLE,
-                       .x = 0,
-                       .y = 0,
-                       .width = 10,
-                       .height = 10,
-                       .parent = hwnd(),
-                       .childId = kIdTreeSep});
+                      separatorSpec);
     treeSep_ = separator_.hwnd();
     text1_ = child(L"EDIT", L"",
                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
@@ -716,7 +718,8 @@ std::optional<LRESULT> MainWindow::OnControlColour(UINT message, HDC dc, HWND co
     return ui::ControlColours(dc, windowColour_);
 }
 
-bool MainWindow::OnCommand(int id, int code, HWND control) {
+bool MainWindow::OnCommand(int commandId, int notifyCode, HWND control) {
+    const UINT id = static_cast<UINT>(commandId), code = static_cast<UINT>(notifyCode);
     (void)control;
     const bool clicked = code == BN_CLICKED;
     switch (id) {
