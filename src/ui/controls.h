@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/dpi.h"
+#include "ui/window.h"
 
 namespace vp::ui {
 
@@ -24,6 +25,10 @@ struct ControlSpec {
 HWND AddControl(HWND parent, const ControlSpec& spec, const Dpi& dpi, HFONT font);
 // Moves a control to a place given at 96 DPI.
 void PlaceControl(HWND control, const Dpi& dpi, int x, int y, int width, int height);
+
+// Sizes spec's window for a client area of clientWidth x clientHeight pixels (its frame from
+// spec's styles) and puts it in the middle of the work area.
+void CentreOnWorkArea(WindowSpec& spec, int clientWidth, int clientHeight);
 
 // Items of a dialog or window by control id.
 inline HWND Item(HWND parent, int id) { return GetDlgItem(parent, id); }

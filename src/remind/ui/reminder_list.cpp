@@ -36,23 +36,15 @@ void ReminderListWindow::ShowModal(HWND owner, int editSlot) {
 bool ReminderListWindow::Create(HWND owner) {
     dpi_ = ui::Dpi::System();
     font_ = ui::CreateMessageFont(dpi_);
-    RECT frame{0, 0, dpi_.Scale(420), dpi_.Scale(300)};
-    // Not clipping children: the group box around the list leaves its inside to the window.
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     ui::WindowSpec spec;
     // The list appears above the main window, which is always on top.
     spec.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
-    spec.style = style;
+    // Not clipping children: the group box around the list leaves its inside to the window.
+    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const std::wstring title = env_.texts.GetText(133);
     spec.title = title;
-    spec.width = frame.right - frame.left;
-    spec.height = frame.bottom - frame.top;
-    spec.x = work.left + (work.right - work.left - spec.width) / 2;
-    spec.y = work.top + (work.bottom - work.top - spec.height) / 2;
     spec.parent = owner;
+    ui::CentreOnWorkArea(spec, dpi_.Scale(420), dpi_.Scale(300));
     if (!ui::Window::Create({kClassName, 0, GetSysColorBrush(COLOR_BTNFACE)}, spec)) return false;
 
     const auto add = [&](const wchar_t* cls, int id, const std::wstring& text, DWORD style, int x,

@@ -93,21 +93,13 @@ bool ReminderWizard::Create(HWND owner) {
     font_ = ui::CreateMessageFont(dpi_);
     headingFont_ = ui::CreateMessageFont(dpi_, true);
 
-    RECT frame{0, 0, dpi_.Scale(540), dpi_.Scale(430)};
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     ui::WindowSpec spec;
     spec.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
-    spec.style = style;
+    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const std::wstring title = Text(139);
     spec.title = title;
-    spec.width = frame.right - frame.left;
-    spec.height = frame.bottom - frame.top;
-    spec.x = work.left + (work.right - work.left - spec.width) / 2;
-    spec.y = work.top + (work.bottom - work.top - spec.height) / 2;
     spec.parent = owner;
+    ui::CentreOnWorkArea(spec, dpi_.Scale(540), dpi_.Scale(430));
     if (!ui::Window::Create({kClassName, 0, GetSysColorBrush(COLOR_BTNFACE)}, spec)) return false;
 
     // 96-DPI pixels.
