@@ -294,9 +294,11 @@ void App::ReadSettings() {
             font.lfItalic = settings_->ReadFontItalic().value_or(false);
             font.lfCharSet = static_cast<BYTE>(settings_->ReadFontCharset());
             lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
-            form1_->SetNoteFont(font);
+            form1_->SetNoteFont(font, *size);
         }
         form1_->SetClockShown(settings_->ReadClock());
+        form1_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
+        noteLockedAtStart_ = settings_->ReadNoteLocked();
     });
     Guarded([&] {
         std::string bytes;
@@ -645,6 +647,7 @@ void App::Exit() {
         Unload();
     } else {
         state_.shutdownExit = true;
+        form1_->SetAlwaysOnTop(form1_->alwaysOnTop());
     }
 }
 
@@ -653,6 +656,7 @@ bool App::OnExitRequested(bool windowsEnding) {
     state_.shutdownExit = windowsEnding;
     if (!QueryUnload()) {
         state_.shutdownExit = true;
+        form1_->SetAlwaysOnTop(form1_->alwaysOnTop());
         return false;
     }
     Unload();
@@ -662,9 +666,9 @@ bool App::OnExitRequested(bool windowsEnding) {
 bool App::QueryUnload() {
     const int shownNote = note_->ShownNote();
     note_->Select();
-    form1_->SetAlwaysOnTop(false);
+    // Out of the topmost layer while the questions are asked; the setting (`vor`) stays.
+    form1_->LeaveTopmostLayer();
     SetTimer(form1_->handle(), 3, 10000, nullptr);  // the always-on-top repair, in 10 seconds
-    form1_->SetAlwaysOnTop(false);
     Guarded([&] {
         for (int n = 2; n <= 6; ++n) {
             const std::wstring file = form1_->RecentFile(n);
@@ -804,6 +808,15 @@ void App::WriteWindowState() {
     store_.Set(L"height", std::to_wstring(bounds.bottom - bounds.top));
     store_.Set(L"Leist", std::to_wstring(form1_->layoutMode()));
     store_.Set(L"vor", form1_->alwaysOnTop() ? L"1" : L"0");
+    const LOGFONTW& font = form1_->noteFont();
+    settings_->WriteFontSize(form1_->noteFontPoints());
+    store_.Set(L"fNam", font.lfFaceName);
+    settings_->WriteSwitch(L"fBold", font.lfWeight >= FW_BOLD);
+    settings_->WriteSwitch(L"fItal", font.lfItalic != 0);
+    settings_->WriteNumber(L"fChar", font.lfCharSet);
+    // Nothing can lock the note yet: a lock stored by an earlier version is kept as it was.
+    settings_->WriteSwitch(L"fLocked", note_->Locked() || noteLockedAtStart_);
+    settings_->WriteSwitch(L"laut", form1_->volumeKeysChecked());
     settings_->WriteSeparatorRatio(form1_->separatorRatio());
 }
 

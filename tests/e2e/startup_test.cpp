@@ -240,4 +240,70 @@ TEST_F(Startup, UnsavedNoteIsKeptWhenWindowsEndsAndRestoredNextTime) {
     EXPECT_FALSE(FileExists(notes_ + L"\\quicktmp.$$$"));
 }
 
+bool Topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// The exit questions take the window out of the topmost layer for a while; that must change
+// neither the setting written at exit nor the window after a cancelled exit or the next wake.
+TEST_F(Startup, AlwaysOnTopSurvivesACancelledExitAnExitAndTheNextWake) {
+    PrepareStore(true);
+    WriteValue(L"vor", L"1");
+    {
+        Program program;
+        ASSERT_TRUE(WaitFor([&] { return IsWindow(CommandBox()); }));
+        HWND main = program.MainWindow();
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != 0; }));
+        HWND note = NoteOf(main);
+        SendMessageW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"keep me"));
+        SendMessageW(note, EM_SETMODIFY, TRUE, 0);
+        HWND box = CommandBox();
+        std::thread sender([box] { Send(box, "yVP4/beend", 60000); });
+        HWND question = program.WaitForBox(20000);
+        ASSERT_NE(question, nullptr);
+        Press(question, IDCANCEL);
+        sender.join();
+        EXPECT_FALSE(program.Ended(500));
+        EXPECT_TRUE(WaitFor([&] { return Topmost(main); }, 3000)) << "not on top after Cancel";
+        ExitThroughCommandBox(program);
+    }
+    EXPECT_EQ(L"1", ReadValue(L"vor"));
+
+    WriteValue(L"StartNoSleep", L"0");
+    Program program;
+    ASSERT_TRUE(WaitFor([&] { return IsWindow(CommandBox()); }));
+    HWND main = program.MainWindow();
+    Sleep(500);
+    ASSERT_FALSE(IsWindowVisible(main)) << "expected to sleep after start";
+    const std::wstring file = notes_ + L"\\wake.txt";
+    WriteFileBytes(file, "wake up");
+    Program second(L"\"" + file + L"\"");
+    EXPECT_TRUE(second.Ended(15000));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != 0; }));
+    EXPECT_TRUE(Topmost(main)) << "not on top after the wake";
+    ExitThroughCommandBox(program);
+    EXPECT_EQ(L"1", ReadValue(L"vor"));
+}
+
+// Exit writes the note font, the lock and the volume switch as the window holds them: what
+// start-up read comes back unchanged, and what was missing is written from the window.
+TEST_F(Startup, ExitWritesTheNoteFontLockAndVolumeSwitch) {
+    PrepareStore(true);
+    WriteValue(L"fNam", L"Courier New");
+    WriteValue(L"fSize", L"12.5");
+    WriteValue(L"fBold", L"1");
+    WriteValue(L"fLocked", L"1");
+    WriteValue(L"laut", L"1");
+    {
+        Program program;
+        ASSERT_TRUE(WaitFor([&] { return IsWindow(CommandBox()); }));
+        ExitThroughCommandBox(program);
+    }
+    EXPECT_EQ(L"Courier New", ReadValue(L"fNam"));
+    EXPECT_EQ(L"12.5", ReadValue(L"fSize"));
+    EXPECT_EQ(L"1", ReadValue(L"fBold"));
+    EXPECT_EQ(L"0", ReadValue(L"fItal"));
+    EXPECT_NE(L"<missing>", ReadValue(L"fChar"));
+    EXPECT_EQ(L"1", ReadValue(L"fLocked"));
+    EXPECT_EQ(L"1", ReadValue(L"laut"));
+}
+
 }  // namespace

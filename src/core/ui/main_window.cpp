@@ -398,8 +398,9 @@ void MainWindow::SetColours(const FrameColours& colours) {
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void MainWindow::SetNoteFont(const LOGFONTW& font) {
+void MainWindow::SetNoteFont(const LOGFONTW& font, double points) {
     noteLogFont_ = font;
+    noteFontPoints_ = points;
     noteFontSet_ = true;
     noteFont_.reset(CreateFontIndirectW(&noteLogFont_));
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(noteFont_.get()), TRUE);
@@ -414,6 +415,16 @@ void MainWindow::SetAlwaysOnTop(bool on) {
     settingSwitch_ = true;
     Button_SetCheck(chkTop_, on ? BST_CHECKED : BST_UNCHECKED);
     settingSwitch_ = false;
+}
+
+bool MainWindow::volumeKeysChecked() const { return Button_GetCheck(chkVol_) == BST_CHECKED; }
+
+void MainWindow::SetVolumeKeysChecked(bool on) {
+    Button_SetCheck(chkVol_, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void MainWindow::LeaveTopmostLayer() {
+    SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainWindow::SetTaskbarButton(bool shown) {

@@ -123,8 +123,17 @@ class MainWindow : public ui::Window {
     void SetStatus(const std::wstring& text);  // Stat
     void SetColours(const FrameColours& colours);
     const FrameColours& colours() const { return colours_; }
-    void SetNoteFont(const LOGFONTW& font);  // sizes in points * 10 via lfHeight as given
+    // The font of Text1 and QuickText; points is its size as stored (lfHeight is rounded).
+    void SetNoteFont(const LOGFONTW& font, double points);
+    const LOGFONTW& noteFont() const { return noteLogFont_; }
+    double noteFontPoints() const { return noteFontPoints_; }
+    // ChkVol, the volume hotkeys switch.
+    bool volumeKeysChecked() const;
+    void SetVolumeKeysChecked(bool on);
     void SetAlwaysOnTop(bool on);
+    // Out of the topmost layer for a while (the exit questions), the setting unchanged: the
+    // top timer or SetAlwaysOnTop(alwaysOnTop()) puts the window back.
+    void LeaveTopmostLayer();
     bool alwaysOnTop() const { return alwaysOnTop_; }
     void SetTaskbarButton(bool shown);
     void SetStatusLineShown(bool shown);
@@ -245,6 +254,7 @@ class MainWindow : public ui::Window {
     LOGFONTW noteLogFont_{};
     bool noteFontSet_ = false;
     ui::SolidColour windowColour_, noteColour_;
+    double noteFontPoints_ = 10;
     FrameColours colours_;
 
     std::wstring title_, status_, clockText_;
