@@ -424,7 +424,7 @@ void MainWindow::SetVolumeKeysChecked(bool on) {
 }
 
 void MainWindow::LeaveTopmostLayer() {
-    SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainWindow::SetTaskbarButton(bool shown) {
