@@ -41,19 +41,19 @@ inline std::wstring Text(HWND window) {
 // loop runs.
 inline std::wstring g_boxText;
 inline int g_boxes = 0;
+// A named CALLBACK function, not a lambda: a lambda converts only to the default calling
+// convention, which is not the 32-bit build's stdcall.
+inline BOOL CALLBACK AnswerOneBox(HWND window, LPARAM) {
+    wchar_t cls[32] = {};
+    GetClassNameW(window, cls, 32);
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    g_boxText = Text(GetDlgItem(window, 0xFFFF));
+    ++g_boxes;
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
 inline void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            wchar_t cls[32] = {};
-            GetClassNameW(window, cls, 32);
-            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-            g_boxText = Text(GetDlgItem(window, 0xFFFF));
-            ++g_boxes;
-            PostMessageW(window, WM_COMMAND, IDOK, 0);
-            return FALSE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), &AnswerOneBox, 0);
 }
 
 class ToolWindows : public ::testing::Test {
