@@ -7,7 +7,7 @@ PACKAGES := cmake make g++ libgtest-dev libgmock-dev googletest g++-mingw-w64-x8
             g++-mingw-w64-i686 mingw-w64-tools wine wine64 xvfb xauth x11-apps imagemagick \
             clang libclang-rt-14-dev ccache \
             libz-mingw-w64-dev zlib1g-dev libboost1.81-dev nsis p7zip-full zip unzip netcat-openbsd \
-            libwine-dev
+            libwine-dev python3
 
 # ccache keys on paths relative to the tree, so every work tree of the repo shares one cache.
 export CCACHE_BASEDIR := $(CURDIR)
