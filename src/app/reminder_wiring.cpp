@@ -28,7 +28,12 @@ MainWindowHooks ReminderWiring::Hooks() {
         const NoteColours colours = app_.settings().ReadColours();
         return AlertColours{colours.window, colours.noteBackground, colours.noteText};
     };
-    hooks.wake = [this](bool) { app_.Wake(true); };
+    hooks.wake = [this](bool atStart) {
+        // A load task at start keeps the window awake: start-up would otherwise put it to
+        // sleep over the note just shown.
+        if (atStart) app_.state().noSleepAtStart = true;
+        app_.Wake(true);
+    };
     hooks.selectNoteButton = [this](int button) {
         NoteSwitch* notes = notes_ ? notes_->noteSwitch() : nullptr;
         if (!notes) {
@@ -56,6 +61,11 @@ MainWindowHooks ReminderWiring::Hooks() {
         note.SetText(L"");
         note.SetChanged(false);
         return true;
+    };
+    hooks.openEncryptedNote = [this](const std::wstring& path) {
+        if (NoteFileCommands* files = notes_ ? notes_->fileCommands() : nullptr) {
+            files->OpenEncryptedFile(path);
+        }
     };
     hooks.loadIntoMainNote = [this](const std::wstring& path, const std::string&) {
         app_.mainNote().Select();

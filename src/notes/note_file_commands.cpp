@@ -448,6 +448,13 @@ void NoteFileCommands::Replace(std::wstring_view text, std::wstring_view caption
     notes_.SetMainCaption(caption);
 }
 
+bool NoteFileCommands::OpenEncryptedFile(std::wstring_view path) {
+    Select();
+    if (notes_.current() != kMainNote || !OpenEncrypted(path)) return false;
+    SetStatus(T(628, kGerman628) + std::to_wstring(Text().size()) + T(629, kGerman629));
+    return true;
+}
+
 bool NoteFileCommands::OpenEncrypted(std::wstring_view path) {
     DecryptFileResult result;
     if (encrypted_) result = encrypted_->Open(path);

@@ -125,6 +125,10 @@ class NoteFileCommands : public MainNote {
     // status line; silentErrors: show no error. True when the note was loaded.
     bool OpenFileIntoText(std::wstring_view path, bool quiet, bool silentErrors);
 
+    // Decrypts a ".vcd" file into the main note, shown first (a reminder's load task, after
+    // its New). False when it was not opened; the status line says why.
+    bool OpenEncryptedFile(std::wstring_view path);
+
     // The save-changes question before the main note is replaced: asked only when it is
     // modified and not empty or " ". False when the user cancelled or the save failed.
     bool AskSaveChanges();

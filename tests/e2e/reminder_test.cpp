@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "notes/note_cipher.h"
 #include "support/e2e_support.h"
 
 #include <chrono>
@@ -92,6 +93,34 @@ TEST_F(ReminderEndToEnd, LoadTaskShowsTheSideNoteItNames) {
     EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kText1)) == L"note five"; }))
         << TextOf(GetDlgItem(main, kText1));
     EXPECT_EQ(TextOf(GetDlgItem(main, kTxtZnot)), L"5");
+}
+
+// An encrypted file: the task's New, then the password dialog, then the text in the main note;
+// and the window stays awake after start-up although the store asks for sleep.
+TEST_F(ReminderEndToEnd, LoadTaskOpensAnEncryptedFileIntoTheMainNote) {
+    WriteValue(kKey, L"StartNoSleep", L"0");
+    const std::wstring file = notes_ + L"\\letter.vcd";
+    WriteFileBytes(file, vp::BuildFormat1File("Dear diary", 7));
+    StartTask(L"VLAD" + file);
+    Program program;
+    ASSERT_TRUE(program.started());
+    // A format-1 file asks for its number in the number box; the word boxes stay hidden.
+    constexpr int kNumberBox = 105, kWordBox = 106;
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = program.Window(L"#32770", true);
+        return dialog && IsWindowVisible(GetDlgItem(dialog, kNumberBox));
+    })) << "no password dialog with the number box";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kWordBox)));
+    SetWindowTextW(GetDlgItem(dialog, kNumberBox), L"7");
+    Press(dialog, IDOK);
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    constexpr int kText1 = 100;
+    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kText1)) == L"Dear diary"; }))
+        << TextOf(GetDlgItem(main, kText1));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(IsWindowVisible(main)) << "start-up put the window to sleep over the note";
 }
 
 }  // namespace
