@@ -1,12 +1,11 @@
-// Throughput of format 3 (two RC4 passes and the filler) on a 10 MB text, against a plain
-// memory copy of the same bytes measured in the same run.
-#include <algorithm>
-#include <chrono>
+// Throughput of format 3 (two RC4 passes and the filler) on a 10 MB text, against two bare RC4
+// passes over the same bytes written as a tight loop here: a byte-serial cipher's own limit.
+#include <array>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 
+#include "bench_timing.h"
 #include "notes/note_cipher.h"
 
 namespace {
@@ -14,30 +13,37 @@ namespace {
 class BenchRandom : public vp::RandomSource {
   public:
     bool Fill(std::span<uint8_t> buffer) override {
-        for (uint8_t& byte : buffer) byte = static_cast<uint8_t>(engine_());
+        bytes_.Fill(buffer);
         return true;
     }
 
   private:
-    std::mt19937 engine_{1};
+    vp::bench::SeededBytes bytes_{1};
 };
 
-template <typename Work>
-double BestSeconds(int runs, Work work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+// The textbook cipher: key schedule, then one XOR per byte.
+void BareRc4(const std::string& key, std::string& bytes) {
+    std::array<uint8_t, 256> s;
+    for (int i = 0; i < 256; ++i) s[i] = static_cast<uint8_t>(i);
+    uint8_t j = 0;
+    for (int i = 0; i < 256; ++i) {
+        j = static_cast<uint8_t>(j + s[i] + static_cast<uint8_t>(key[i % key.size()]));
+        std::swap(s[i], s[j]);
     }
-    return best;
+    uint8_t a = 0, b = 0;
+    for (char& byte : bytes) {
+        a = static_cast<uint8_t>(a + 1);
+        b = static_cast<uint8_t>(b + s[a]);
+        std::swap(s[a], s[b]);
+        byte = static_cast<char>(byte ^ s[static_cast<uint8_t>(s[a] + s[b])]);
+    }
 }
 
 }  // namespace
 
 int main() {
     constexpr std::size_t kSize = 10 * 1024 * 1024;
+    constexpr double kGoal = 1.5;
     std::string text(kSize, '\0');
     std::mt19937 engine(3);
     for (char& ch : text) ch = static_cast<char>(32 + engine() % 95);
@@ -45,31 +51,35 @@ int main() {
     const vp::SecureBytes key(password.begin(), password.end());
     BenchRandom random;
 
-    std::string copy(kSize, '\0');
+    std::string bare;
     volatile char sink = 0;
-    const double copySeconds = BestSeconds(7, [&] {
-        std::memcpy(copy.data(), text.data(), kSize);
-        sink = sink + copy[kSize / 2];
+    const double bareSeconds = vp::bench::BestSeconds(5, [&] {
+        bare = text;
+        BareRc4(password, bare);
+        BareRc4("yrettab esroh tcerroc", bare);
+        sink = sink + bare[kSize / 2];
     });
 
-    std::string cipher;
-    const double encryptSeconds = BestSeconds(3, [&] {
-        cipher = vp::EncryptFormat3(text, key, vp::CipherSettings::kDefaultKeySuffix, random);
+    std::string file;
+    const double encryptSeconds = vp::bench::BestSeconds(5, [&] {
+        file = *vp::BuildFormat3File(text, key, vp::CipherSettings::kDefaultKeySuffix, random);
     });
     std::string plain;
-    const double decryptSeconds = BestSeconds(
-        3, [&] { plain = vp::DecryptFormat3(cipher, key, vp::CipherSettings::kDefaultKeySuffix); });
+    const double decryptSeconds = vp::bench::BestSeconds(5, [&] {
+        plain = vp::DecryptFormat3File(file, key, vp::CipherSettings::kDefaultKeySuffix);
+    });
     if (plain != text) {
         std::printf("format 3 round trip FAILED\n");
         return 1;
     }
 
     const double mb = static_cast<double>(kSize) / (1024.0 * 1024.0);
-    std::printf("memory copy   10 MB: %8.2f ms (%8.0f MB/s)\n", copySeconds * 1e3,
-                mb / copySeconds);
-    std::printf("format 3 encrypt   : %8.2f ms (%8.0f MB/s)  ratio %.1fx the copy\n",
-                encryptSeconds * 1e3, mb / encryptSeconds, encryptSeconds / copySeconds);
-    std::printf("format 3 decrypt   : %8.2f ms (%8.0f MB/s)  ratio %.1fx the copy\n",
-                decryptSeconds * 1e3, mb / decryptSeconds, decryptSeconds / copySeconds);
+    std::printf("10 MB: bare RC4 x2 %.0f MB/s, format 3 encrypt %.0f MB/s, decrypt %.0f MB/s\n",
+                mb / bareSeconds, mb / encryptSeconds, mb / decryptSeconds);
+    // A missed goal is printed; it does not fail the run.
+    vp::bench::PrintRatio("format 3 file, encrypt 10 MB", encryptSeconds * 1e3,
+                          "two bare RC4 passes", bareSeconds * 1e3, kGoal);
+    vp::bench::PrintRatio("format 3 file, decrypt 10 MB", decryptSeconds * 1e3,
+                          "two bare RC4 passes", bareSeconds * 1e3, kGoal);
     return 0;
 }

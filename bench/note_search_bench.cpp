@@ -1,8 +1,6 @@
 // Search through all notes: 999 side notes of 4 KB each, the word only in the last one,
 // against a plain byte search (memchr and memcmp, as memmem does) over the same bytes in the
 // same run. The notes are decoded from their ANSI bytes as a search reads them from disk.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -10,21 +8,12 @@
 #include <vector>
 
 #include "base/cp1252_codec.h"
+#include "bench_timing.h"
 #include "search/note_search.h"
 
 namespace {
 
-template <typename Work>
-double BestSeconds(int runs, Work work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
+using vp::bench::BestSeconds;
 
 const char* PlainFind(const std::string& haystack, const std::string& needle) {
     const char* at = haystack.data();
@@ -95,10 +84,10 @@ int main() {
         std::printf("note search FAILED\n");
         return 1;
     }
-    std::printf("plain byte search over %d notes of 4 KB: %8.2f ms\n", kNotes, plainSeconds * 1e3);
-    std::printf("all notes, ignoring case          : %8.2f ms  ratio %.1fx (goal <= 3)\n",
-                caseless * 1e3, caseless / plainSeconds);
-    std::printf("all notes, regular expression     : %8.2f ms  ratio %.1fx\n", regex * 1e3,
-                regex / plainSeconds);
+    std::printf("search for a word only in the last of %d notes of 4 KB\n", kNotes);
+    vp::bench::PrintRatio("all notes, ignoring case", caseless * 1e3, "plain byte search",
+                          plainSeconds * 1e3, 3.0);
+    vp::bench::PrintRatio("all notes, regular expression", regex * 1e3, "plain byte search",
+                          plainSeconds * 1e3, 0);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "notes/note_cipher.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -65,24 +66,85 @@ CipherSettings CipherSettings::Load(SettingsStore& store) {
     return settings;
 }
 
+namespace {
+
+// The RC4 key stream, applied in pieces so that format 3 can write straight into the buffer it
+// returns: a 10 MB note then costs one allocation instead of four copies.
+class Rc4Stream {
+  public:
+    explicit Rc4Stream(std::span<const uint8_t> key) {
+        for (int i = 0; i < 256; ++i) state_[i] = static_cast<uint8_t>(i);
+        uint8_t j = 0;
+        for (std::size_t i = 0; i < 256; ++i) {
+            j = static_cast<uint8_t>(j + state_[i] + key[i % key.size()]);
+            std::swap(state_[i], state_[j]);
+        }
+    }
+    ~Rc4Stream() { SecureZero(state_.data(), state_.size()); }
+    Rc4Stream(const Rc4Stream&) = delete;
+    Rc4Stream& operator=(const Rc4Stream&) = delete;
+
+    // out[k] = in[k] XOR the next key byte; in and out may be the same bytes.
+    void Apply(const char* in, char* out, std::size_t count) {
+        uint8_t a = a_, b = b_;
+        for (std::size_t k = 0; k < count; ++k) {
+            a = static_cast<uint8_t>(a + 1);
+            b = static_cast<uint8_t>(b + state_[a]);
+            std::swap(state_[a], state_[b]);
+            out[k] = static_cast<char>(static_cast<uint8_t>(in[k]) ^
+                                       state_[static_cast<uint8_t>(state_[a] + state_[b])]);
+        }
+        a_ = a;
+        b_ = b;
+    }
+
+  private:
+    std::array<uint8_t, 256> state_;
+    uint8_t a_ = 0, b_ = 0;
+};
+
+// Format 3 of text appended to out. False (out unchanged) when the random source fails.
+bool AppendFormat3(std::string& out, std::string_view text, std::span<const uint8_t> key,
+                   std::string_view keySuffix, RandomSource& random) {
+    const std::size_t fillers = Format3FillerCount(key.size());
+    const bool withFiller = 5 * fillers < text.size();
+    const std::size_t base = out.size();
+    const std::size_t head = withFiller ? 4 * fillers : text.size();
+    out.resize(base + text.size() + (withFiller ? fillers : 0));
+    char* cipher = out.data() + base;
+    Rc4Stream first(key);
+    first.Apply(text.data(), cipher, head);
+    if (withFiller) {
+        // Codes 65..121 drawn uniformly: 57 values, bytes at or above 4 * 57 are thrown away.
+        char* filler = cipher + head;
+        std::size_t drawn = 0;
+        std::array<uint8_t, 64> pool{};
+        std::size_t used = pool.size();
+        while (drawn < fillers) {
+            if (used == pool.size()) {
+                if (!random.Fill(pool)) {
+                    SecureZero(cipher, out.size() - base);
+                    out.resize(base);
+                    return false;
+                }
+                used = 0;
+            }
+            const uint8_t byte = pool[used++];
+            if (byte < 4 * 57) filler[drawn++] = static_cast<char>(65 + byte % 57);
+        }
+        SecureZero(pool.data(), pool.size());
+        first.Apply(text.data() + head, filler + fillers, text.size() - head);
+    }
+    const SecureBytes second = SecondKey(key, keySuffix);
+    Rc4Stream(second).Apply(cipher, cipher, out.size() - base);
+    return true;
+}
+
+}  // namespace
+
 void Rc4Apply(std::span<const uint8_t> key, std::string& bytes) {
     if (key.empty()) return;  // callers refuse empty passwords; never divide by zero here
-    std::array<uint8_t, 256> state;
-    for (int i = 0; i < 256; ++i) state[i] = static_cast<uint8_t>(i);
-    uint8_t j = 0;
-    for (std::size_t i = 0; i < 256; ++i) {
-        j = static_cast<uint8_t>(j + state[i] + key[i % key.size()]);
-        std::swap(state[i], state[j]);
-    }
-    uint8_t a = 0, b = 0;
-    for (char& byte : bytes) {
-        a = static_cast<uint8_t>(a + 1);
-        b = static_cast<uint8_t>(b + state[a]);
-        std::swap(state[a], state[b]);
-        byte = static_cast<char>(static_cast<uint8_t>(byte) ^
-                                 state[static_cast<uint8_t>(state[a] + state[b])]);
-    }
-    SecureZero(state.data(), state.size());
+    Rc4Stream(key).Apply(bytes.data(), bytes.data(), bytes.size());
 }
 
 std::string XorWithKey(std::string_view text, std::span<const uint8_t> key) {
@@ -95,31 +157,9 @@ std::string XorWithKey(std::string_view text, std::span<const uint8_t> key) {
 
 std::string EncryptFormat3(std::string_view text, std::span<const uint8_t> key,
                            std::string_view keySuffix, RandomSource& random) {
-    if (text.empty() || key.empty()) return {};
-    std::string data(text);
-    Rc4Apply(key, data);
-    const std::size_t fillers = Format3FillerCount(key.size());
-    if (5 * fillers < data.size()) {
-        // Codes 65..121 drawn uniformly: 57 values, bytes at or above 4 * 57 are thrown away.
-        std::string filler;
-        std::array<uint8_t, 64> pool{};
-        std::size_t used = pool.size();
-        while (filler.size() < fillers) {
-            if (used == pool.size()) {
-                if (!random.Fill(pool)) {
-                    WipeString(data);
-                    return {};
-                }
-                used = 0;
-            }
-            uint8_t byte = pool[used++];
-            if (byte < 4 * 57) filler.push_back(static_cast<char>(65 + byte % 57));
-        }
-        SecureZero(pool.data(), pool.size());
-        data.insert(4 * fillers, filler);
-    }
-    SecureBytes second = SecondKey(key, keySuffix);
-    Rc4Apply(second, data);
+    std::string data;
+    if (text.empty() || key.empty()) return data;
+    AppendFormat3(data, text, key, keySuffix, random);
     return data;
 }
 
@@ -129,11 +169,24 @@ std::string DecryptFormat3(std::string_view data, std::span<const uint8_t> key,
     // bytes rather than two of the ciphertext.
     if (data.ends_with(kLineEnd)) data.remove_suffix(kLineEnd.size());
     if (data.empty() || key.empty()) return {};
-    std::string result(data);
-    SecureBytes second = SecondKey(key, keySuffix);
-    Rc4Apply(second, result);
     const std::size_t fillers = Format3FillerCount(key.size());
-    if (5 * fillers < result.size()) result.erase(4 * fillers, fillers);
+    const bool withFiller = 5 * fillers < data.size();
+    const std::size_t head = withFiller ? 4 * fillers : data.size();
+    std::string result(data.size() - (withFiller ? fillers : 0), '\0');
+    // The second key runs over the filler too; its plain bytes are dropped on the way.
+    const SecureBytes secondKey = SecondKey(key, keySuffix);
+    Rc4Stream second(secondKey);
+    second.Apply(data.data(), result.data(), head);
+    if (withFiller) {
+        std::array<char, 64> dropped;
+        for (std::size_t done = 0; done < fillers;) {
+            const std::size_t count = std::min(dropped.size(), fillers - done);
+            second.Apply(data.data() + head + done, dropped.data(), count);
+            done += count;
+        }
+        SecureZero(dropped.data(), dropped.size());
+        second.Apply(data.data() + head + fillers, result.data() + head, result.size() - head);
+    }
     Rc4Apply(key, result);
     return result;
 }
@@ -165,10 +218,10 @@ std::optional<std::string> BuildFormat2File(std::string_view text, std::span<con
 std::optional<std::string> BuildFormat3File(std::string_view text, std::span<const uint8_t> key,
                                             std::string_view keySuffix, RandomSource& random) {
     if (key.empty()) return std::nullopt;
-    std::string cipher = EncryptFormat3(text, key, keySuffix, random);
-    if (cipher.empty() && !text.empty()) return std::nullopt;
-    std::string file = "VellumpadVcd3";
-    file += cipher;
+    std::string file;
+    file.reserve(kVcdMarkerLength + text.size() + Format3FillerCount(key.size()) + kLineEnd.size());
+    file = "VellumpadVcd3";
+    if (!text.empty() && !AppendFormat3(file, text, key, keySuffix, random)) return std::nullopt;
     file += kLineEnd;
     return file;
 }
