@@ -31,6 +31,20 @@ inline double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The median of `runs` runs of work, in seconds: for file work, where one slow disk flush
+// should not decide the figure and one lucky cache hit should not either.
+template <typename Work>
+double MedianSeconds(int runs, Work work) {
+    std::vector<double> took;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        took.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Median(took);
+}
+
 // Random bytes from a fixed seed, so every run encrypts the same data.
 class SeededBytes {
   public:

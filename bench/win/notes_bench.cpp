@@ -1,12 +1,13 @@
 // Notes: building the tree of 999 side notes at start, switching between two 1 MB notes and
-// the autosave pass, each against plain file reads and writes of the same data in this run.
+// the autosave pass, each against plain file work of the same data in this run. The switch
+// and the autosave write durably (temp file, flush, replace), so their baselines do too: the
+// ratio shows only our own overhead.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 
+#include "../bench_timing.h"
 #include "core/memory_store.h"
 #include "notes/note_files.h"
 #include "notes/note_switch.h"
@@ -17,12 +18,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Millis(const std::function<void()>& work, int rounds) {
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+template <typename Work>
+double Millis(Work work, int rounds) {
+    return vp::bench::MedianSeconds(rounds, work) * 1e3;
 }
 
 class Texts : public vp::NoteTexts {
@@ -62,6 +60,19 @@ void PlainWrite(const std::wstring& path, const std::string& bytes) {
     CloseHandle(file);
 }
 
+// The same durability the notes get: a temporary file written and flushed, then moved over
+// the old one.
+void DurableWrite(const std::wstring& path, const std::string& bytes) {
+    const std::wstring temp = path + L".tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    FlushFileBuffers(file);
+    CloseHandle(file);
+    MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 std::string PlainRead(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
@@ -72,10 +83,7 @@ std::string PlainRead(const std::wstring& path) {
     return data;
 }
 
-void Report(const char* what, double ours, const char* baseline, double plain) {
-    std::printf("%-40s %9.3f ms   %-34s %9.3f ms   ratio %6.2f\n", what, ours, baseline, plain,
-                plain > 0 ? ours / plain : 0.0);
-}
+using vp::bench::PrintRatio;
 
 }  // namespace
 
@@ -119,7 +127,8 @@ int main() {
             for (int n = 1; n <= 999; ++n) PlainRead(vp::InternalNoteFilePath(folder, n));
         },
         3);
-    Report("tree build + notes menu (999 entries)", build, "plain read of the 999 files", readAll);
+    PrintRatio("tree build + notes menu (999 entries)", build, "plain read of the 999 files",
+               readAll, 0);
 
     const std::string big(1 << 20, 'b');
     files.WriteAtomic(vp::InternalNoteFilePath(folder, 5), big);
@@ -139,27 +148,28 @@ int main() {
     const std::wstring plainBig = folder + L"\\plain.big";
     const double plainSwitch = Millis(
         [&] {
-            PlainWrite(plainBig, big);
+            DurableWrite(plainBig, big);
             PlainRead(plainBig);
         },
         20);
-    Report("switch between two 1 MB notes", switching, "plain 1 MB write + read", plainSwitch);
+    PrintRatio("switch between two 1 MB notes", switching, "durable 1 MB write + read", plainSwitch,
+               1.5);
 
     view.zx = L"7";
     notes.ShowNote(4);
     view.text.assign(4096, L'a');
     const std::wstring quick = L"quick text";
+    const std::string mainText(notes.MainText().size(), 'm');
     const double autosave = Millis([&] { vp::RunAutosavePass(notes, files, codec, quick); }, 50);
     const double plainAutosave = Millis(
         [&] {
-            PlainWrite(folder + L"\\p1", std::string(notes.MainText().size(), 'm'));
-            PlainWrite(folder + L"\\p2", "quick text");
-            PlainWrite(folder + L"\\p3", note4k);
+            if (!mainText.empty()) DurableWrite(folder + L"\\p1", mainText);
+            DurableWrite(folder + L"\\p2", "quick text");
+            DurableWrite(folder + L"\\p3", note4k);
         },
         50);
-    Report("autosave pass (4 KB side note)", autosave, "plain writes of the same files",
-           plainAutosave);
-    std::printf("(the note switch and autosave write through temp file + flush + replace)\n");
+    PrintRatio("autosave pass (4 KB side note)", autosave, "durable writes of the same files",
+               plainAutosave, 1.5);
 
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
