@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "notes/note_dialogs_model.h"
+#include "platform/handles.h"
 #include "notes/ui/frm_znot_art.h"
 #include "core/session_rules.h"
 
@@ -87,14 +88,13 @@ void NoteWiring::RemoveLeftoverTemporaryFiles() {
     for (const wchar_t* pattern : {L"*.vp*-*.tmp", L"*.vptmp"}) {
         WIN32_FIND_DATAW found{};
         const std::wstring folder = app_.state().notesFolder;
-        HANDLE search = FindFirstFileW(JoinPath(folder, pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
+        const win::UniqueFind search(FindFirstFileW(JoinPath(folder, pattern).c_str(), &found));
+        if (!search) continue;
         do {
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 DeleteFileW(JoinPath(folder, found.cFileName).c_str());
             }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+        } while (FindNextFileW(search.get(), &found));
     }
 }
 

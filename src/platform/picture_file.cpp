@@ -42,21 +42,19 @@ SIZE Fitted(SIZE natural, SIZE fit) {
 template <typename Draw>
 UniqueBitmap DrawBitmap(SIZE size, COLORREF background, Draw&& draw) {
     if (size.cx <= 0 || size.cy <= 0) return {};
-    HDC screen = GetDC(nullptr);
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen, size.cx, size.cy));
-    HDC memory = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !memory) {
-        if (memory) DeleteDC(memory);
-        return {};
+    UniqueBitmap bitmap;
+    {
+        const WindowDC screen(nullptr);
+        bitmap.reset(CreateCompatibleBitmap(screen.get(), size.cx, size.cy));
     }
-    HGDIOBJ old = SelectObject(memory, bitmap.get());
+    const MemoryDC memory;
+    if (!bitmap || !memory.get()) return {};
+    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
     const RECT all{0, 0, size.cx, size.cy};
     UniqueBrush brush(CreateSolidBrush(background));
-    FillRect(memory, &all, brush.get());
-    const bool drawn = draw(memory);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    FillRect(memory.get(), &all, brush.get());
+    const bool drawn = draw(memory.get());
+    SelectObject(memory.get(), old);
     return drawn ? std::move(bitmap) : UniqueBitmap();
 }
 
@@ -91,7 +89,7 @@ UniqueBitmap LoadIconPicture(const std::wstring& path, bool cursor, SIZE fit, CO
 }
 
 // Bitmaps, JPEG, GIF, metafiles and icons through the system's picture loader.
-UniqueBitmap LoadOlePicture(const std::wstring& path, SIZE fit, COLORREF background) {
+UniqueBitmap LoadOlePicture(const std::wstring& path, SIZE fit, int dpi, COLORREF background) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
@@ -127,11 +125,7 @@ UniqueBitmap LoadOlePicture(const std::wstring& path, SIZE fit, COLORREF backgro
     OLE_XSIZE_HIMETRIC width = 0;
     OLE_YSIZE_HIMETRIC height = 0;
     if (FAILED(picture->get_Width(&width)) || FAILED(picture->get_Height(&height))) return {};
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    const SIZE natural{MulDiv(width, dpiX, kHimetricPerInch),
-                       MulDiv(height, dpiY, kHimetricPerInch)};
+    const SIZE natural{MulDiv(width, dpi, kHimetricPerInch), MulDiv(height, dpi, kHimetricPerInch)};
     const SIZE size = Fitted(natural, fit);
     return DrawBitmap(size, background, [&](HDC dc) {
         // HIMETRIC runs upwards: the source starts at the bottom with a negative height.
@@ -142,11 +136,11 @@ UniqueBitmap LoadOlePicture(const std::wstring& path, SIZE fit, COLORREF backgro
 
 }  // namespace
 
-UniqueBitmap LoadPictureBitmap(std::wstring_view path, SIZE fit, COLORREF background) {
+UniqueBitmap LoadPictureBitmap(std::wstring_view path, SIZE fit, int dpi, COLORREF background) {
     const std::wstring file(path);
     if (EndsWithNoCase(path, L".cur")) return LoadIconPicture(file, true, fit, background);
     if (EndsWithNoCase(path, L".ico")) return LoadIconPicture(file, false, fit, background);
-    return LoadOlePicture(file, fit, background);
+    return LoadOlePicture(file, fit, dpi, background);
 }
 
 }  // namespace vp::win

@@ -6,6 +6,7 @@
 #include "notes/note_texts.h"
 #include "notes/ui/note_tree_view.h"
 #include "platform/picture_file.h"
+#include "ui/dpi.h"
 
 namespace vp {
 namespace {
@@ -75,7 +76,7 @@ void WindowNoteView::ShowImage(std::wstring_view path) {
     GetClientRect(c_.text ? c_.text : c_.image, &area);
     // A picture that cannot be loaded leaves the note empty.
     SetPicture(win::LoadPictureBitmap(path, {area.right - area.left, area.bottom - area.top},
-                                      GetSysColor(COLOR_BTNFACE)));
+                                      ui::DpiOf(c_.image), GetSysColor(COLOR_BTNFACE)));
     ShowWindow(c_.text, SW_HIDE);
     ShowWindow(c_.image, SW_SHOW);
 }

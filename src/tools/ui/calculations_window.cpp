@@ -648,9 +648,7 @@ void CalculationsWindow::ChooseColour() {
 void CalculationsWindow::TakePixel() {
     POINT cursor{};
     GetCursorPos(&cursor);
-    HDC screen = GetDC(nullptr);
-    const COLORREF pixel = GetPixel(screen, cursor.x, cursor.y);
-    ReleaseDC(nullptr, screen);
+    const COLORREF pixel = GetPixel(win::WindowDC(nullptr).get(), cursor.x, cursor.y);
     if (pixel == CLR_INVALID) return;
     ui::SetText(Control(kTxtFarbHE), ColourNumberText(pixel));
     NumberToHtml();
