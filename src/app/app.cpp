@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "core/command_box.h"
@@ -18,6 +19,7 @@
 #include "platform/win_ansi_codec.h"
 #include "platform/win_drives.h"
 #include "remind/reminder_migration.h"
+#include "ui/texts.h"
 
 namespace vp {
 
@@ -525,9 +527,7 @@ void App::OnCommandBoxText(const std::wstring& text) {
             break;
         case BoxCommandKind::ToolbarPut:
             form1_->SetQuickText(command.argument);
-            // Enter in the quick-text box puts its text into the note.
-            SendMessageW(form1_->note(), EM_REPLACESEL, TRUE,
-                         reinterpret_cast<LPARAM>(command.argument.c_str()));
+            PutQuickTextIntoNote(true);
             break;
         case BoxCommandKind::ToolbarWake:
             Wake(true);
@@ -605,6 +605,30 @@ void App::SendToToolbar(const std::wstring& text) {
 }
 
 void App::OnQuickTextChangedByUser(const std::wstring& text) { SendToToolbar(L"VPset" + text); }
+
+void App::PutQuickTextIntoNote(bool byToolbar) {
+    HWND text1 = form1_->note();
+    // The note's own visibility: while the window sleeps the toolbar's text still goes in.
+    const bool noteShown = (GetWindowLongPtrW(text1, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (!noteShown || note_->Locked()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    DWORD start = 0, end = 0;
+    SendMessageW(text1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::wstring note = ui::WindowText(text1);
+    start = std::min<DWORD>(start, DWORD(note.size()));
+    end = std::clamp<DWORD>(end, start, DWORD(note.size()));
+    // The selection stays, followed by the quick text; one undoable edit, as typing would be.
+    const std::wstring replacement = note.substr(start, end - start) + form1_->QuickText();
+    SendMessageW(text1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(replacement.c_str()));
+    // After the toolbar's Enter its own box is its affair; an Enter here is a change it hears of.
+    if (byToolbar)
+        form1_->SetQuickText(L"");
+    else
+        form1_->ClearQuickTextByUser();
+}
 
 // ---- frame events ---------------------------------------------------------------------------
 

@@ -94,6 +94,7 @@ class App : private FrameController {
     void OnSleepRequested() override;
     void OnMinuteTick() override;
     void OnQuickTextChangedByUser(const std::wstring& text) override;
+    void OnQuickTextPut() override { PutQuickTextIntoNote(false); }
     void OnFocuslessSwitch(bool on) override;
     void OnGiveBackGesture() override;
 
@@ -116,6 +117,10 @@ class App : private FrameController {
     void AddFileToMainNote(const std::wstring& path);
     bool AskSaveMainNote();  // false: the user cancelled
     void SendToToolbar(const std::wstring& text);
+    // Enter in the quick-text box, its copy button or the toolbar's "VPput": Text1's selection
+    // is followed by the quick text and the box is emptied; a beep when Text1 is hidden (an
+    // image note is shown) or locked.
+    void PutQuickTextIntoNote(bool byToolbar);
 
     // Shut-down.
     bool QueryUnload();

@@ -1,5 +1,7 @@
 #include "app/reminder_wiring.h"
 
+#include "remind/ui/reminder_list.h"
+
 namespace vp {
 namespace {
 
@@ -88,6 +90,10 @@ void ReminderWiring::Start() {
     if (stripTimer_) service_->StopOwnTimer();
     app_.mainWindow().SetMenuAction(kMenuReminder,
                                     [this] { service_->OpenList(app_.mainWindow().handle()); });
+    // The note bar's reminder button: the list with a new task started in it.
+    app_.mainWindow().SetMenuAction(
+        static_cast<UINT>(GetDlgCtrlID(app_.mainWindow().reminderButton())),
+        [this] { service_->OpenList(app_.mainWindow().handle(), ReminderListWindow::kNewTask); });
     service_->OnProgramStart();
 }
 

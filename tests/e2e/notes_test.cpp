@@ -96,6 +96,35 @@ void SetText(HWND control, const std::wstring& text) {
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
+// A real left click of the pointer in the middle of a window.
+void ClickAtCentre(HWND window) {
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    INPUT clicks[2]{};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, clicks, sizeof(INPUT));
+}
+
+// A real key press, to the window with the focus.
+void PressKey(WORD key) {
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = key;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+// The control with the keyboard focus in another process's window.
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
 class NotesEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -241,6 +270,86 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteIsLockedAfterRestartAndOpensOnlyWithItsPa
     EXPECT_EQ(ReadFileBytes(NoteFile(5)), encrypted) << "opening rewrote the file";
     Exit(program, false);
     EXPECT_EQ(ReadFileBytes(NoteFile(5)).find("secret"), std::string::npos);
+}
+
+// The toolbar control's "VPput", a real Enter in the quick-text box and its copy button: the
+// note's selection is followed by the text, and the box is emptied (the toolbar hears "VPset"
+// with nothing when it asks).
+TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
+    constexpr int kQuickText = 105, kCopyQuickText = 106;
+    // Stands in for the toolbar control's box: the program answers by setting its text.
+    HWND toolbar = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    Program program;
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr);
+    // Announced only now: this thread does not read messages while the program starts.
+    WriteValue(L"hQuicktextQQ", std::to_wstring(reinterpret_cast<UINT_PTR>(toolbar)));
+    HWND text = GetDlgItem(main, kText1), quick = GetDlgItem(main, kQuickText);
+    SetText(text, L"hello world");
+    SendMessageW(text, EM_SETSEL, 6, 11);
+    ASSERT_TRUE(Send(CommandBox(), "VPput, again"));
+    EXPECT_EQ(TextOf(text), L"hello world, again");
+    EXPECT_EQ(TextOf(quick), L"");
+    ASSERT_TRUE(Send(CommandBox(), "VPisRUN"));
+    EXPECT_EQ(TextOf(toolbar), L"VPset");
+    // The same text twice is put twice.
+    ASSERT_TRUE(Send(CommandBox(), "VPput!"));
+    ASSERT_TRUE(Send(CommandBox(), "VPput!"));
+    EXPECT_EQ(TextOf(text), L"hello world, again!!");
+
+    // Enter typed in the box: after the caret, nothing selected.
+    SendMessageW(text, EM_SETSEL, 5, 5);
+    SetText(quick, L" there");
+    EXPECT_EQ(TextOf(toolbar), L"VPset there") << "a change in the box is the toolbar's too";
+    ClickAtCentre(quick);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(main) == quick; }, 5000)) << "no focus in the box";
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"hello there world, again!!"; }, 5000))
+        << TextOf(text);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(quick).empty(); }, 5000));
+    // The user's own Enter emptied the box: the toolbar is told (a message sent to this
+    // thread's window arrives only while the thread looks at its queue).
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+            return TextOf(toolbar) == L"VPset";
+        },
+        5000));
+
+    // The copy button does the same.
+    SendMessageW(text, EM_SETSEL, 0, 5);
+    SetText(quick, L"!");
+    ClickAtCentre(GetDlgItem(main, kCopyQuickText));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"hello! there world, again!!"; }, 5000))
+        << TextOf(text);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(quick).empty(); }, 5000));
+    // Gone before the exit: the program says "VPbye" to a toolbar, and this thread does not read
+    // messages while it waits for the exit.
+    DestroyWindow(toolbar);
+    Exit(program, true);
+}
+
+// The note bar's reminder button opens the reminder list with a new task started in it.
+TEST_F(NotesEndToEnd, ReminderButtonOpensTheListOnANewTask) {
+    constexpr int kBarcmd1 = 113;
+    Program program;
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr);
+    HWND button = GetDlgItem(main, kBarcmd1);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
+    ClickAtCentre(button);
+    HWND list = program.WaitForWindow(L"Vellumpad.erStart", 10000, true);
+    ASSERT_NE(list, nullptr) << "no reminder list";
+    HWND wizard = program.WaitForWindow(L"Vellumpad.FrmErWiz", 10000, true);
+    ASSERT_NE(wizard, nullptr) << "no new task started";
+    PostMessageW(wizard, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(wizard); }, 10000));
+    PostMessageW(list, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(list); }, 10000));
+    Exit(program, false);
 }
 
 }  // namespace

@@ -279,6 +279,19 @@ bool MainWindow::OnCreate() {
             }
             return result;
         });
+    quickTextKeys_.Attach(
+        quickText_, [this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+                controller_.OnQuickTextPut();
+                return 0;
+            }
+            // The one-line box would beep at the Enter it cannot take.
+            if (message == WM_CHAR && wParam == L'\r') return 0;
+            return std::nullopt;
+        });
+    // The bar's command buttons work once their windows are wired in (SetMenuAction).
+    EnableWindow(barcmd1_, FALSE);
+    EnableWindow(barcmd2_, FALSE);
     tPc_.Create(hwnd());
 
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
@@ -293,7 +306,7 @@ bool MainWindow::OnCreate() {
     AddTool(barcmd1_, texts_.GetText(258));
     AddTool(chkVol_, texts_.GetText(111));
     AddTool(chkTop_, texts_.GetText(172));
-    AddTool(copyQuickText_, texts_.GetText(204) + L" \x2193");
+    AddTool(copyQuickText_, WithoutAmpersand(texts_.GetText(125)));
     AddTool(options_[0], texts_.GetText(238));
     for (int i = 1; i < 5; ++i) AddTool(options_[i], texts_.GetText(237));
 
@@ -345,17 +358,39 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::SetMenuAction(UINT id, std::function<void()> action) {
-    const bool enabled = static_cast<bool>(action);
+    const bool enabled = action && !RecentEntryEmpty(id);
     menuActions_[id] = std::move(action);
+    if (id == kIdBarcmd1 || id == kIdBarcmd2) {
+        EnableWindow(GetDlgItem(hwnd(), static_cast<int>(id)), enabled);
+        return;
+    }
     EnableMenuItem(kontext_, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+bool MainWindow::RecentEntryEmpty(UINT id) const {
+    return id >= kMenuRecent2 && id <= kMenuRecent6 && recentFiles_[id - kMenuRecent2 + 2].empty();
 }
 
 void MainWindow::SetRecentFile(int n, const std::wstring& path) {
     if (n < 2 || n > 6) return;
-    recentFiles_[n] = path;
+    // The "(Empty)" caption itself, as an older version may have stored it, is no file.
+    const bool empty = path.empty() || path == texts_.GetText(120) || path == L"(Leer)";
+    recentFiles_[n] = empty ? std::wstring() : path;
     const UINT id = kMenuRecent2 + n - 2;
-    const std::wstring caption = path.empty() ? texts_.GetText(120) : path;
-    ModifyMenuW(recentMenu_, id, MF_BYCOMMAND | MF_STRING | (path.empty() ? MF_GRAYED : 0), id,
+    // The entry shows the file's name; the whole path is what it opens.
+    std::wstring caption = texts_.GetText(120);
+    if (!empty) {
+        const size_t slash = path.find_last_of(L"\\/");
+        caption =
+            slash == std::wstring::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+        // A name with "&" would otherwise underline the letter after it.
+        for (size_t at = caption.find(L'&'); at != std::wstring::npos;
+             at = caption.find(L'&', at + 2))
+            caption.insert(at, 1, L'&');
+    }
+    const auto action = menuActions_.find(id);
+    const bool enabled = !empty && action != menuActions_.end() && action->second;
+    ModifyMenuW(recentMenu_, id, MF_BYCOMMAND | MF_STRING | (enabled ? 0 : MF_GRAYED), id,
                 caption.c_str());
 }
 
@@ -763,6 +798,9 @@ bool MainWindow::OnCommand(int commandId, int notifyCode, HWND control) {
             return true;
         case kIdCmdZnot:
             if (clicked && noteArea_) noteArea_->OnZxMenuButton();
+            return true;
+        case kIdCopyQuickText:
+            if (clicked) controller_.OnQuickTextPut();
             return true;
         case kIdQuickText:
             if (code == EN_CHANGE && !settingQuickText_) {

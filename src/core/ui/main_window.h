@@ -62,6 +62,8 @@ class FrameController {
     virtual void OnSleepRequested() = 0;
     virtual void OnMinuteTick() = 0;
     virtual void OnQuickTextChangedByUser(const std::wstring& text) = 0;
+    // Enter in QuickText or its copy button: the quick text goes into the note.
+    virtual void OnQuickTextPut() = 0;
     virtual void OnFocuslessSwitch(bool on) = 0;
     virtual void OnGiveBackGesture() = 0;  // Ctrl + right click on the status line's corner
 };
@@ -109,11 +111,15 @@ class MainWindow : public ui::Window {
     void SetNoteAreaListener(NoteAreaListener* listener) { noteArea_ = listener; }
     NoteAreaListener* noteAreaListener() const { return noteArea_; }
 
-    // Menu entries: an action enables the entry; without one it stays disabled.
+    // Menu entries and the note bar's command buttons (by their control id): an action enables
+    // the entry or button; without one it stays disabled. An "(Empty)" recent entry stays
+    // disabled whatever its action.
     void SetMenuAction(UINT id, std::function<void()> action);
+    HWND reminderButton() const { return barcmd1_; }      // Barcmd1
     void SetRecentFile(int n, const std::wstring& path);  // n = 2..6; empty: "(Empty)"
     std::wstring RecentFile(int n) const;
     void ShowMenu(POINT screenPoint);
+    HMENU menu() const { return kontext_; }  // the main menu, with its submenus
 
     // Appearance and state.
     void SetTitle(const std::wstring& title);  // Label1
@@ -149,6 +155,8 @@ class MainWindow : public ui::Window {
     double separatorRatio() const { return content_.ratio; }
     void SetFocuslessSwitch(bool on, bool visible);  // OptKeyListen without acting
     void SetQuickText(const std::wstring& text);     // without treating it as typing
+    // Empties QuickText as a change of the user's own (the toolbar control hears of it).
+    void ClearQuickTextByUser() { SetWindowTextW(quickText_, L""); }
     std::wstring QuickText() const;
     void SetCommandBoxText(const std::wstring& text);  // empties the box with ""
     std::wstring CommandBoxText() const;
@@ -226,6 +234,7 @@ class MainWindow : public ui::Window {
     RECT StatusRect() const;
     RECT TitleRect() const;
     void AddTool(HWND control, const std::wstring& tip);
+    bool RecentEntryEmpty(UINT id) const;
 
     HINSTANCE instance_;
     const TextCatalogue& texts_;
@@ -233,7 +242,8 @@ class MainWindow : public ui::Window {
 
     HiddenOwner owner_;
     Separator separator_{*this};
-    ui::Subclass commandBox_;  // KomTxt: every text set into it is handled at once
+    ui::Subclass commandBox_;     // KomTxt: every text set into it is handled at once
+    ui::Subclass quickTextKeys_;  // QuickText: Enter puts its text into the note
     HWND text1_ = nullptr, treeV_ = nullptr, treeSep_ = nullptr, imgNote_ = nullptr;
     HWND komTxt_ = nullptr, quickText_ = nullptr, copyQuickText_ = nullptr;
     HWND optKeyListen_ = nullptr, command5_ = nullptr, command7_ = nullptr, command6_ = nullptr,

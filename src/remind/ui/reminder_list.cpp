@@ -20,7 +20,7 @@ void ReminderListWindow::ShowModal(HWND owner, int editSlot) {
     Fill();
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
-    if (editSlot > 0) OpenWizard(editSlot);
+    if (editSlot > 0 || editSlot == kNewTask) OpenWizard(editSlot);
     ui::ModalSteps steps;
     steps.finished = [this] { return done_; };
     // However the loop ends (the owner going with the program, WM_QUIT), the list is saved as

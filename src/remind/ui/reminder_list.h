@@ -40,7 +40,10 @@ class ReminderListWindow : public ui::Window {
     // Tells the sleep logic that a file dialog is open.
     std::function<void(bool open)> dialogOpen;
 
-    // Shows the list modally; editSlot > 0 opens the wizard on that task at once (Bearbaussen).
+    // Opens the wizard on a new task at once (the note bar's reminder button).
+    static constexpr int kNewTask = -1;
+    // Shows the list modally; editSlot > 0 opens the wizard on that task at once (Bearbaussen),
+    // kNewTask on a new one.
     void ShowModal(HWND owner, int editSlot = 0);
 
   protected:

@@ -70,7 +70,8 @@ class ReminderService {
     static constexpr wchar_t kTimerClassName[] = L"Vellumpad.Reminders";
     static constexpr UINT_PTR kCheckTimer = 1;
 
-    // The menu's reminder list; editSlot > 0 opens the wizard on that task.
+    // The menu's reminder list; editSlot > 0 opens the wizard on that task,
+    // ReminderListWindow::kNewTask on a new one.
     void OpenList(HWND owner, int editSlot = 0);
 
     ReminderStore& store() { return store_; }

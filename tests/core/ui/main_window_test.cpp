@@ -1,0 +1,143 @@
+// The main window's note bar and recent-file menu in this process: the bar's command buttons
+// work only once something is wired to them, Enter in the quick-text box and its copy button
+// reach the controller, and the recent entries show file names while "(Empty)" ones stay grey.
+#include "core/ui/main_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/window_pump.h"
+
+namespace vp {
+namespace {
+
+constexpr int kCopyQuickTextId = 106;
+
+class CountingController : public FrameController {
+  public:
+    void OnCommandBoxText(const std::wstring&) override {}
+    bool OnExitRequested(bool) override { return false; }
+    void OnSleepRequested() override {}
+    void OnMinuteTick() override {}
+    void OnQuickTextChangedByUser(const std::wstring&) override {}
+    void OnQuickTextPut() override { ++puts; }
+    void OnFocuslessSwitch(bool) override {}
+    void OnGiveBackGesture() override {}
+    int puts = 0;
+};
+
+std::wstring MenuText(HMENU menu, UINT id) {
+    wchar_t buffer[512] = {};
+    GetMenuStringW(menu, id, buffer, 512, MF_BYCOMMAND);
+    return buffer;
+}
+
+bool MenuEnabled(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// The text of the tool tip the window gave a control.
+std::wstring ToolTipOf(HWND window, HWND control) {
+    HWND tip = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) {
+            wchar_t cls[64] = {};
+            GetClassNameW(candidate, cls, 64);
+            if (std::wstring(cls) != TOOLTIPS_CLASSW) return TRUE;
+            *reinterpret_cast<HWND*>(found) = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&tip));
+    wchar_t buffer[512] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = window;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = buffer;
+    if (tip) SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    return buffer;
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_TREEVIEW_CLASSES};
+        InitCommonControlsEx(&init);
+        texts.SetLanguage(lang::kEnglish);
+        ASSERT_TRUE(window.Create());
+        window.SetLayoutMode(3);  // the note bar and the tree shown
+        ShowWindow(window.handle(), SW_SHOWNA);
+        test::Pump();
+    }
+    TextCatalogue texts;
+    CountingController controller;
+    MainWindow window{GetModuleHandleW(nullptr), texts, controller};
+};
+
+TEST_F(MainWindowTest, BarButtonsWorkOnlyOnceWiredAndTheQuickTextReachesTheController) {
+    HWND reminder = window.reminderButton();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(reminder)) << "a button that does nothing was offered";
+    int opened = 0;
+    const UINT id = static_cast<UINT>(GetDlgCtrlID(reminder));
+    window.SetMenuAction(id, [&] { ++opened; });
+    EXPECT_TRUE(IsWindowEnabled(reminder));
+    SendMessageW(reminder, BM_CLICK, 0, 0);
+    EXPECT_EQ(opened, 1);
+    window.SetMenuAction(id, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(reminder));
+
+    // Enter in the box and the copy button put the text; other keys are typing.
+    HWND quick = window.quickText();
+    SendMessageW(quick, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(controller.puts, 0);
+    SendMessageW(quick, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(controller.puts, 1);
+    HWND copy = GetDlgItem(window.handle(), kCopyQuickTextId);
+    SendMessageW(copy, BM_CLICK, 0, 0);
+    EXPECT_EQ(controller.puts, 2);
+    EXPECT_EQ(ToolTipOf(window.handle(), copy), L"Paste");
+}
+
+TEST_F(MainWindowTest, RecentEntriesShowTheFileNameAndEmptyOnesStayGrey) {
+    HMENU menu = window.menu();
+    ASSERT_NE(menu, nullptr);
+    int opened = 0;
+    // Either order: the files first (start-up) or the actions first.
+    window.SetRecentFile(2, L"C:\\Notes\\Tom & Jerry.txt");
+    window.SetRecentFile(6, L"(Leer)");  // the caption of an old version, stored as a file
+    for (UINT id = kMenuRecent2; id <= kMenuRecent6; ++id)
+        window.SetMenuAction(id, [&] { ++opened; });
+    window.SetRecentFile(3, L"D:/plain.txt");
+    window.SetRecentFile(4, L"");
+
+    const struct {
+        UINT id;
+        const wchar_t* caption;
+        bool enabled;
+        const wchar_t* path;
+    } cases[] = {
+        {kMenuRecent2, L"Tom && Jerry.txt", true, L"C:\\Notes\\Tom & Jerry.txt"},
+        {kMenuRecent2 + 1, L"plain.txt", true, L"D:/plain.txt"},
+        {kMenuRecent2 + 2, L"(Empty)", false, L""},
+        {kMenuRecent2 + 3, L"(Empty)", false, L""},
+        {kMenuRecent6, L"(Empty)", false, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(MenuText(menu, c.id), c.caption);
+        EXPECT_EQ(MenuEnabled(menu, c.id), c.enabled);
+        EXPECT_EQ(window.RecentFile(int(c.id - kMenuRecent2) + 2), c.path);
+    }
+    // Filled, then emptied again: grey again, and an action set later does not enable it.
+    window.SetRecentFile(2, L"");
+    window.SetMenuAction(kMenuRecent2, [&] { ++opened; });
+    EXPECT_FALSE(MenuEnabled(menu, kMenuRecent2));
+    EXPECT_EQ(opened, 0);
+}
+
+}  // namespace
+}  // namespace vp
