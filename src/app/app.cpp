@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -97,6 +99,9 @@ int App::Run() {
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (std::any_of(preTranslate.begin(), preTranslate.end(),
+                        [&](const auto& hook) { return hook(message); }))
+            continue;
         if (form1_ && form1_->PreTranslate(message)) continue;
         if (IsModelessDialogMessage(message)) continue;
         if (Filtered(message)) continue;

@@ -67,6 +67,9 @@ class App : private FrameController {
     // Exit step 6: reminder tasks due at program end; false cancels the exit.
     std::vector<std::function<bool()>> onProgramEnd;
     std::vector<std::function<void()>> onUnload;
+    // Keys and messages for modeless windows (dialog keys, their own shortcuts), asked before
+    // the main window's; true when one used the message.
+    std::vector<std::function<bool(MSG&)>> preTranslate;
     // The sleep button, Escape and the menu's sleep entry; without it they save and sleep.
     std::function<void()> onSleepButton;
     // The note menu's "to other computer": the selected text, or the whole note, to the

@@ -6,6 +6,7 @@
 #include "app/net_wiring.h"
 #include "app/note_wiring.h"
 #include "app/reminder_wiring.h"
+#include "app/search_wiring.h"
 #include "app/sleep_wiring.h"
 #include "app/tool_wiring.h"
 
@@ -19,6 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         vp::SleepWiring sleep(app, reminders);
         vp::NetWiring network(app);
         vp::ToolWiring tools(app);
+        vp::SearchWiring search(app, notes);
         result = app.Run();
     } catch (...) {
         MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",

@@ -41,6 +41,11 @@ class NoteWiring : private NoteAreaListener,
     NoteSwitch* noteSwitch() { return switch_.get(); }
     NoteFileCommands* fileCommands() { return fileCommands_.get(); }
     NoteTreeView* tree() { return tree_.get(); }
+    const NoteTexts& noteTexts() const { return *texts_; }
+    FileSystem& files() { return files_; }
+    const AnsiCodec& codec() const { return codec_; }
+    // The tree's Find entry; until it is set the entry does nothing.
+    std::function<void()> onFind;
 
   private:
     void Start(bool firstStart);
@@ -62,6 +67,10 @@ class NoteWiring : private NoteAreaListener,
 
     // NoteTreeHost
     void FocusText() override;
+    void OpenFind() override {
+        if (onFind) onFind();
+    }
+    bool CanFind() const override { return static_cast<bool>(onFind); }
     void OpenNotePreferences(int note) override;
     void OpenNoteManager() override;
     void AppendToShownNote(const std::wstring& text) override;

@@ -170,6 +170,20 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
     return Leave::Done;
 }
 
+std::optional<std::wstring> NoteSwitch::UnlockedNoteText(int note) const {
+    const auto password = passwords_.find(note);
+    if (password == passwords_.end() || !crypto_) return std::nullopt;
+    const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, note).entry;
+    const std::optional<std::string> bytes =
+        files_.ReadAll(NoteFilePath(dataFolder_, note, entry));
+    if (!bytes) return std::nullopt;
+    if (!bytes->starts_with(kEncryptedNoteMarker)) return codec_.Decode(*bytes);
+    SideNoteDecryption opened =
+        DecryptSideNoteFile(*bytes, SecureWString(password->second), crypto_->Cipher());
+    if (!opened.verified) return std::nullopt;  // not what was saved with this password
+    return std::move(opened.text);
+}
+
 bool NoteSwitch::ShowTarget(int t) {
     const int previous = current_;
     const std::wstring previousCaption =

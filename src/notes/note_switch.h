@@ -117,6 +117,10 @@ class NoteSwitch {
     void ForgetPassword(int note) { passwords_.erase(note); }
     void ForgetAllPasswords() { passwords_.clear(); }
 
+    // The text of encrypted note n decrypted with its cached password, for a search through
+    // all notes; nullopt when its password is not cached or the file cannot be read.
+    std::optional<std::wstring> UnlockedNoteText(int note) const;
+
     std::optional<size_t> RememberedCaret(int note) const;
     const std::wstring& dataFolder() const { return dataFolder_; }
 

@@ -101,6 +101,7 @@ class MainWindow : public ui::Window {
     HWND tree() const { return treeV_; }         // TreeV: filled by the note tree
     HWND commandBox() const { return komTxt_; }  // KomTxt
     HWND quickText() const { return quickText_; }
+    HWND runButton() const { return barcmd2_; }  // barcmd2: the toolbar's run button
     HotkeyWindow& hotkeyWindow() { return tPc_; }
     // The note selector on the note bar and the image note.
     HWND option(int index) const { return options_[index]; }  // Option1(0..4)
