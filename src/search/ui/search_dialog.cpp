@@ -151,6 +151,10 @@ void SearchDialog::RestartSearch() {
 void SearchDialog::OnInit() {
     SetWindowLongPtrW(hwnd(), GWL_EXSTYLE,
                       GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    // The small caption takes effect only when the frame is recalculated; without it the
+    // band the normal caption held stays unpainted.
+    SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (HWND help = Item(kIdRegexHelp)) {
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)), sizeof font,
