@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace vp::win {
 namespace {
@@ -10,30 +11,53 @@ namespace {
 // ends on a whole character: never between the two halves of a surrogate pair or a lead
 // byte and its trail byte.
 constexpr size_t kPiece = 1u << 24;
+
+// Every ANSI code page keeps 0..127 as ASCII, and a DBCS trail byte can only follow a lead
+// byte (which is above 127). So a run of ASCII at the start converts one to one, and what
+// follows it starts on a whole character. Notes are mostly ASCII: this spares the system
+// conversion, which on a large note costs more than writing the file.
+template <typename From, typename To>
+size_t CopyAsciiPrefix(const From* from, size_t count, To* to) {
+    size_t i = 0;
+    while (i < count && static_cast<unsigned>(from[i]) < 0x80u) {
+        to[i] = static_cast<To>(from[i]);
+        ++i;
+    }
+    return i;
+}
+
+// The most bytes one UTF-16 unit can become in the system code page (2 for DBCS).
+size_t MaxBytesPerUnit() {
+    CPINFO info{};
+    return GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1 ? info.MaxCharSize : 1;
+}
 }  // namespace
 
 std::string WinAnsiCodec::Encode(std::wstring_view text) const {
-    std::string out;
-    size_t at = 0;
+    std::string out(text.size(), '\0');
+    size_t at = CopyAsciiPrefix(text.data(), text.size(), out.data());
+    size_t written = at;
+    if (at < text.size()) out.resize(at + (text.size() - at) * MaxBytesPerUnit());
     while (at < text.size()) {
         size_t n = std::min(kPiece, text.size() - at);
         if (at + n < text.size() && IS_HIGH_SURROGATE(text[at + n - 1])) --n;
-        const int need = WideCharToMultiByte(CP_ACP, 0, text.data() + at, static_cast<int>(n),
-                                             nullptr, 0, nullptr, nullptr);
-        if (need > 0) {
-            const size_t base = out.size();
-            out.resize(base + static_cast<size_t>(need));
-            WideCharToMultiByte(CP_ACP, 0, text.data() + at, static_cast<int>(n), out.data() + base,
-                                need, nullptr, nullptr);
-        }
+        // One pass into room for the worst case instead of measuring first.
+        const int room = static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX));
+        const int done = WideCharToMultiByte(CP_ACP, 0, text.data() + at, static_cast<int>(n),
+                                             out.data() + written, room, nullptr, nullptr);
+        if (done > 0) written += static_cast<size_t>(done);
         at += n;
     }
+    out.resize(written);
     return out;
 }
 
 std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
-    std::wstring out;
-    size_t at = 0;
+    // A byte never becomes more than one UTF-16 unit in an ANSI code page.
+    std::wstring out(bytes.size(), L'\0');
+    size_t at = CopyAsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                out.data());
+    size_t written = at;
     while (at < bytes.size()) {
         size_t n = std::min(kPiece, bytes.size() - at);
         if (at + n < bytes.size()) {
@@ -42,16 +66,13 @@ std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
             while (cut > 0 && IsDBCSLeadByte(static_cast<BYTE>(bytes[at + cut - 1]))) --cut;
             if (((n - cut) & 1) != 0) --n;
         }
-        const int need =
-            MultiByteToWideChar(CP_ACP, 0, bytes.data() + at, static_cast<int>(n), nullptr, 0);
-        if (need > 0) {
-            const size_t base = out.size();
-            out.resize(base + static_cast<size_t>(need));
-            MultiByteToWideChar(CP_ACP, 0, bytes.data() + at, static_cast<int>(n),
-                                out.data() + base, need);
-        }
+        const int room = static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX));
+        const int done = MultiByteToWideChar(CP_ACP, 0, bytes.data() + at, static_cast<int>(n),
+                                             out.data() + written, room);
+        if (done > 0) written += static_cast<size_t>(done);
         at += n;
     }
+    out.resize(written);
     return out;
 }
 

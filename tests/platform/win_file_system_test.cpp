@@ -79,4 +79,38 @@ TEST(WinAnsiCodec, RoundTripsTheSystemCodePage) {
     EXPECT_EQ(codec.Decode(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
 }
 
+// The codec converts a leading ASCII run itself and hands the rest to the system: every split
+// between the two must give what the system gives for the whole text.
+TEST(WinAnsiCodec, MatchesTheSystemConversionWhereverTheAsciiRunEnds) {
+    const vp::win::WinAnsiCodec codec;
+    const auto systemEncode = [](const std::wstring& text) {
+        std::string out(text.size() * 4 + 1, '\0');
+        out.resize(size_t(WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), out.data(),
+                                              int(out.size()), nullptr, nullptr)));
+        return out;
+    };
+    const auto systemDecode = [](const std::string& bytes) {
+        std::wstring out(bytes.size() + 1, L'\0');
+        out.resize(size_t(MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()),
+                                              out.data(), int(out.size()))));
+        return out;
+    };
+    const std::wstring longAscii(70000, L'a');
+    const std::wstring texts[] = {
+        L"",
+        L"plain ASCII only\r\n",
+        L"\u00e4 first",
+        longAscii + L"\u00fc\u20ac then ASCII again",
+        L"ab\u4e2d\U0001F600cd",  // not in most code pages: the system's default character
+        longAscii,
+    };
+    for (const std::wstring& text : texts) {
+        EXPECT_EQ(codec.Encode(text), systemEncode(text)) << text.size();
+        const std::string bytes = systemEncode(text);
+        EXPECT_EQ(codec.Decode(bytes), systemDecode(bytes)) << text.size();
+    }
+    const std::string high = std::string(5, 'x') + "\x80\x9f\xff" + "yz";
+    EXPECT_EQ(codec.Decode(high), systemDecode(high));
+}
+
 }  // namespace
