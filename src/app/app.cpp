@@ -63,6 +63,13 @@ HWND RunningCommandBox(const std::wstring& stored) {
     return lstrcmpW(className, MainWindow::kClassName) == 0 ? box : nullptr;
 }
 
+// Texts of the catalogue mark their line breaks as "\n".
+std::wstring WithLineBreaks(std::wstring text) {
+    for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 2))
+        text.replace(at, 2, L"\r\n");
+    return text;
+}
+
 void SendCommandText(HWND box, const std::wstring& text) {
     const std::string bytes = ToSystemCodePage(text);
     DWORD_PTR result = 0;
@@ -151,7 +158,7 @@ bool App::StartUp() {
 
     form1_ = std::make_unique<MainWindow>(instance_, texts_, static_cast<FrameController&>(*this));
     if (!form1_->Create()) {
-        MessageBoxW(nullptr, L"The main window could not be created.", L"Vellumpad",
+        MessageBoxW(nullptr, texts_.GetText(423).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
@@ -404,12 +411,10 @@ void App::CarryOutStartCommandLine() {
 
 void App::AskForDonation(int64_t raisedCount) {
     const std::wstring text =
-        L"You have now started Vellumpad " + std::to_wstring(raisedCount) +
-        L" times. Thank you for using it!\r\n\r\nVellumpad is free. If it helps you, a small "
-        L"contribution keeps it going. Would you like to see how you can support it?";
+        WithLineBreaks(texts_.GetTextFormatted(416, {}, std::to_wstring(raisedCount)));
     const int answer = hooks_.MessageBoxWithCaptions(
         form1_->handle(), text, L"Vellumpad", MB_YESNOCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL,
-        {L"&Support...", L"&Later", L"&Don't ask again", L""});
+        {texts_.GetText(417), texts_.GetText(418), texts_.GetText(419), L""});
     if (answer == IDYES) {
         ShellExecuteW(nullptr, L"open", kDonationPage, nullptr, nullptr, SW_SHOWNORMAL);
         store_.Set(L"NoDonation", L"2");
@@ -429,11 +434,10 @@ void App::WireMenu() {
     form1_->SetMenuAction(kMenuExit, [this] { Exit(); });
     form1_->SetMenuAction(kMenuSaveAs, [this] { note_->SaveAs(); });
     form1_->SetMenuAction(kMenuAbout, [this] {
-        const std::wstring text = L"Vellumpad " + Version() +
-                                  L"\r\n\r\nA small notepad that stays on top and sleeps at "
-                                  L"the edge of the screen until you need it.";
-        MessageBoxW(form1_->handle(), text.c_str(), texts_.GetText(117).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
+        const std::wstring text = L"Vellumpad " + Version() + L"\r\n\r\n" + texts_.GetText(420);
+        std::wstring caption = texts_.GetText(117);  // the menu entry's name, without its "&"
+        caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
+        MessageBoxW(form1_->handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -757,9 +761,8 @@ bool App::QueryUnload() {
                     ? ERROR_PATH_NOT_FOUND
                     : WriteFileAtomic(NotesFile(kRescueFile), ToSystemCodePage(text));
             if (error != 0 && !state_.reminderShutdown) {
-                const std::wstring warning =
-                    L"The unsaved main note could not be kept in " + NotesFile(kRescueFile) +
-                    L" (error " + std::to_wstring(error) + L").\r\n\r\nExit anyway and lose it?";
+                const std::wstring warning = WithLineBreaks(
+                    texts_.GetTextFormatted(421, NotesFile(kRescueFile), std::to_wstring(error)));
                 if (MessageBoxW(form1_->handle(), warning.c_str(), L"Vellumpad",
                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
                     IDYES) {

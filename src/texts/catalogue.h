@@ -1,5 +1,5 @@
 // The compiled text tables, one per language. Every table lists its texts by base id (labels
-// 100..415, 480..483, 498, 499; messages 600..933), sorted by id without repeats; the language offset
+// 100..423, 480..483, 498, 499; messages 600..933), sorted by id without repeats; the language offset
 // is added by the catalogue (core/text_catalogue.h), so absolute id = offset + base id.
 #pragma once
 
@@ -37,7 +37,7 @@ std::span<const LanguageTable> Languages();
 // The text of base id in a table, or nullptr.
 const wchar_t* Find(std::span<const Entry> table, int baseId);
 
-// True for the ids the catalogue holds: 100..415 without 197, 498, 499 and 600..933.
+// True for the ids the catalogue holds: 100..423 without 197, 498, 499 and 600..933.
 bool IsLabelId(int baseId);
 bool IsMessageId(int baseId);
 

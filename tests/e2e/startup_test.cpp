@@ -306,4 +306,31 @@ TEST_F(Startup, ExitWritesTheNoteFontLockAndVolumeSwitch) {
     EXPECT_EQ(L"1", ReadValue(L"laut"));
 }
 
+// The donation request at the 50th start speaks the chosen language, and "don't ask again"
+// stops it for good.
+TEST_F(Startup, DonationRequestSpeaksTheChosenLanguageAndCanBeDeclinedForGood) {
+    PrepareStore(true);
+    WriteValue(L"lang", L"1900");  // French
+    WriteValue(L"gesStart", L"49");
+    Program program;
+    HWND box = program.WaitForBox(20000);
+    ASSERT_NE(box, nullptr) << "no donation request";
+    // The buttons get their captions once the box is up.
+    std::wstring text;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            text = BoxText(box);
+            return text.find(L"Ne plus &demander") != std::wstring::npos;
+        },
+        5000))
+        << text;
+    EXPECT_NE(text.find(L"Vous avez maintenant d\u00e9marr\u00e9 Vellumpad 50 fois"),
+              std::wstring::npos)
+        << text;
+    EXPECT_EQ(text.find(L"\\n"), std::wstring::npos) << "a line break shown as \\n";
+    Press(box, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return ReadValue(L"NoDonation") == L"1"; }, 10000));
+    ExitThroughCommandBox(program);
+}
+
 }  // namespace

@@ -300,7 +300,7 @@ bool MainWindow::OnCreate() {
     AddTool(optKeyListen_, texts_.GetText(392));
     AddTool(command5_, texts_.GetText(236));
     AddTool(command7_, texts_.GetText(177));
-    AddTool(command6_, L"Menu");
+    AddTool(command6_, texts_.GetText(422));
     AddTool(command1_, WithoutAmpersand(texts_.GetText(107)));
     AddTool(barcmd2_, texts_.GetText(204));
     AddTool(barcmd1_, texts_.GetText(258));
