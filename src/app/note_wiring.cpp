@@ -51,7 +51,7 @@ void NoteWiring::Start(bool firstStart) {
         MainWindow& window = app_.mainWindow();
         const CaptionDisplay shown = ShortenCaption(
             caption, [&window](std::wstring_view text) { return window.TitleFits(text); });
-        window.SetTitle(shown.label);
+        window.SetTitle(shown.label, shown.tooltip);
     };
     switch_ = std::make_unique<NoteSwitch>(*view_, app_.store(), files_, codec_, *texts_,
                                            app_.state().notesFolder);

@@ -38,6 +38,8 @@ enum ControlId : UINT {
     kIdCmdZnot,
 };
 enum TimerId : UINT_PTR { kTimer1 = 1, kTmrClk = 2, kTopTimer = 3 };
+// The tool tip's id for the title's area (the other tools are identified by their window).
+constexpr UINT_PTR kTitleTool = 1;
 
 constexpr int kTitleLeft = 90;
 constexpr int kBarButtonWidth = 330;
@@ -405,8 +407,10 @@ void MainWindow::ShowMenu(POINT screenPoint) {
     if (id) OnCommand(id, 0, nullptr);
 }
 
-void MainWindow::SetTitle(const std::wstring& title) {
+void MainWindow::SetTitle(const std::wstring& title, const std::wstring& wholeTitle) {
     title_ = title;
+    titleTip_ = wholeTitle;
+    UpdateTitleTip();
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -687,7 +691,22 @@ void MainWindow::Layout() {
     Place(treeSep_, layout_.separator, area.left, area.top);
     Place(text1_, layout_.note, area.left, area.top);
     Place(imgNote_, layout_.note, area.left, area.top);
+    UpdateTitleTip();
     InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::UpdateTitleTip() {
+    if (!tooltip_) return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = hwnd();
+    tool.uId = kTitleTool;
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (titleTip_.empty()) return;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.rect = TitleRect();
+    tool.lpszText = titleTip_.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 RECT MainWindow::TitleRect() const {

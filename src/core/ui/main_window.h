@@ -123,7 +123,8 @@ class MainWindow : public ui::Window {
     HMENU menu() const { return kontext_; }  // the main menu, with its submenus
 
     // Appearance and state.
-    void SetTitle(const std::wstring& title);  // Label1
+    // Label1; a title shortened to fit shows the whole one as its tool tip (none when empty).
+    void SetTitle(const std::wstring& title, const std::wstring& wholeTitle = {});
     // Whether a title fits left of the clock (or of the focusless-input button) with room to
     // spare: a longer caption is shortened by the notes.
     bool TitleFits(std::wstring_view title) const;
@@ -235,6 +236,7 @@ class MainWindow : public ui::Window {
     RECT StatusRect() const;
     RECT TitleRect() const;
     void AddTool(HWND control, const std::wstring& tip);
+    void UpdateTitleTip();
     bool RecentEntryEmpty(UINT id) const;
 
     HINSTANCE instance_;
@@ -268,7 +270,7 @@ class MainWindow : public ui::Window {
     double noteFontPoints_ = 10;
     FrameColours colours_;
 
-    std::wstring title_, status_, clockText_;
+    std::wstring title_, titleTip_, status_, clockText_;
     bool clockShown_ = false, clockFirstTick_ = false;
     bool statusShown_ = true, barShown_ = false, alwaysOnTop_ = true;
     bool settingQuickText_ = false, settingSwitch_ = false, escapeSleeps_ = true;

@@ -38,8 +38,8 @@ bool MenuEnabled(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
-// The text of the tool tip the window gave a control.
-std::wstring ToolTipOf(HWND window, HWND control) {
+// The window's tool tip control.
+HWND ToolTipControl() {
     HWND tip = nullptr;
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -51,14 +51,37 @@ std::wstring ToolTipOf(HWND window, HWND control) {
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&tip));
+    return tip;
+}
+
+// The text of a tool of the window: a control, or an area by its id.
+std::wstring ToolTipOf(HWND window, UINT_PTR tool) {
     wchar_t buffer[512] = {};
     TTTOOLINFOW info{};
     info.cbSize = sizeof(info);
     info.hwnd = window;
-    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.uId = tool;
     info.lpszText = buffer;
-    if (tip) SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    if (HWND tip = ToolTipControl())
+        SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
     return buffer;
+}
+
+std::wstring ToolTipOf(HWND window, HWND control) {
+    return ToolTipOf(window, reinterpret_cast<UINT_PTR>(control));
+}
+
+// The text of the tool tip the window shows at a point of its client area.
+std::wstring ToolTipAt(HWND window, POINT client) {
+    wchar_t buffer[512] = {};
+    TTHITTESTINFOW hit{};
+    hit.hwnd = window;
+    hit.pt = client;
+    hit.ti.cbSize = sizeof(hit.ti);
+    hit.ti.lpszText = buffer;
+    HWND tip = ToolTipControl();
+    if (!tip || !SendMessageW(tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return {};
+    return ToolTipOf(window, hit.ti.uId);
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -137,6 +160,21 @@ TEST_F(MainWindowTest, RecentEntriesShowTheFileNameAndEmptyOnesStayGrey) {
     window.SetMenuAction(kMenuRecent2, [&] { ++opened; });
     EXPECT_FALSE(MenuEnabled(menu, kMenuRecent2));
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(MainWindowTest, AShortenedTitleShowsTheWholePathAsItsToolTip) {
+    HWND frame = window.handle();
+    // A point inside the title, left in the top row.
+    const POINT title{window.TwipsToPixels(400), window.TwipsToPixels(frame::kTopRowTop + 100)};
+    window.SetTitle(L"C:\\...\\list.txt", L"C:\\Users\\me\\Documents\\list.txt");
+    EXPECT_EQ(ToolTipAt(frame, title), L"C:\\Users\\me\\Documents\\list.txt");
+    // Still over the title after the window changed its size.
+    SetWindowPos(frame, nullptr, 0, 0, 700, 400, SWP_NOMOVE | SWP_NOZORDER);
+    test::Pump();
+    EXPECT_EQ(ToolTipAt(frame, title), L"C:\\Users\\me\\Documents\\list.txt");
+    // A title shown whole has none.
+    window.SetTitle(L"(Untitled)");
+    EXPECT_EQ(ToolTipAt(frame, title), L"");
 }
 
 }  // namespace
