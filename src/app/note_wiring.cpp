@@ -60,10 +60,20 @@ void NoteWiring::Start(bool firstStart) {
                                            static_cast<NoteTreeHost&>(*this));
     tree_->Attach(form1.tree());
     view_->SetTree(tree_.get());
-    // Files and text dragged from other programs onto the tree.
-    oleReady_ = SUCCEEDED(OleInitialize(nullptr));
+    // Files and text dragged from other programs onto the tree. OLE loads four libraries that
+    // the first window does not need: it starts once the first paint is done (a timer message
+    // comes only when no paint is pending), long before a user can drag anything.
     treeDrop_ = std::make_unique<TreeDropTarget>(*tree_);
-    if (oleReady_) treeDrop_->Register();
+    SetTimer(form1.handle(), kStartDragDropTimer, USER_TIMER_MINIMUM, nullptr);
+    app_.messageFilters.push_back([this](MSG& message) {
+        if (message.message != WM_TIMER || message.wParam != kStartDragDropTimer ||
+            message.hwnd != app_.mainWindow().handle()) {
+            return false;
+        }
+        KillTimer(message.hwnd, kStartDragDropTimer);
+        StartDragAndDrop();
+        return true;
+    });
     // A first start shows the first category open.
     if (firstStart && app_.store().Get(L"NodeCollapse").empty()) {
         app_.store().Set(L"NodeCollapse", L"1");
@@ -80,6 +90,12 @@ void NoteWiring::Start(bool firstStart) {
     form1.SetNoteAreaListener(static_cast<NoteAreaListener*>(this));
     RemoveLeftoverTemporaryFiles();
     if (!firstStart) ShowStartNote();
+}
+
+void NoteWiring::StartDragAndDrop() {
+    if (oleReady_ || !treeDrop_) return;
+    oleReady_ = SUCCEEDED(OleInitialize(nullptr));
+    if (oleReady_) treeDrop_->Register();
 }
 
 void NoteWiring::RemoveLeftoverTemporaryFiles() {

@@ -52,6 +52,7 @@ class NoteWiring : private NoteAreaListener,
     void WireFileCommands();
     void ShowStartNote();
     void RemoveLeftoverTemporaryFiles();
+    void StartDragAndDrop();  // OLE and the tree's drop target, after the first paint
     void WriteBackAtExit();
     void SubclassZxBox();
     static LRESULT CALLBACK ZxBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -105,6 +106,7 @@ class NoteWiring : private NoteAreaListener,
     std::unique_ptr<NoteTreeView> tree_;
     std::unique_ptr<TreeDropTarget> treeDrop_;
     bool oleReady_ = false;
+    static constexpr UINT_PTR kStartDragDropTimer = 0x4F4C;  // on the main window, see Start
     std::unique_ptr<WinFilePrompts> prompts_;
     std::unique_ptr<WinEncryptedFiles> encryptedFiles_;
     std::unique_ptr<NoteFileCommands> fileCommands_;

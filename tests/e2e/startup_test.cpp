@@ -1,6 +1,7 @@
 // Starts the real vellumpad.exe and drives it from outside, as another program on the user's
 // machine would: through the registry, the command box and the windows it shows.
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,11 @@ TEST_F(Startup, LaterStartSleepsAndASecondStartHandsOverItsCommandLine) {
     Sleep(500);
     EXPECT_FALSE(IsWindowVisible(main)) << "a later start without command line goes to sleep";
     EXPECT_EQ(L"6", ReadValue(L"gesStart"));
+    // Dropping onto the tree is set up after the first paint: asleep, it is ready all the same.
+    HWND tree = FindWindowExW(main, nullptr, WC_TREEVIEWW, nullptr);
+    ASSERT_NE(nullptr, tree);
+    EXPECT_TRUE(WaitFor([&] { return GetPropW(tree, L"OleDropTargetInterface") != nullptr; }))
+        << "the tree takes no drops";
 
     const std::wstring file = notes_ + L"\\a b.txt";
     WriteFileBytes(file, "shopping list\r\nmilk");
