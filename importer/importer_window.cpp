@@ -8,9 +8,6 @@ namespace vp {
 
 namespace {
 
-// How long the running program gets to save and end after the exit command.
-constexpr DWORD kProgramExitWaitMs = 30000;
-
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
     using W = ImporterWindow;
@@ -23,8 +20,8 @@ ui::DialogTemplate BuildTemplate() {
     dialog.Add(T::kStatic, W::IDC_LblName, L"", SS_LEFT | SS_NOPREFIX, 104, 72, 186, 9);
     dialog.Add(T::kStatic, W::IDC_LabelWarn, L"", SS_LEFT, 10, 90, 280, 36);
     dialog.Add(T::kStatic, W::IDC_Lblnoteddesc, L"", SS_LEFT, 10, 132, 280, 9);
-    dialog.Add(T::kEdit, W::IDC_TxtFldrSavNotZw, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
-               10, 144, 256, 13);
+    dialog.Add(T::kEdit, W::IDC_TxtFldrSavNotZw, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10,
+               144, 256, 13);
     dialog.Add(T::kButton, W::IDC_CmdBrowse, L"...", BS_PUSHBUTTON | WS_TABSTOP, 270, 144, 20, 13);
     dialog.Add(T::kButton, W::IDC_CmdNext, L"", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 176, 176,
                56, 14);
@@ -86,9 +83,15 @@ void ImporterWindow::OnInit() {
 
 void ImporterWindow::OnCommand(int id, int, HWND) {
     switch (id) {
-        case IDC_CmdNext: OnNext(); break;
-        case IDC_CmdBrowse: if (!busy_) OnBrowse(); break;
-        case IDC_CmdCancel: if (!busy_) Close(IDCANCEL); break;
+        case IDC_CmdNext:
+            OnNext();
+            break;
+        case IDC_CmdBrowse:
+            if (!busy_) OnBrowse();
+            break;
+        case IDC_CmdCancel:
+            if (!busy_) Close(IDCANCEL);
+            break;
     }
 }
 
@@ -109,13 +112,15 @@ void ImporterWindow::OnNext() {
     if (busy_) return;
     const std::wstring folder = TrimFolder(ItemText(IDC_TxtFldrSavNotZw));
     const DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (folder.empty() || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (folder.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         MessageBoxW(hwnd(), Text(importer_text::kFolderMissing, folder).c_str(),
                     Text(importer_text::kTitle).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;  // the user may choose another folder
     }
     busy_ = true;
-    for (const int id : {IDC_CmdNext, IDC_CmdCancel, IDC_CmdBrowse, IDC_TxtFldrSavNotZw}) Enable(id, false);
+    for (const int id : {IDC_CmdNext, IDC_CmdCancel, IDC_CmdBrowse, IDC_TxtFldrSavNotZw})
+        Enable(id, false);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     const HWND window = hwnd();
     worker_ = std::thread([this, window, folder] {

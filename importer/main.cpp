@@ -6,9 +6,14 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <string>
+#include <vector>
+
 #include "core/settings_store.h"
 #include "core/text_catalogue.h"
 #include "importer_window.h"
+#include "platform/handles.h"
+#include "platform/package_import.h"
 #include "platform/registry_store.h"
 #include "platform/win_ansi_codec.h"
 #include "platform/win_file_system.h"
@@ -26,7 +31,8 @@ constexpr wchar_t kUninstallKey[] =
 std::wstring OwnPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) return path.substr(0, length);
         path.resize(path.size() * 2);
     }
@@ -34,7 +40,8 @@ std::wstring OwnPath() {
 
 std::wstring FolderPath(int csidl) {
     wchar_t path[MAX_PATH];
-    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? path : L"";
+    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? path
+                                                                                          : L"";
 }
 
 int ChooseImporterLanguage(SettingsStore& store) {
@@ -50,24 +57,52 @@ struct Installation {
     std::wstring program;  // the installed vellumpad.exe when known
 };
 
-Installation FindInstallation(SettingsStore& store) {
-    Installation found;
-    std::wstring programs = FolderPath(CSIDL_PROGRAM_FILESX86);
-    if (programs.empty()) programs = FolderPath(CSIDL_PROGRAM_FILES);
-    if (!programs.empty()) {
-        const std::wstring exe = programs + L"\\Vellumpad\\vellumpad.exe";
-        const DWORD attributes = GetFileAttributesW(exe.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return {true, exe};
+// The installer's uninstall entry, in the 64-bit and the 32-bit view (the 64-bit setup writes
+// the one, the 32-bit setup the other, whichever build of the importer reads them).
+std::wstring UninstallValue(const wchar_t* name) {
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        win::UniqueRegKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_QUERY_VALUE | view,
+                          key.put()) != ERROR_SUCCESS)
+            continue;
+        wchar_t value[MAX_PATH * 2] = {};
+        DWORD type = 0, bytes = sizeof value - sizeof(wchar_t);
+        if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value),
+                             &bytes) == ERROR_SUCCESS &&
+            type == REG_SZ && value[0])
+            return value;
     }
-    found.installed = store.Get(L"f") == L"ja" ||
-                      !store.ReadValue(RegRoot::LocalMachine, kUninstallKey, L"UninstallString").value.empty();
-    return found;
+    return {};
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Installed: the program is in the folder the installer recorded, or in Program Files (64 or
+// 32 bit), or the settings or the uninstall entry say so (then it is not started afterwards).
+Installation FindInstallation(SettingsStore& store) {
+    std::vector<std::wstring> folders;
+    if (std::wstring location = UninstallValue(L"InstallLocation"); !location.empty()) {
+        if (location.size() > 1 && location.front() == L'"' && location.back() == L'"')
+            location = location.substr(1, location.size() - 2);
+        folders.push_back(location);
+    }
+    for (const int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86})
+        if (const std::wstring programs = FolderPath(csidl); !programs.empty())
+            folders.push_back(programs + L"\\Vellumpad");
+    for (std::wstring folder : folders) {
+        while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+        if (IsFile(folder + L"\\vellumpad.exe")) return {true, folder + L"\\vellumpad.exe"};
+    }
+    return {store.Get(L"f") == L"ja" || !UninstallValue(L"UninstallString").empty(), {}};
 }
 
 void Show(int language, int id, std::wstring_view detail, UINT icon) {
     MessageBoxW(nullptr, ImporterText(id, language, detail).c_str(),
-                ImporterText(importer_text::kTitle, language).c_str(), MB_OK | icon | MB_SETFOREGROUND);
+                ImporterText(importer_text::kTitle, language).c_str(),
+                MB_OK | icon | MB_SETFOREGROUND);
 }
 
 }  // namespace
@@ -80,6 +115,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RegistryStore store;
     const int language = ChooseImporterLanguage(store);
 
+    // An import killed in the middle of its switch is completed before anything else, with
+    // the program ended first, as for an import.
+    if (const std::wstring pending = PendingImportFolder(); HasInterruptedImport(pending)) {
+        const bool stopped = StopRunningProgram(kProgramExitWaitMs);
+        const ImportOutcome finished =
+            stopped ? FinishInterruptedImport(pending) : ImportOutcome{-1, {}};
+        const bool done = finished.textId == 0;
+        Show(language, done ? importer_text::kEarlierFinished : importer_text::kEarlierPending,
+             pending, done ? MB_ICONINFORMATION : MB_ICONSTOP);
+        if (!done) return 1;
+    }
+
     win::WinFileSystem fs;
     const auto own = fs.ReadAll(OwnPath());
     ImportPackage package;
@@ -88,11 +135,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     else
         package.refusal = ImportRefusal::NoData;
     switch (package.refusal) {
-        case ImportRefusal::None: break;
-        case ImportRefusal::NoData: Show(language, importer_text::kNoData, {}, MB_ICONINFORMATION); return 1;
-        case ImportRefusal::Damaged: Show(language, importer_text::kDamaged, package.detail, MB_ICONSTOP); return 1;
-        case ImportRefusal::ForbiddenFile: Show(language, importer_text::kForbiddenFile, package.detail, MB_ICONSTOP); return 1;
-        case ImportRefusal::ForeignKey: Show(language, importer_text::kForeignKey, package.detail, MB_ICONSTOP); return 1;
+        case ImportRefusal::None:
+            break;
+        case ImportRefusal::NoData:
+            Show(language, importer_text::kNoData, {}, MB_ICONINFORMATION);
+            return 1;
+        case ImportRefusal::Damaged:
+            Show(language, importer_text::kDamaged, package.detail, MB_ICONSTOP);
+            return 1;
+        case ImportRefusal::ForbiddenFile:
+            Show(language, importer_text::kForbiddenFile, package.detail, MB_ICONSTOP);
+            return 1;
+        case ImportRefusal::ForeignKey:
+            Show(language, importer_text::kForeignKey, package.detail, MB_ICONSTOP);
+            return 1;
     }
 
     const Installation installation = FindInstallation(store);
@@ -103,7 +159,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         ShellExecuteW(nullptr, L"open", kDownloadPage, nullptr, nullptr, SW_SHOWNORMAL);
 
     std::wstring documents = FolderPath(CSIDL_PERSONAL);
-    const std::wstring preset = (documents.empty() ? std::wstring(L"C:\\program files") : documents) + L"\\Vellumpad";
+    const std::wstring preset =
+        (documents.empty() ? std::wstring(L"C:\\program files") : documents) + L"\\Vellumpad";
     CreateDirectoryW(preset.c_str(), nullptr);  // an existing folder or a failure is no error
 
     const win::WinAnsiCodec codec;
@@ -113,12 +170,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (result == IDOK) {
         if (!installation.program.empty()) {
             Show(language, importer_text::kDoneStarting, {}, MB_ICONINFORMATION);
-            ShellExecuteW(nullptr, L"open", installation.program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            ShellExecuteW(nullptr, L"open", installation.program.c_str(), nullptr, nullptr,
+                          SW_SHOWNORMAL);
         } else {
             Show(language, importer_text::kDone, {}, MB_ICONINFORMATION);
         }
         return 0;
     }
-    if (result == IDABORT) Show(language, window.outcome().textId, window.outcome().detail, MB_ICONSTOP);
+    if (result == IDABORT)
+        Show(language, window.outcome().textId, window.outcome().detail, MB_ICONSTOP);
     return 1;
 }

@@ -1,11 +1,15 @@
 #include "platform/package_import.h"
 
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/settings_store.h"
 #include "platform/handles.h"
 #include "platform/registry_transfer.h"
 #include "platform/registry_store.h"
+#include "platform/win_file_system.h"
 #include "transfer/importer_texts.h"
 #include "transfer/transfer_rules.h"
 
@@ -21,12 +25,13 @@ constexpr wchar_t kExitCommand[] = L"yVP4/beend";
 
 std::wstring SystemErrorText(DWORD code) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring out = text ? text : L"";
     if (text) LocalFree(text);
-    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ' || out.back() == L'.'))
+    while (!out.empty() &&
+           (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ' || out.back() == L'.'))
         out.pop_back();
     return out.empty() ? L"error " + std::to_wstring(code) : out;
 }
@@ -93,14 +98,6 @@ struct Move {
     std::wstring from, to;
 };
 
-// Undoes moves in reverse order; best effort (a move that fails now leaves the file where
-// it is, under a name that says where it came from).
-void Undo(std::vector<Move>& moves) {
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
-        MoveFileExW(it->to.c_str(), it->from.c_str(), MOVEFILE_WRITE_THROUGH);
-    moves.clear();
-}
-
 ImportOutcome Failed(std::wstring_view step, DWORD error) {
     return {importer_text::kFailedKept, std::wstring(step) + L": " + SystemErrorText(error)};
 }
@@ -113,7 +110,8 @@ std::wstring FileNameOf(std::wstring_view path) {
 bool IsProgramWindow(HWND window, DWORD* processId) {
     if (!IsWindow(window)) return false;
     GetWindowThreadProcessId(window, processId);
-    win::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, *processId));
+    win::UniqueKernelHandle process(
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, *processId));
     if (!process) return false;
     wchar_t image[MAX_PATH * 2];
     DWORD length = MAX_PATH * 2;
@@ -154,19 +152,154 @@ bool StopRunningProgram(DWORD waitMs) {
     return WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0;
 }
 
-ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view folderText) {
+namespace {
+
+constexpr wchar_t kJournalName[] = L"vptransf.jnl";
+constexpr wchar_t kStagedSettingsName[] = L"vptransf.settings";
+constexpr wchar_t kJournalHeader[] = L"vptransf journal 1";
+constexpr wchar_t kJournalEnd[] = L"end";
+// Where the folder of an unfinished switch is recorded, outside the program's own key, which
+// the switch replaces.
+constexpr wchar_t kPendingKey[] = L"software\\orvel";
+constexpr wchar_t kPendingValue[] = L"vptransfPending";
+
+// One rename of the switch. Backups (old note -> "old") are done once their target exists:
+// the name was free when the switch was planned. New files (staging -> folder) are done once
+// their source is gone. Both tests hold at any point of a killed switch or a killed undo.
+struct JournalMove {
+    bool backup = false;
+    std::wstring from, to;
+};
+
+std::string EncodeJournal(const std::vector<JournalMove>& moves) {
+    std::wstring text = std::wstring(kJournalHeader) + L"\n";
+    for (const JournalMove& move : moves)
+        text += (move.backup ? L"B\t" : L"N\t") + move.from + L"\t" + move.to + L"\n";
+    text += std::wstring(kJournalEnd) + L"\n";
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+std::optional<std::vector<JournalMove>> DecodeJournal(std::string_view bytes) {
+    if (bytes.size() % sizeof(wchar_t) != 0) return std::nullopt;
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    memcpy(text.data(), bytes.data(), bytes.size());
+    std::vector<std::wstring> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find(L'\n', at);
+        if (end == std::wstring::npos) return std::nullopt;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.size() < 2 || lines.front() != kJournalHeader || lines.back() != kJournalEnd)
+        return std::nullopt;
+    std::vector<JournalMove> moves;
+    for (size_t n = 1; n + 1 < lines.size(); ++n) {
+        const std::wstring& line = lines[n];
+        const size_t tab1 = line.find(L'\t'),
+                     tab2 = tab1 == std::wstring::npos ? tab1 : line.find(L'\t', tab1 + 1);
+        if (tab1 != 1 || tab2 == std::wstring::npos || (line[0] != L'B' && line[0] != L'N'))
+            return std::nullopt;
+        moves.push_back({line[0] == L'B', line.substr(2, tab2 - 2), line.substr(tab2 + 1)});
+    }
+    return moves;
+}
+
+bool MoveDone(const JournalMove& move) {
+    return move.backup ? PathExists(move.to) : !PathExists(move.from);
+}
+
+std::wstring BaseOf(const std::wstring& folder) {
+    return folder.back() == L'\\' ? folder : folder + L"\\";
+}
+
+void ClearPending() {
+    RegistryStore store;
+    store.DeleteValue(RegRoot::CurrentUser, kPendingKey, kPendingValue);
+}
+
+// The switch is over (done or undone): the journal goes first, then the rest.
+void EndSwitch(const std::wstring& base) {
+    DeleteFileW((base + kJournalName).c_str());
+    EmptyAndRemoveFolder(base + kStagingName);
+    ClearPending();
+}
+
+// Carries out the moves that are not done yet, then replaces the settings with the staged
+// ones. Safe to run again after a kill at any point of itself.
+ImportOutcome RollForward(const std::wstring& base, const std::vector<JournalMove>& moves) {
+    for (const JournalMove& move : moves) {
+        if (MoveDone(move)) continue;
+        if (!move.backup && PathExists(move.to)) {
+            // A file written there since (a program started on the half-switched folder) is
+            // kept in "old" as well.
+            const std::wstring name = FileNameOf(move.to);
+            const std::wstring backup = base + kBackupName;
+            CreateDirectoryW(backup.c_str(), nullptr);
+            if (!MoveFileExW(move.to.c_str(), (backup + L"\\" + FreeName(backup, name)).c_str(),
+                             MOVEFILE_WRITE_THROUGH))
+                return Failed(L"R " + name, GetLastError());
+        }
+        if (!MoveFileExW(move.from.c_str(), move.to.c_str(), MOVEFILE_WRITE_THROUGH))
+            return Failed(L"R " + FileNameOf(move.from), GetLastError());
+    }
+    const win::WinFileSystem fs;
+    const auto staged = fs.ReadAll(base + kStagingName + L"\\" + kStagedSettingsName);
+    const auto settings = staged ? ParseRegFile(*staged) : std::nullopt;
+    if (!settings || FindKeyOutside(*settings, kRegFileRoot))
+        return {importer_text::kFailedKept, std::wstring(L"R ") + kStagedSettingsName};
+    std::wstring registryError;
+    if (!ReplaceUserKey(*settings, kMainKey, kRegFileRoot, &registryError))
+        return Failed(L"R settings", ERROR_WRITE_FAULT);
+    EndSwitch(base);
+    return {};
+}
+
+}  // namespace
+
+std::wstring PendingImportFolder() {
+    RegistryStore store;
+    return store.ReadValue(RegRoot::CurrentUser, kPendingKey, kPendingValue).value;
+}
+
+bool HasInterruptedImport(std::wstring_view folder) {
+    const std::wstring trimmed = TrimFolder(folder);
+    return !trimmed.empty() && PathExists(BaseOf(trimmed) + kJournalName);
+}
+
+ImportOutcome FinishInterruptedImport(std::wstring_view folderText) {
+    const std::wstring folder = TrimFolder(folderText);
+    if (folder.empty()) return {};
+    const std::wstring base = BaseOf(folder);
+    const win::WinFileSystem fs;
+    if (!PathExists(base + kJournalName)) {
+        // Killed before the switch began: the notes were not touched, only the staging is left.
+        EmptyAndRemoveFolder(base + kStagingName);
+        if (CompareStringOrdinal(PendingImportFolder().c_str(), -1, folder.c_str(), -1, TRUE) ==
+            CSTR_EQUAL)
+            ClearPending();
+        return {};
+    }
+    const auto journal = fs.ReadAll(base + kJournalName);
+    if (!journal) return Failed(L"R", GetLastError());
+    const auto moves = DecodeJournal(*journal);
+    if (!moves) return {importer_text::kFailedKept, std::wstring(L"R ") + kJournalName};
+    return RollForward(base, *moves);
+}
+
+ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view folderText,
+                               const std::function<bool()>& proceed) {
     const std::wstring folder = TrimFolder(folderText);
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (folder.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
         !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return {importer_text::kFolderMissing, folder};
-    const std::wstring base = folder.back() == L'\\' ? folder : folder + L"\\";
+    const std::wstring base = BaseOf(folder);
 
     // Writable? A test file that deletes itself.
     {
-        win::UniqueKernelHandle probe(CreateFileW((base + L"tmp.tmp").c_str(), GENERIC_WRITE, 0,
-                                                  nullptr, CREATE_ALWAYS,
-                                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        win::UniqueKernelHandle probe(
+            CreateFileW((base + L"tmp.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (!probe) {
             const DWORD error = GetLastError();
             if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
@@ -174,14 +307,26 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
             return Failed(L"1", error);
         }
     }
+    // An earlier import into this folder that was killed in the middle is finished first.
+    if (ImportOutcome earlier = FinishInterruptedImport(folder); earlier.textId != 0)
+        return earlier;
 
-    // 1. Stage every new file.
+    // 1. Stage every new file and the settings as they will be written.
     const std::wstring staging = base + kStagingName;
-    EmptyAndRemoveFolder(staging);  // left over from an import that was killed
+    EmptyAndRemoveFolder(staging);  // left over from an import killed before its switch
     if (!CreateDirectoryW(staging.c_str(), nullptr)) {
         const DWORD error = GetLastError();
         return error == ERROR_ACCESS_DENIED ? ImportOutcome{importer_text::kAccessDenied, folder}
                                             : Failed(L"2", error);
+    }
+    RegFile settings = package.settings;
+    RewriteNotesFolder(settings, folder);
+    {
+        DWORD error = 0;
+        if (!WriteNewFile(staging + L"\\" + kStagedSettingsName, WriteRegFile(settings), &error)) {
+            EmptyAndRemoveFolder(staging);
+            return Failed(L"3", error);
+        }
     }
     for (const ImportFile& file : package.notes) {
         DWORD error = 0;
@@ -191,48 +336,66 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
         }
     }
 
-    // 2. Old notes into "old".
+    // 2. The present settings are kept in "old".
     const std::wstring backup = base + kBackupName;
     if (!CreateDirectoryW(backup.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         const DWORD error = GetLastError();
         EmptyAndRemoveFolder(staging);
         return Failed(L"4", error);
     }
-    std::vector<Move> moved;
-    auto rollBack = [&](std::wstring_view step, DWORD error) {
-        Undo(moved);
-        EmptyAndRemoveFolder(staging);
-        return Failed(step, error);
-    };
-    for (const std::wstring& name : NoteFilesIn(folder)) {
-        Move move{base + name, backup + L"\\" + FreeName(backup, name)};
-        if (!MoveFileExW(move.from.c_str(), move.to.c_str(), MOVEFILE_WRITE_THROUGH))
-            return rollBack(L"5 " + name, GetLastError());
-        moved.push_back(std::move(move));
-    }
-    // 3. New notes in.
-    for (const ImportFile& file : package.notes) {
-        Move move{staging + L"\\" + file.name, base + file.name};
-        if (!MoveFileExW(move.from.c_str(), move.to.c_str(), MOVEFILE_WRITE_THROUGH))
-            return rollBack(L"6 " + file.name, GetLastError());
-        moved.push_back(std::move(move));
-    }
-    // 4. Settings: the present ones kept beside the old notes, then replaced.
-    RegFile settings = package.settings;
-    RewriteNotesFolder(settings, folder);
     if (const auto present = ExportUserKey(kMainKey, kRegFileRoot)) {
         const std::wstring name = FreeName(backup, std::wstring(kSettingsBackupName) + L".reg");
         DWORD error = 0;
-        if (!WriteNewFile(backup + L"\\" + name, WriteRegFile(*present), &error))
-            return rollBack(L"7", error);
+        if (!WriteNewFile(backup + L"\\" + name, WriteRegFile(*present), &error)) {
+            EmptyAndRemoveFolder(staging);
+            return Failed(L"7", error);
+        }
     }
+
+    // 3. The switch, planned and recorded before its first rename: from here on a kill is
+    // finished by FinishInterruptedImport at the next run.
+    std::vector<JournalMove> plan;
+    for (const std::wstring& name : NoteFilesIn(folder))
+        plan.push_back({true, base + name, backup + L"\\" + FreeName(backup, name)});
+    for (const ImportFile& file : package.notes)
+        plan.push_back({false, staging + L"\\" + file.name, base + file.name});
+    {
+        RegistryStore store;
+        store.WriteValue(RegRoot::CurrentUser, kPendingKey, kPendingValue, folder, RegType::String);
+    }
+    win::WinFileSystem fs;
+    if (fs.WriteAtomic(base + kJournalName, EncodeJournal(plan)) != FileError::None) {
+        const DWORD error = GetLastError();
+        EndSwitch(base);
+        return Failed(L"5", error);
+    }
+
+    std::vector<Move> moved;
+    // Undone in reverse; the journal stays when the undo could not finish, so the next run
+    // completes the switch instead of leaving a mix.
+    auto rollBack = [&](ImportOutcome outcome) {
+        bool undone = true;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            undone &=
+                MoveFileExW(it->to.c_str(), it->from.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+        if (undone) EndSwitch(base);
+        return outcome;
+    };
+    for (const JournalMove& step : plan) {
+        if (proceed && !proceed()) return {importer_text::kFailedKept, L"stopped"};
+        if (!MoveFileExW(step.from.c_str(), step.to.c_str(), MOVEFILE_WRITE_THROUGH))
+            return rollBack(
+                Failed((step.backup ? L"5 " : L"6 ") + FileNameOf(step.from), GetLastError()));
+        moved.push_back({step.from, step.to});
+    }
+
+    // 4. The settings replaced as a whole (ReplaceUserKey writes the previous ones back when it
+    // fails half-way).
+    if (proceed && !proceed()) return {importer_text::kFailedKept, L"stopped"};
     std::wstring registryError;
-    if (!ReplaceUserKey(settings, kMainKey, kRegFileRoot, &registryError)) {
-        Undo(moved);
-        EmptyAndRemoveFolder(staging);
-        return {importer_text::kFailedKept, L"8: " + registryError};
-    }
-    EmptyAndRemoveFolder(staging);
+    if (!ReplaceUserKey(settings, kMainKey, kRegFileRoot, &registryError))
+        return rollBack({importer_text::kFailedKept, L"8: " + registryError});
+    EndSwitch(base);
     return {};
 }
 

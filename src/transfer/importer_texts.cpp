@@ -139,6 +139,22 @@ constexpr Row kTable[] = {
            L"Choisissez le dossier des notes de Vellumpad.", L"Wybierz folder notatek programu Vellumpad.",
            L"Kies de notitiemap voor Vellumpad.", L"Välj mappen för Vellumpads anteckningar.",
            L"Elija la carpeta de notas de Vellumpad.", L"Alegeți dosarul de notițe pentru Vellumpad."}},
+    {122, {L"Ein früherer Import nach %s wurde unterbrochen. Er wurde jetzt abgeschlossen: Die importierten Notizen liegen in diesem Ordner, die bisherigen in dessen Ordner \"old\".",
+           L"An earlier import into %s was interrupted. It has now been completed: the imported notes are in that folder, the previous ones in its folder \"old\".",
+           L"Une importation précédente dans %s a été interrompue. Elle est maintenant terminée : les notes importées se trouvent dans ce dossier, les précédentes dans son dossier \"old\".",
+           L"Wcześniejszy import do %s został przerwany. Teraz został dokończony: zaimportowane notatki są w tym folderze, dotychczasowe w jego folderze \"old\".",
+           L"Een eerdere import naar %s is onderbroken. Deze is nu voltooid: de geïmporteerde notities staan in die map, de vorige in de map \"old\" daarin.",
+           L"En tidigare import till %s avbröts. Den har nu slutförts: de importerade anteckningarna finns i den mappen, de tidigare i dess mapp \"old\".",
+           L"Una importación anterior en %s se interrumpió. Ahora se ha completado: las notas importadas están en esa carpeta y las anteriores en su carpeta \"old\".",
+           L"Un import anterior în %s a fost întrerupt. Acum a fost finalizat: notițele importate sunt în acel dosar, cele anterioare în dosarul său \"old\"."}},
+    {123, {L"Ein früherer Import nach %s wurde unterbrochen und konnte noch nicht abgeschlossen werden. Es ist keine Notiz verloren: Die Dateien liegen in diesem Ordner, in \"old\" und in \"vptransf.new\". Bitte beenden Sie Vellumpad und starten Sie diese Datei erneut.",
+           L"An earlier import into %s was interrupted and could not be completed yet. No note is lost: the files are in that folder, in \"old\" and in \"vptransf.new\". Please close Vellumpad and start this file again.",
+           L"Une importation précédente dans %s a été interrompue et n'a pas encore pu être terminée. Aucune note n'est perdue : les fichiers se trouvent dans ce dossier, dans \"old\" et dans \"vptransf.new\". Veuillez fermer Vellumpad et relancer ce fichier.",
+           L"Wcześniejszy import do %s został przerwany i nie mógł jeszcze zostać dokończony. Żadna notatka nie zginęła: pliki są w tym folderze, w \"old\" i w \"vptransf.new\". Zamknij program Vellumpad i uruchom ten plik ponownie.",
+           L"Een eerdere import naar %s is onderbroken en kon nog niet worden voltooid. Er is geen notitie verloren: de bestanden staan in die map, in \"old\" en in \"vptransf.new\". Sluit Vellumpad en start dit bestand opnieuw.",
+           L"En tidigare import till %s avbröts och kunde inte slutföras ännu. Ingen anteckning har gått förlorad: filerna finns i den mappen, i \"old\" och i \"vptransf.new\". Stäng Vellumpad och starta den här filen igen.",
+           L"Una importación anterior en %s se interrumpió y aún no se ha podido completar. No se ha perdido ninguna nota: los archivos están en esa carpeta, en \"old\" y en \"vptransf.new\". Cierre Vellumpad y vuelva a iniciar este archivo.",
+           L"Un import anterior în %s a fost întrerupt și nu a putut fi încă finalizat. Nicio notiță nu s-a pierdut: fișierele sunt în acel dosar, în \"old\" și în \"vptransf.new\". Închideți Vellumpad și porniți din nou acest fișier."}},
 };
 // clang-format on
 

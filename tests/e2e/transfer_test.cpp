@@ -81,17 +81,20 @@ std::string Binary(size_t n, unsigned seed) {
 }
 
 // Every value of the program's key by "subkey\name", type and bytes.
-std::map<std::wstring, std::pair<uint32_t, std::string>> Snapshot() {
+std::map<std::wstring, std::pair<uint32_t, std::string>> ValuesOf(const vp::RegFile& file) {
     std::map<std::wstring, std::pair<uint32_t, std::string>> all;
-    const auto file = vp::ExportUserKey(vp::kMainKey, vp::kRegFileRoot);
-    if (!file) return all;
-    for (const auto& key : file->keys)
+    for (const auto& key : file.keys)
         for (const auto& value : key.values) {
             std::wstring name = key.path.substr(vp::kRegFileRoot.size()) + L"\\" + value.name;
             for (auto& c : name) c = static_cast<wchar_t>(towlower(c));
             all[name] = {value.type, value.data};
         }
     return all;
+}
+
+std::map<std::wstring, std::pair<uint32_t, std::string>> Snapshot() {
+    const auto file = vp::ExportUserKey(vp::kMainKey, vp::kRegFileRoot);
+    return file ? ValuesOf(*file) : std::map<std::wstring, std::pair<uint32_t, std::string>>{};
 }
 
 void SetString(std::map<std::wstring, std::pair<uint32_t, std::string>>& snapshot,
@@ -119,6 +122,8 @@ class Transfer : public ::testing::Test {
         WriteValue(L"FldrSavNotZw", source_);
         WriteValue(L"lang", L"400");
         WriteValue(L"f", L"ja");  // installed, so no download question
+        WriteValue(L"lVer", L"5.5.53");  // no first-start notes when a test starts the program
+        WriteValue(L"StartNoSleep", L"1");
         for (int n = 1; n <= 17; ++n) {
             WriteValue(L"zzNot" + std::to_wstring(n), L"\tNote " + std::to_wstring(n) + L"_");
             wchar_t name[32];
@@ -169,15 +174,44 @@ class Transfer : public ::testing::Test {
     std::wstring source_, external_, packages_, target_;
 };
 
+using Values = std::map<std::wstring, std::pair<uint32_t, std::string>>;
+using Files = std::map<std::wstring, std::string>;
+
+// What the profile's import must give: the files by their name in the notes folder.
+Files ExpectedFiles(const std::wstring& source, const std::wstring& external) {
+    Files files;
+    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$", L"QuickText.dat"})
+        files[name] = ReadFileBytes(source + L"\\" + name);
+    files[L"transfn18.vp"] = ReadFileBytes(external + L"\\todo.txt");
+    files[L"transfn19.vp"] = ReadFileBytes(external + L"\\cat.bmp");
+    return files;
+}
+
+// Every value and file identical to the exported ones, the paths moved to the target.
+void ExpectImported(Values expected, const Files& files, const std::wstring& target) {
+    SetString(expected, L"\\fldrsavnotzw", target);
+    SetString(expected, L"\\zznot18", target + L"\\transfn18.vp\tExternal_");
+    SetString(expected, L"\\zznot19", L"ii" + target + L"\\transfn19.vp\tPicture_");
+    SetString(expected, L"\\remind\\pfad1", L"VLAD" + target + L"\\quicktmp.003");
+    const auto imported = Snapshot();
+    EXPECT_EQ(imported.size(), expected.size());
+    for (const auto& [name, value] : expected) {
+        const auto it = imported.find(name);
+        ASSERT_NE(it, imported.end()) << std::string(name.begin(), name.end());
+        EXPECT_EQ(it->second, value) << std::string(name.begin(), name.end());
+    }
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadFileBytes(target + L"\\" + name), bytes) << std::string(name.begin(), name.end());
+    EXPECT_FALSE(FileExists(target + L"\\vptransf.reg"));
+    EXPECT_FALSE(FileExists(target + L"\\vptransf.jnl"));
+    EXPECT_EQ(GetFileAttributesW((target + L"\\vptransf.new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(Transfer, RoundTripIntoAnotherNotesFolder) {
     WriteProfile();
     const std::wstring package = Export();
-    auto expected = Snapshot();
-    std::map<std::wstring, std::string> files;
-    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$", L"QuickText.dat"})
-        files[name] = ReadFileBytes(source_ + L"\\" + name);
-    files[L"transfn18.vp"] = ReadFileBytes(external_ + L"\\todo.txt");
-    files[L"transfn19.vp"] = ReadFileBytes(external_ + L"\\cat.bmp");
+    const Values expected = Snapshot();
+    const Files files = ExpectedFiles(source_, external_);
 
     // Another computer: no settings, no source folders; the target already has a note.
     ClearKey();
@@ -194,28 +228,122 @@ TEST_F(Transfer, RoundTripIntoAnotherNotesFolder) {
     EXPECT_EQ(TextOf(GetDlgItem(window, kNameLabel)), L"SOURCEPC");
     SetWindowTextW(GetDlgItem(window, kFolderEdit), (target_ + L"\\").c_str());
     Press(window, IDOK);
-    EXPECT_NE(importer.Answer(IDOK).find(L"Import completed successfully"), std::wstring::npos);
+    EXPECT_NE(importer.Answer(IDOK).find(L"You may now launch Vellumpad"), std::wstring::npos);
     ASSERT_TRUE(importer.Ended(20000));
 
-    // Settings and tasks identical, paths moved to the target.
-    SetString(expected, L"\\fldrsavnotzw", target_);
-    SetString(expected, L"\\zznot18", target_ + L"\\transfn18.vp\tExternal_");
-    SetString(expected, L"\\zznot19", L"ii" + target_ + L"\\transfn19.vp\tPicture_");
-    SetString(expected, L"\\remind\\pfad1", L"VLAD" + target_ + L"\\quicktmp.003");
-    const auto imported = Snapshot();
-    EXPECT_EQ(imported.size(), expected.size());
-    for (const auto& [name, value] : expected) {
-        const auto it = imported.find(name);
-        ASSERT_NE(it, imported.end()) << std::string(name.begin(), name.end());
-        EXPECT_EQ(it->second, value) << std::string(name.begin(), name.end());
-    }
-    for (const auto& [name, bytes] : files)
-        EXPECT_EQ(ReadFileBytes(target_ + L"\\" + name), bytes) << std::string(name.begin(), name.end());
-    // The target's previous note and settings are kept in "old"; no working files are left.
+    ExpectImported(expected, files, target_);
+    // The target's previous note and settings are kept in "old".
     EXPECT_EQ(ReadFileBytes(target_ + L"\\old\\quicktmp.001"), "note that was on the target");
     EXPECT_NE(ReadFileBytes(target_ + L"\\old\\settings.reg").find(std::string("O\0l\0d\0 \0t\0a\0r\0g\0e\0t", 19)), std::string::npos);
-    EXPECT_FALSE(FileExists(target_ + L"\\vptransf.reg"));
-    EXPECT_EQ(GetFileAttributesW((target_ + L"\\vptransf.new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The running program is ended through its command box and awaited before any file is
+// touched; afterwards the installed program is started on the imported notes.
+TEST_F(Transfer, EndsTheRunningProgramAndStartsTheInstalledOne) {
+    WriteProfile();
+    const std::wstring package = Export();
+    const Files files = ExpectedFiles(source_, external_);
+    ClearKey();
+    WriteValue(L"f", L"ja");
+    WriteValue(L"lang", L"400");
+    WriteValue(L"lVer", L"5.5.53");
+    WriteValue(L"StartNoSleep", L"1");
+    WriteValue(L"clp", L"1");
+    WriteValue(L"FldrSavNotZw", target_);  // the import replaces the running program's notes
+    // Installed where the installer's uninstall entry says: the folder of the program under test.
+    HKEY uninstall = nullptr;
+    const wchar_t* uninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvel Vellumpad_is1";
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &uninstall, nullptr), ERROR_SUCCESS);
+    const std::wstring location = ExeFolder();
+    RegSetValueExW(uninstall, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                   static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(uninstall);
+    struct Cleanup {
+        const wchar_t* key;
+        ~Cleanup() {
+            EndRunningProgramAndClearStore();
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+        }
+    } cleanup{uninstallKey};
+
+    Program running;
+    ASSERT_TRUE(running.WaitForWindow(L"Vellumpad.Form1"));
+    ASSERT_TRUE(WaitFor([] { return IsWindow(CommandBox()) != FALSE; }));
+
+    Package importer(package);
+    const HWND window = importer.WaitFor(true);
+    ASSERT_TRUE(window);
+    SetWindowTextW(GetDlgItem(window, kFolderEdit), target_.c_str());
+    Press(window, IDOK);
+    EXPECT_TRUE(running.Ended(30000));
+    EXPECT_NE(importer.Answer(IDOK).find(L"Vellumpad will now be launched"), std::wstring::npos);
+    ASSERT_TRUE(importer.Ended(20000));
+
+    // A new instance of the installed program, with the imported settings.
+    HWND started = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        started = FindWindowW(L"Vellumpad.Form1", nullptr);
+        DWORD pid = 0;
+        if (started) GetWindowThreadProcessId(started, &pid);
+        return started && pid != running.id();
+    }));
+    EXPECT_EQ(ReadValue(L"FldrSavNotZw"), target_);
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadFileBytes(target_ + L"\\" + name), bytes) << std::string(name.begin(), name.end());
+    // It asks about the rescued main note of the package; no need to answer, it just goes.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(started, &pid);
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+}
+
+// The package carried to another computer: scripts/test-transfer-prefixes runs the export in
+// the session's prefix and the import in a prefix of its own, made afresh, with
+// VP_TRANSFER_EXCHANGE naming a folder both reach. Skipped in a plain run.
+std::wstring ExchangeFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"VP_TRANSFER_EXCHANGE", folder, MAX_PATH);
+    return length && length < MAX_PATH ? folder : L"";
+}
+
+TEST_F(Transfer, ExportForAnotherComputer) {
+    const std::wstring exchange = ExchangeFolder();
+    if (exchange.empty()) GTEST_SKIP() << "run by scripts/test-transfer-prefixes";
+    WriteProfile();
+    const std::wstring package = Export();
+    ASSERT_TRUE(CopyFileW(package.c_str(), (exchange + L"\\vp2024-3-5.exe").c_str(), FALSE));
+    const auto key = vp::ExportUserKey(vp::kMainKey, vp::kRegFileRoot);
+    ASSERT_TRUE(key);
+    WriteFileBytes(exchange + L"\\expected.reg", vp::WriteRegFile(*key));
+    for (const auto& [name, bytes] : ExpectedFiles(source_, external_))
+        WriteFileBytes(exchange + L"\\" + name, bytes);
+}
+
+TEST_F(Transfer, ImportOnAnotherComputer) {
+    const std::wstring exchange = ExchangeFolder();
+    if (exchange.empty()) GTEST_SKIP() << "run by scripts/test-transfer-prefixes";
+    const auto exported = vp::ParseRegFile(ReadFileBytes(exchange + L"\\expected.reg"));
+    ASSERT_TRUE(exported);
+    Files files;
+    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$",
+                                L"QuickText.dat", L"transfn18.vp", L"transfn19.vp"})
+        files[name] = ReadFileBytes(exchange + L"\\" + name);
+
+    // Nothing of Vellumpad here: the importer offers the download page (declined) and the
+    // notes folder in My Documents.
+    Package importer(exchange + L"\\vp2024-3-5.exe");
+    EXPECT_NE(importer.Answer(IDNO).find(L"must be installed"), std::wstring::npos);
+    const HWND window = importer.WaitFor(true);
+    ASSERT_TRUE(window);
+    const std::wstring target = TextOf(GetDlgItem(window, kFolderEdit));
+    EXPECT_TRUE(target.ends_with(L"\\Vellumpad")) << std::string(target.begin(), target.end());
+    Press(window, IDOK);
+    EXPECT_NE(importer.Answer(IDOK).find(L"You may now launch Vellumpad"), std::wstring::npos);
+    ASSERT_TRUE(importer.Ended(20000));
+    ExpectImported(ValuesOf(*exported), files, target);
 }
 
 TEST_F(Transfer, TheRegistryEditorReadsTheExportedSettings) {
