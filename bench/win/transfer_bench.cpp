@@ -14,7 +14,6 @@
 
 #include "core/settings_store.h"
 #include "platform/package_export.h"
-#include "platform/registry_store.h"
 #include "platform/win_file_system.h"
 
 namespace {
@@ -27,7 +26,8 @@ double BestMillis(const std::function<void()>& work) {
     for (int i = 0; i < kRounds; ++i) {
         const auto start = Clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return best;
 }
@@ -35,8 +35,9 @@ double BestMillis(const std::function<void()>& work) {
 std::string NoteText(int n) {
     std::string text;
     unsigned seed = static_cast<unsigned>(n) * 2654435761u;
-    static const char* words[] = {"note ", "remind ", "Vellumpad ", "meeting ", "call ", "list ",
-                                  "monday ", "buy ", "milk ", "project ", "draft ", "idea "};
+    static const char* words[] = {"note ", "remind ",  "Vellumpad ", "meeting ",
+                                  "call ", "list ",    "monday ",    "buy ",
+                                  "milk ", "project ", "draft ",     "idea "};
     while (text.size() < kNoteBytes) {
         seed = seed * 1103515245 + 12345;
         text += words[(seed >> 16) % 12];
@@ -61,9 +62,20 @@ int main() {
     CreateDirectoryW(folder.c_str(), nullptr);
     vp::win::WinFileSystem fs;
     for (int n = 1; n <= kNotes; ++n) fs.WriteAtomic(folder + L"\\" + NoteName(n), NoteText(n));
-    vp::RegistryStore store;
-    store.Set(L"FldrSavNotZw", folder);
-    for (int n = 1; n <= kNotes; ++n) store.Set(L"zzNot" + std::to_wstring(n), L"\tNote " + std::to_wstring(n) + L"_");
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, std::wstring(vp::kMainKey).c_str(), 0, nullptr, 0,
+                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        std::printf("cannot write the settings key\n");
+        return 1;
+    }
+    auto set = [&](const std::wstring& name, const std::wstring& text) {
+        RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    };
+    set(L"FldrSavNotZw", folder);
+    for (int n = 1; n <= kNotes; ++n)
+        set(L"zzNot" + std::to_wstring(n), L"\tNote " + std::to_wstring(n) + L"_");
+    RegCloseKey(key);
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
 
@@ -74,8 +86,24 @@ int main() {
     request.exportTime = L"05.03.2024 13:07:42";
     request.computerName = L"BENCH";
     bool ok = true;
+    std::wstring failure;
+    // Where the time of the last round went, by the progress marks of the steps: settings (15),
+    // files read (50), archive (80), package built (90), written (100).
+    std::vector<std::pair<int, double>> marks;
     const double exportMs = BestMillis([&] {
-        ok = ok && vp::WriteExportPackage(request, [](int) {}).ok;
+        marks.clear();
+        const auto start = Clock::now();
+        auto mark = [&](int percent) {
+            if (percent == 15 || percent == 50 || percent == 80 || percent == 90 || percent == 100)
+                if (marks.empty() || marks.back().first != percent)
+                    marks.push_back(
+                        {percent,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count()});
+        };
+        const vp::ExportResult result = vp::WriteExportPackage(request, mark);
+        if (!result.ok && ok)
+            failure = L"step " + std::to_wstring(result.step) + L": " + result.description;
+        ok = ok && result.ok;
     });
 
     const std::wstring plainTarget = folder + L"\\plain.zz";
@@ -99,8 +127,14 @@ int main() {
         fs.WriteAtomic(plainTarget, out);
     });
 
-    std::printf("export package, 999 notes of 4 KB: %.1f ms; zlib directly: %.1f ms; ratio %.2f (goal <= 1.5)%s\n",
-                exportMs, plainMs, exportMs / plainMs, ok ? "" : " EXPORT FAILED");
+    std::printf(
+        "export package, 999 notes of 4 KB: %.1f ms; zlib directly: %.1f ms; ratio %.2f (goal <= "
+        "1.5)%s\n",
+        exportMs, plainMs, exportMs / plainMs, ok ? "" : " EXPORT FAILED");
+    std::printf("  steps of the last export (ms at the mark):");
+    for (const auto& [percent, ms] : marks) std::printf(" %d%%=%.0f", percent, ms);
+    std::printf("\n");
+    if (!ok) std::printf("export failed, %ls\n", failure.c_str());
     for (int n = 1; n <= kNotes; ++n) DeleteFileW((folder + L"\\" + NoteName(n)).c_str());
     DeleteFileW(request.targetPath.c_str());
     DeleteFileW(plainTarget.c_str());

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "base/file_errors.h"
 #include "core/settings_store.h"
 #include "platform/handles.h"
@@ -24,18 +27,51 @@ struct PackedFile {
     std::wstring path;
 };
 
-ZipTimestamp LastWriteStamp(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
+ZipTimestamp StampOf(const FILETIME& lastWrite) {
     FILETIME local;
     WORD date = 0, time = 0;
     ZipTimestamp stamp;
-    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
-        FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) &&
+    if (FileTimeToLocalFileTime(&lastWrite, &local) &&
         FileTimeToDosDateTime(&local, &date, &time)) {
         stamp.date = date;
         stamp.time = time;
     }
     return stamp;
+}
+
+// A note file's bytes and its last write time, through one open handle (a thousand notes: the
+// path lookups are a good part of the export's time).
+std::optional<std::string> ReadWithStamp(const std::wstring& path, ZipTimestamp& stamp,
+                                         FileError& error) {
+    win::UniqueKernelHandle file(CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) {
+        error = win::WinFileSystem::FromWin32(GetLastError());
+        return std::nullopt;
+    }
+    if (size.QuadPart > 0x7fffffff) {
+        error = FileError::TooLarge;
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                      &read, nullptr)) {
+            error = win::WinFileSystem::FromWin32(GetLastError());
+            return std::nullopt;
+        }
+        if (read == 0) break;  // shorter now than a moment ago
+        done += read;
+    }
+    bytes.resize(done);
+    FILETIME lastWrite;
+    stamp =
+        GetFileTime(file.get(), nullptr, nullptr, &lastWrite) ? StampOf(lastWrite) : ZipTimestamp{};
+    return bytes;
 }
 
 std::string Narrow(std::wstring_view ascii) {
@@ -54,8 +90,7 @@ std::vector<PackedFile> DataFolderFiles(const std::wstring& folder) {
     do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const std::wstring name = data.cFileName;
-        if (IsNoteFileName(name))
-            files.push_back({Narrow(name), folder + L"\\" + name});
+        if (IsNoteFileName(name)) files.push_back({Narrow(name), folder + L"\\" + name});
     } while (FindNextFileW(find.get(), &data));
     return files;
 }
@@ -94,15 +129,16 @@ ExportResult WriteExportPackage(const ExportRequest& request,
 
     // 1. The target must be writable: a probe file beside it, deleted on close.
     {
-        win::UniqueKernelHandle probe(CreateFileW((request.targetPath + L".probe").c_str(), GENERIC_WRITE, 0,
-                                                  nullptr, CREATE_ALWAYS,
-                                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        win::UniqueKernelHandle probe(CreateFileW(
+            (request.targetPath + L".probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         const DWORD attributes = GetFileAttributesW(request.targetPath.c_str());
         if (!probe || (attributes != INVALID_FILE_ATTRIBUTES &&
                        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))) {
             const FileError error = !probe ? win::WinFileSystem::FromWin32(GetLastError())
-                                   : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileError::IsFolder
-                                                                             : FileError::AccessDenied;
+                                    : (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                                        ? FileError::IsFolder
+                                        : FileError::AccessDenied;
             result.targetProblem = true;
             return fail(1, FileErrorDescription(error));
         }
@@ -112,9 +148,9 @@ ExportResult WriteExportPackage(const ExportRequest& request,
     // 2. The settings, through the registry API.
     std::optional<RegFile> settings = ExportUserKey(kMainKey, kRegFileRoot);
     if (!settings) return fail(2, L"Registry Export not successful");
-    const std::vector<TransferredNote> external = PrepareExportSettings(
-        *settings, folder, request.externalNotes,
-        [&](const std::wstring& path) { return fs.Exists(path); });
+    const std::vector<TransferredNote> external =
+        PrepareExportSettings(*settings, folder, request.externalNotes,
+                              [&](const std::wstring& path) { return fs.Exists(path); });
     progress(15);
 
     // 3. The files.
@@ -136,10 +172,11 @@ ExportResult WriteExportPackage(const ExportRequest& request,
     for (size_t i = 0; i < files.size(); ++i) {
         if (cancelled()) return fail(3, L"cancelled");
         FileError error = FileError::None;
-        auto bytes = fs.ReadAll(files[i].path, &error);
+        ZipTimestamp stamp;
+        auto bytes = ReadWithStamp(files[i].path, stamp, error);
         if (!bytes) return fail(3, files[i].path + L": " + FileErrorDescription(error));
         contents.push_back({files[i].name, std::move(*bytes)});
-        stamps.push_back(LastWriteStamp(files[i].path));
+        stamps.push_back(stamp);
         progress(15 + static_cast<int>(35 * (i + 1) / files.size()));
     }
 

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace vp {
@@ -17,8 +18,8 @@ constexpr size_t kCentralHeaderSize = 46;
 constexpr size_t kEndRecordSize = 22;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
-constexpr uint16_t kVersionNeeded = 20;     // 2.0: deflate
-constexpr uint16_t kVersionMadeBy = 20;     // 2.0, MS-DOS attributes
+constexpr uint16_t kVersionNeeded = 20;  // 2.0: deflate
+constexpr uint16_t kVersionMadeBy = 20;  // 2.0, MS-DOS attributes
 constexpr uint16_t kFlagEncrypted = 1;
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 constexpr uint32_t kArchiveAttribute = 0x20;
@@ -32,8 +33,8 @@ void Put32(std::string& out, uint32_t v) {
     Put16(out, static_cast<uint16_t>(v >> 16));
 }
 uint16_t Get16(std::string_view d, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) |
-                                 static_cast<uint8_t>(d[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1])
+                                                                   << 8);
 }
 uint32_t Get32(std::string_view d, size_t at) {
     return Get16(d, at) | static_cast<uint32_t>(Get16(d, at + 2)) << 16;
@@ -48,13 +49,14 @@ bool IsAscii(std::string_view name) {
 // Raw deflate of the whole input into out; false when zlib fails. Where the input holds
 // keepOut, the stream is flushed half-way through it: incompressible data goes out in stored
 // blocks as it is, and the block boundary puts a header between the two halves.
-bool Deflate(std::string_view in, int level, std::string_view keepOut, std::string& out) {
-    z_stream zs{};
-    if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
+// zs: a raw deflate stream set up by the caller, reset here (setting one up for every entry
+// costs more than deflating a small note).
+bool Deflate(z_stream& zs, std::string_view in, std::string_view keepOut, std::string& out) {
+    if (deflateReset(&zs) != Z_OK) return false;
     std::vector<size_t> cuts;
     if (keepOut.size() >= 2)
-        for (size_t at = in.find(keepOut); at != std::string_view::npos; at = in.find(keepOut, at + 1))
+        for (size_t at = in.find(keepOut); at != std::string_view::npos;
+             at = in.find(keepOut, at + 1))
             cuts.push_back(at + keepOut.size() / 2);
     // Each flush adds at most a few bytes of block headers.
     out.resize(deflateBound(&zs, static_cast<uLong>(in.size())) + 16 * (cuts.size() + 1));
@@ -72,11 +74,24 @@ bool Deflate(std::string_view in, int level, std::string_view keepOut, std::stri
         start = cut;
     }
     out.resize(zs.total_out);
-    deflateEnd(&zs);
     return rc == Z_STREAM_END;
 }
 
 }  // namespace
+
+struct ZipWriter::Deflater {
+    z_stream zs{};
+};
+
+void ZipWriter::DeflaterDeleter::operator()(Deflater* deflater) const {
+    deflateEnd(&deflater->zs);
+    delete deflater;
+}
+
+ZipWriter::ZipWriter(int level, std::string_view keepOut) : level_(level), keepOut_(keepOut) {}
+ZipWriter::~ZipWriter() = default;
+ZipWriter::ZipWriter(ZipWriter&&) noexcept = default;
+ZipWriter& ZipWriter::operator=(ZipWriter&&) noexcept = default;
 
 uint32_t ZipCrc32(std::string_view data) {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -109,7 +124,16 @@ bool ZipWriter::Add(std::string_view name, std::string_view data, ZipTimestamp s
     entry.crc = ZipCrc32(data);
     entry.stamp = stamp;
     std::string packed;
-    if (!data.empty() && !Deflate(data, level_, keepOut_, packed)) return false;
+    if (!data.empty() && !deflater_) {
+        std::unique_ptr<Deflater, DeflaterDeleter> made(new Deflater);
+        if (deflateInit2(&made->zs, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+            Z_OK) {
+            delete made.release();  // nothing to end
+            return false;
+        }
+        deflater_ = std::move(made);
+    }
+    if (!data.empty() && !Deflate(deflater_->zs, data, keepOut_, packed)) return false;
     std::string_view payload = data;
     entry.method = kStored;
     const bool mustDeflate = !keepOut_.empty() && data.find(keepOut_) != std::string_view::npos;
@@ -191,7 +215,8 @@ ZipError ZipReader::Parse(Limits limits) {
     // The end record is the last 22 bytes plus its comment (at most 65535 bytes); search from
     // the end for a signature whose comment length reaches exactly the end of the data.
     size_t end = std::string_view::npos;
-    const size_t lowest = d.size() > kEndRecordSize + 0xffff ? d.size() - kEndRecordSize - 0xffff : 0;
+    const size_t lowest =
+        d.size() > kEndRecordSize + 0xffff ? d.size() - kEndRecordSize - 0xffff : 0;
     for (size_t at = d.size() - kEndRecordSize + 1; at-- > lowest;) {
         if (Get32(d, at) == kEndSignature && at + kEndRecordSize + Get16(d, at + 20) == d.size()) {
             end = at;
@@ -226,7 +251,8 @@ ZipError ZipReader::Parse(Limits limits) {
         info.name = std::string(d.substr(at + kCentralHeaderSize, nameLength));
         if (flags & kFlagEncrypted) return ZipError::Unsupported;
         if (info.method != kStored && info.method != kDeflated) return ZipError::Unsupported;
-        if (info.compressedSize == 0xffffffff || info.size == 0xffffffff || localOffset == 0xffffffff)
+        if (info.compressedSize == 0xffffffff || info.size == 0xffffffff ||
+            localOffset == 0xffffffff)
             return ZipError::Unsupported;  // ZIP64
         if (info.method == kStored && info.compressedSize != info.size) return ZipError::Damaged;
         if (info.size > limits.maxEntrySize) return ZipError::TooLarge;
@@ -237,9 +263,10 @@ ZipError ZipReader::Parse(Limits limits) {
         if (static_cast<uint64_t>(localOffset) + kLocalHeaderSize > directoryOffset)
             return ZipError::Truncated;
         if (Get32(d, localOffset) != kLocalSignature) return ZipError::Damaged;
-        const size_t localName = Get16(d, localOffset + 26), localExtra = Get16(d, localOffset + 28);
-        const uint64_t dataOffset = static_cast<uint64_t>(localOffset) + kLocalHeaderSize +
-                                    localName + localExtra;
+        const size_t localName = Get16(d, localOffset + 26),
+                     localExtra = Get16(d, localOffset + 28);
+        const uint64_t dataOffset =
+            static_cast<uint64_t>(localOffset) + kLocalHeaderSize + localName + localExtra;
         if (dataOffset + info.compressedSize > directoryOffset) return ZipError::Truncated;
         if (d.substr(localOffset + kLocalHeaderSize, localName) != info.name ||
             Get16(d, localOffset + 8) != info.method)

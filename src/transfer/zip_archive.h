@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@ namespace vp {
 
 // MS-DOS date and time as ZIP headers keep them.
 struct ZipTimestamp {
-    uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
+    uint16_t time = 0;             // hour << 11 | minute << 5 | second / 2
     uint16_t date = (1 << 5) | 1;  // (year - 1980) << 9 | month << 5 | day; 1 January 1980
 };
 ZipTimestamp MakeZipTimestamp(int year, int month, int day, int hour, int minute, int second);
@@ -24,8 +25,10 @@ class ZipWriter {
     // level: zlib's compression level (1 fastest .. 9 smallest). keepOut: a byte sequence that
     // should not stand in the archive as it is; data holding it is deflated even when that does
     // not make it smaller (the deflated form codes it differently).
-    explicit ZipWriter(int level = 6, std::string_view keepOut = {})
-        : level_(level), keepOut_(keepOut) {}
+    explicit ZipWriter(int level = 6, std::string_view keepOut = {});
+    ~ZipWriter();
+    ZipWriter(ZipWriter&&) noexcept;
+    ZipWriter& operator=(ZipWriter&&) noexcept;
 
     // Adds one file. The data is deflated, or stored when deflating would not make it
     // smaller. False when the archive would outgrow what a ZIP without ZIP64 holds (4 GB,
@@ -43,20 +46,26 @@ class ZipWriter {
         uint16_t method = 0;
         ZipTimestamp stamp;
     };
+    // zlib's deflate stream, set up at the first entry and reset for each next one.
+    struct Deflater;
+    struct DeflaterDeleter {
+        void operator()(Deflater* deflater) const;
+    };
     int level_;
     std::string keepOut_;
+    std::unique_ptr<Deflater, DeflaterDeleter> deflater_;
     std::string body_;
     std::vector<Entry> entries_;
 };
 
 enum class ZipError {
     None,
-    Truncated,         // the end record or a header lies outside the data
-    Damaged,           // inconsistent headers, bad signatures, a data stream that does not decode
-    Unsupported,       // encryption, ZIP64, split archives, an unknown method
-    TooLarge,          // an entry or the total above the reader's limits
-    BadChecksum,       // the data decodes but its CRC differs from the header's
-    SizeMismatch,      // the data decodes to another size than the header's
+    Truncated,     // the end record or a header lies outside the data
+    Damaged,       // inconsistent headers, bad signatures, a data stream that does not decode
+    Unsupported,   // encryption, ZIP64, split archives, an unknown method
+    TooLarge,      // an entry or the total above the reader's limits
+    BadChecksum,   // the data decodes but its CRC differs from the header's
+    SizeMismatch,  // the data decodes to another size than the header's
 };
 
 struct ZipEntryInfo {
