@@ -11,6 +11,10 @@
 namespace vp {
 namespace {
 
+// After the last size change of a resize, the picture is decoded again once.
+constexpr UINT_PTR kRedrawTimer = 0x494D;
+constexpr UINT kRedrawDelayMs = 150;
+
 ErrorChoice FromAnswer(int answer) {
     switch (answer) {
         case IDRETRY:
@@ -67,22 +71,48 @@ void WindowNoteView::SetPicture(win::UniqueBitmap picture) {
     // the caller's to delete, beside the original.
     if (old && old != picture_.get()) DeleteObject(old);
     picture_ = std::move(picture);
+    // The static paints only what is invalid: the old picture's place is painted over too.
+    InvalidateRect(c_.image, nullptr, TRUE);
 }
 
 void WindowNoteView::ShowImage(std::wstring_view path) {
     if (!c_.image) return;
-    // The note area is where the picture goes: Text1 has the size ImgNote gets.
-    RECT area{};
-    GetClientRect(c_.text ? c_.text : c_.image, &area);
-    // A picture that cannot be loaded leaves the note empty.
-    SetPicture(win::LoadPictureBitmap(path, {area.right - area.left, area.bottom - area.top},
-                                      ui::DpiOf(c_.image), GetSysColor(COLOR_BTNFACE)));
+    picturePath_ = path;
+    if (!imageSizing_.attached()) {
+        imageSizing_.Attach(
+            c_.image,
+            [this](HWND image, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                if (message == WM_SIZE && !picturePath_.empty()) {
+                    // A static keeps the bits it was moved with: all of it is painted again,
+                    // and the picture drawn again once the size rests.
+                    InvalidateRect(image, nullptr, TRUE);
+                    SetTimer(image, kRedrawTimer, kRedrawDelayMs, nullptr);
+                }
+                if (message != WM_TIMER || wParam != kRedrawTimer) return std::nullopt;
+                KillTimer(image, kRedrawTimer);
+                if (!picturePath_.empty()) DrawPicture();
+                return 0;
+            });
+    }
+    DrawPicture();
     ShowWindow(c_.text, SW_HIDE);
     ShowWindow(c_.image, SW_SHOW);
 }
 
+void WindowNoteView::DrawPicture() {
+    // The note area is where the picture goes: Text1 has the size ImgNote gets.
+    RECT area{};
+    GetClientRect(c_.text ? c_.text : c_.image, &area);
+    // A picture that cannot be loaded leaves the note empty.
+    SetPicture(win::LoadPictureBitmap(picturePath_,
+                                      {area.right - area.left, area.bottom - area.top},
+                                      ui::DpiOf(c_.image), GetSysColor(COLOR_BTNFACE)));
+}
+
 void WindowNoteView::HideImage() {
+    picturePath_.clear();
     if (c_.image) {
+        KillTimer(c_.image, kRedrawTimer);
         SetPicture({});
         ShowWindow(c_.image, SW_HIDE);
     }

@@ -9,6 +9,7 @@
 
 #include "notes/note_switch.h"
 #include "platform/handles.h"
+#include "ui/subclass.h"
 
 namespace vp {
 
@@ -58,8 +59,12 @@ class WindowNoteView : public NoteView {
     static std::wstring WindowText(HWND hwnd);
     // Puts a bitmap into ImgNote (null empties it); the one it held before is deleted.
     void SetPicture(win::UniqueBitmap picture);
+    // Draws the shown picture again for the note area's size.
+    void DrawPicture();
     NoteControls c_;
     win::UniqueBitmap picture_;  // what ImgNote shows
+    std::wstring picturePath_;   // the file it shows, empty while no picture is shown
+    ui::Subclass imageSizing_;   // ImgNote: a new size draws the picture again
     const NoteTexts& texts_;
     NoteTreeView* tree_ = nullptr;
     std::wstring caption_;

@@ -170,5 +170,42 @@ TEST_F(ImageNoteTest, LargePicturesAreScaledIntoTheNoteAreaAndBadFilesLeaveItEmp
     }
 }
 
+// The note area changes with the window: the picture is drawn again for the new size (after the
+// resize has come to rest), never larger than it is.
+TEST_F(ImageNoteTest, PictureIsDrawnAgainWhenTheNoteAreaChangesItsSize) {
+    auto resize = [&](int width, int height) {
+        for (HWND control : {controls.text, controls.image})
+            SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+        // The redraw waits for the resize to end.
+        for (DWORD until = GetTickCount() + 600; static_cast<int>(until - GetTickCount()) > 0;) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            Sleep(10);
+        }
+    };
+    resize(20, 30);
+    WindowNoteView view(controls, texts);
+    view.ShowImage(Fixture(L"picture.bmp"));
+    HBITMAP small = Shown();
+    EXPECT_EQ(Read(small).size.cx, 20);
+
+    resize(300, 200);
+    const Pixels grown = Read(Shown());
+    EXPECT_EQ(grown.size.cx, 40) << "not drawn again, or enlarged beyond its size";
+    EXPECT_EQ(grown.size.cy, 20);
+    EXPECT_TRUE(Reddish(grown.left));
+    EXPECT_TRUE(Bluish(grown.right));
+    EXPECT_EQ(GetObjectType(small), 0u) << "the bitmap of the old size was leaked";
+
+    resize(10, 30);
+    EXPECT_EQ(Read(Shown()).size.cx, 10);
+    EXPECT_EQ(Read(Shown()).size.cy, 5);
+
+    // A text note shown again: a resize draws no picture.
+    view.HideImage();
+    resize(200, 100);
+    EXPECT_EQ(Shown(), nullptr);
+}
+
 }  // namespace
 }  // namespace vp
