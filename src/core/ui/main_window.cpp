@@ -42,6 +42,8 @@ enum TimerId : UINT_PTR { kTimer1 = 1, kTmrClk = 2, kTopTimer = 3 };
 constexpr UINT_PTR kTitleTool = 1;
 
 constexpr int kTitleLeft = 90;
+// A tree dragged narrower than this (twips) is hidden.
+constexpr int kHideTreeBelow = 200;
 constexpr int kBarButtonWidth = 330;
 // The note selector at the bar's left: five option buttons, the Zx number box, its scroll bar
 // and the notes-menu button; then a gap before the bar's own buttons.
@@ -253,7 +255,7 @@ bool MainWindow::OnCreate() {
     separatorSpec.width = separatorSpec.height = 10;
     separatorSpec.parent = hwnd();
     separatorSpec.childId = kIdTreeSep;
-    separator_.Create({kSeparatorClass, 0, GetSysColorBrush(COLOR_BTNFACE), IDC_SIZEWE},
+    separator_.Create({kSeparatorClass, CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE), IDC_SIZEWE},
                       separatorSpec);
     treeSep_ = separator_.hwnd();
     text1_ = child(L"EDIT", L"",
@@ -979,8 +981,13 @@ void MainWindow::OnSeparatorDrag(int deltaPixels) {
     if (!content_.treeShown) return;
     const RECT bounds = BoundsInTwips();
     const int windowWidth = bounds.right - bounds.left;
-    const int width = std::clamp(content_.treeWidth + PixelsToTwips(deltaPixels), 0,
-                                 std::max(0, layout_.content.width - 300));
+    const int wanted = content_.treeWidth + PixelsToTwips(deltaPixels);
+    // Dragged near the left edge, the tree goes; it keeps the width it had for its return.
+    if (wanted < kHideTreeBelow) {
+        ToggleTree();
+        return;
+    }
+    const int width = std::clamp(wanted, 0, std::max(0, layout_.content.width - 300));
     if (width <= 0) return;
     content_.ratio = double(windowWidth) / width;
     Layout();
@@ -1004,6 +1011,9 @@ bool MainWindow::Separator::OnMouse(UINT message, POINT, WPARAM) {
             return true;
         case WM_LBUTTONUP:
             ReleaseCapture();
+            return true;
+        case WM_LBUTTONDBLCLK:
+            frame_.ToggleTree();
             return true;
         default:
             return false;

@@ -177,5 +177,37 @@ TEST_F(MainWindowTest, AShortenedTitleShowsTheWholePathAsItsToolTip) {
     EXPECT_EQ(ToolTipAt(frame, title), L"");
 }
 
+// The bar between the tree and the note: a double click hides and shows the tree, and dragging
+// it to the left edge hides it.
+TEST_F(MainWindowTest, SeparatorDoubleClickTogglesTheTreeAndDraggingToTheEdgeHidesIt) {
+    constexpr int kSeparatorId = 102;
+    HWND separator = GetDlgItem(window.handle(), kSeparatorId);
+    ASSERT_NE(separator, nullptr);
+    ASSERT_TRUE(window.treeShown());
+    SendMessageW(separator, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    EXPECT_FALSE(window.treeShown());
+    SendMessageW(separator, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    EXPECT_TRUE(window.treeShown());
+
+    // A small drag to the left keeps the tree; one to the edge hides it.
+    RECT bar{};
+    GetWindowRect(separator, &bar);
+    const int y = (bar.top + bar.bottom) / 2;
+    auto drag = [&](int fromX, int toX) {
+        SetCursorPos(fromX, y);
+        SendMessageW(separator, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SetCursorPos(toX, y);
+        SendMessageW(separator, WM_MOUSEMOVE, MK_LBUTTON, 0);
+        SendMessageW(separator, WM_LBUTTONUP, 0, 0);
+    };
+    drag(bar.left, bar.left - 5);
+    EXPECT_TRUE(window.treeShown());
+    GetWindowRect(separator, &bar);
+    RECT frame{};
+    GetWindowRect(window.handle(), &frame);
+    drag(bar.left, frame.left + 2);
+    EXPECT_FALSE(window.treeShown());
+}
+
 }  // namespace
 }  // namespace vp
