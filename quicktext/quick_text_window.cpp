@@ -92,7 +92,8 @@ bool QuickTextWindow::OnCreate() {
 
     session_ = std::make_unique<QuickTextSession>(store_, *this, link_);
     const uint64_t ownBox = reinterpret_cast<UINT_PTR>(txtComm_);
-    Guarded([&] { session_->Initialise([this] { return claim_.Claim(); }, ownBox); });
+    Guarded("toolbar session start",
+            [&] { session_->Initialise([this] { return claim_.Claim(); }, ownBox); });
     return true;
 }
 
@@ -103,7 +104,7 @@ void QuickTextWindow::OnDestroy() {
 
 void QuickTextWindow::EndSession() {
     if (!session_) return;
-    Guarded([&] { session_->Terminate(); });
+    Guarded("toolbar session end", [&] { session_->Terminate(); });
     session_.reset();
 }
 

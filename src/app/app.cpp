@@ -15,6 +15,7 @@
 #include "core/web_address.h"
 #include "core/ui/apply_texts.h"
 #include "platform/clipboard_keeper.h"
+#include "platform/fault_log.h"
 #include "platform/file_helpers.h"
 #include "platform/program_version.h"
 #include "platform/settings_environment.h"
@@ -40,6 +41,7 @@ bool IsModelessDialogMessage(MSG& message) {
 constexpr wchar_t kInstanceMutex[] = L"Local\\Vellumpad.Running";
 constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
 constexpr wchar_t kQuickTextFile[] = L"QuickText.dat";
+constexpr wchar_t kFaultLogFile[] = L"vellumpad-faults.log";
 // The help page shipped beside the program; a `HelpPage` web address replaces it.
 constexpr wchar_t kLocalHelpPage[] = L"help\\index.html";
 constexpr wchar_t kHelpPageSetting[] = L"HelpPage";
@@ -121,7 +123,7 @@ int App::Run() {
 bool App::Filtered(MSG& message) {
     for (auto& filter : messageFilters) {
         bool taken = false;
-        Guarded([&] { taken = filter(message); });
+        Guarded("message filter", [&] { taken = filter(message); });
         if (taken) return true;
     }
     return false;
@@ -146,7 +148,7 @@ bool App::StartUp() {
     controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
     // 8 (early, so that the window is built in the chosen language).
-    Guarded([&] {
+    Guarded("language", [&] {
         languageOffset_ = ChooseLanguage(store_, GetSystemDefaultLangID());
         texts_.SetLanguage(languageOffset_);
     });
@@ -173,13 +175,13 @@ bool App::StartUp() {
     state_.noSubclass = commandLine_ == L"/nosubclass";
 
     // 5: publish the command box.
-    Guarded([&] {
+    Guarded("command box", [&] {
         store_.CreateKey(kMainKey, RegRoot::CurrentUser);
         store_.Set(L"schonGestartet",
                    std::to_wstring(reinterpret_cast<UINT_PTR>(form1_->commandBox())));
     });
     // 6: character set and decimal separator.
-    Guarded([&] {
+    Guarded("character set", [&] {
         win::UniqueFont font(CreateFontW(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
                                          0, L"MS Sans Serif"));
         LOGFONTW info{};
@@ -192,9 +194,9 @@ bool App::StartUp() {
         }
     });
     // 7: the task bar button.
-    Guarded([&] { form1_->SetTaskbarButton(settings_->ReadTaskBar()); });
+    Guarded("taskbar button", [&] { form1_->SetTaskbarButton(settings_->ReadTaskBar()); });
     // 9: texts, the tree's first node, the untitled caption, the separator ratio.
-    Guarded([&] {
+    Guarded("texts and tree", [&] {
         ApplyTexts(form1_->handle(), texts_);
         if (TreeView_GetCount(form1_->tree()) == 0) {
             std::wstring mainNote = texts_.GetText(238);
@@ -216,20 +218,20 @@ bool App::StartUp() {
         if (state_.exiting) return false;  // the user gave up on the notes folder
     }
     // 11: reminder tasks missed since the last run.
-    for (auto& step : onMissedReminders) Guarded(step);
+    for (auto& step : onMissedReminders) Guarded("missed reminders", step);
     // 12: the rescue file.
-    Guarded([&] { RestoreRescueFile(); });
+    Guarded("rescue file", [&] { RestoreRescueFile(); });
     // 13.
-    Guarded([&] { state_.noSleepAtStart |= settings_->ReadStartNoSleep(); });
+    Guarded("no sleep at start", [&] { state_.noSleepAtStart |= settings_->ReadStartNoSleep(); });
     // 14.
-    Guarded([&] { CarryOutStartCommandLine(); });
+    Guarded("start command line", [&] { CarryOutStartCommandLine(); });
     return true;
 }
 
 void App::FirstStart() {
     state_.firstStart = true;
-    Guarded([&] { settings_->RunFirstStart(languageOffset_); });
-    Guarded([&] {
+    Guarded("first start settings", [&] { settings_->RunFirstStart(languageOffset_); });
+    Guarded("first start window", [&] {
         form1_->SetAlwaysOnTop(true);
         form1_->SetStatusLineShown(true);
         form1_->SetLayoutMode(2);
@@ -238,7 +240,7 @@ void App::FirstStart() {
         form1_->SetClockShown(true);
     });
     // The notes folder: My Documents\Vellumpad, or the program's folder without My Documents.
-    Guarded([&] {
+    Guarded("notes folder", [&] {
         const std::wstring folder = settings_->ReadNotesFolderSetting();
         state_.notesFolder = folder == L"{app}" || folder.empty() ? ProgramFolder() : folder;
         CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
@@ -247,23 +249,23 @@ void App::FirstStart() {
             WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(100) + L" 4"));
         }
     });
-    for (auto& step : onFirstStart) Guarded(step);
+    for (auto& step : onFirstStart) Guarded("first start", step);
 }
 
 void App::ReadSettings() {
     // Upgrade first, so everything read below (the start count included) is in today's form.
-    Guarded([&] {
+    Guarded("upgrade", [&] {
         settings_->RunUpgrade({[](SettingsStore& store) { MigrateLegacyReminders(store); }});
     });
-    Guarded([&] {
+    Guarded("donation", [&] {
         const int64_t count = settings_->CountStart();
         if (ShouldAskForDonation(count, settings_->ReadDonationDeclined())) {
             AskForDonation(count + 1);
         }
     });
-    Guarded([&] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
-    Guarded([&] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
-    Guarded([&] {
+    Guarded("always on top", [&] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
+    Guarded("layout", [&] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
+    Guarded("window place", [&] {
         form1_->SetStatusLineShown(settings_->ReadStatusLine());
         int top = settings_->ReadTop(), left = settings_->ReadLeft();
         int width = settings_->ReadWidth(), height = settings_->ReadHeight();
@@ -283,21 +285,21 @@ void App::ReadSettings() {
         form1_->SetBoundsInTwips(left, top, width, height);
     });
     if (!ChooseNotesFolder()) return;
-    Guarded([&] {
+    Guarded("main window takeover", [&] {
         if (!state_.noSubclass) {
             takeover_.TakeOver(form1_->handle(), MainWindowEvents{});
         }
     });
-    Guarded([&] {
+    Guarded("recent files", [&] {
         for (int n = 2; n <= 6; ++n) {
             form1_->SetRecentFile(n, settings_->ReadRecentFile(n));
         }
     });
-    Guarded([&] {
+    Guarded("colours", [&] {
         ApplyColours();
         form1_->SetSeparatorRatio(settings_->ReadSeparatorRatio());
     });
-    Guarded([&] {
+    Guarded("note font and keys", [&] {
         form1_->SetEscapeSleeps(settings_->ReadEscapeSleeps());
         const std::wstring name = settings_->ReadFontName();
         const auto size = settings_->ReadFontSize();
@@ -314,13 +316,13 @@ void App::ReadSettings() {
         form1_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
         noteLockedAtStart_ = settings_->ReadNoteLocked();
     });
-    Guarded([&] {
+    Guarded("quick text", [&] {
         std::string bytes;
         if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
             form1_->SetQuickText(FromSystemCodePage(bytes));
         }
     });
-    Guarded([&] {
+    Guarded("toolbar", [&] {
         const std::wstring toolbar = store_.Get(L"hQuicktextQQ");
         if (!toolbar.empty()) {
             toolbarBox_ = reinterpret_cast<HWND>(
@@ -328,9 +330,13 @@ void App::ReadSettings() {
             SendToToolbar(L"VPset" + form1_->QuickText());
         }
     });
-    for (auto& step : onReadSettings) Guarded(step);
+    for (auto& step : onReadSettings) Guarded("read settings", step);
     // 21: the clipboard kept when Windows ended the last run.
-    Guarded([&] {
+    Guarded("fault log", [&] {
+        if (settings_->ReadFaultLog() && !state_.notesFolder.empty())
+            win::StartFaultLog(NotesFile(kFaultLogFile));
+    });
+    Guarded("kept clipboard", [&] {
         if (settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
             win::RestoreKeptClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
         }
@@ -642,7 +648,7 @@ void App::PutQuickTextIntoNote(bool byToolbar) {
 // ---- frame events ---------------------------------------------------------------------------
 
 void App::ForcedSave() {
-    for (auto& step : onForcedSave) Guarded(step);
+    for (auto& step : onForcedSave) Guarded("forced save", step);
 }
 
 void App::OnSleepRequested() {
@@ -655,7 +661,7 @@ void App::OnSleepRequested() {
 }
 
 void App::OnMinuteTick() {
-    for (auto& step : onMinuteTick) Guarded(step);
+    for (auto& step : onMinuteTick) Guarded("minute tick", step);
 }
 
 void App::OnFocuslessSwitch(bool on) {
@@ -702,7 +708,7 @@ bool App::QueryUnload() {
     // Out of the topmost layer while the questions are asked; the setting (`vor`) stays.
     form1_->LeaveTopmostLayer();
     SetTimer(form1_->handle(), 3, 10000, nullptr);  // the always-on-top repair, in 10 seconds
-    Guarded([&] {
+    Guarded("recent files at exit", [&] {
         for (int n = 2; n <= 6; ++n) {
             const std::wstring file = form1_->RecentFile(n);
             if (!file.empty() && file != texts_.GetText(120) && file != L"(Leer)") {
@@ -710,7 +716,7 @@ bool App::QueryUnload() {
             }
         }
     });
-    Guarded([&] {
+    Guarded("quick text at exit", [&] {
         if (!state_.notesFolder.empty()) {
             WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(form1_->QuickText()));
         }
@@ -773,17 +779,17 @@ bool App::QueryUnload() {
     }
     for (auto& step : onProgramEnd) {
         bool goOn = true;
-        Guarded([&] { goOn = step(); });
+        Guarded("exit question", [&] { goOn = step(); });
         if (!goOn) return false;
     }
-    Guarded([&] { SendToToolbar(L"VPbye"); });
-    Guarded([&] {
+    Guarded("toolbar goodbye", [&] { SendToToolbar(L"VPbye"); });
+    Guarded("rescue file at exit", [&] {
         if (!keepRescueFile_ && !state_.notesFolder.empty()) {
             DeleteFileW(NotesFile(kRescueFile).c_str());
         }
     });
-    Guarded([&] { WriteWindowState(); });
-    Guarded([&] {
+    Guarded("window state", [&] { WriteWindowState(); });
+    Guarded("standard note", [&] {
         const std::wstring standard = store_.Get(L"StdNotiz");
         if (!standard.empty() && standard[0] == L'5') {
             store_.Set(L"StdNotiz", L"5" + std::to_wstring(shownNote));
@@ -794,7 +800,7 @@ bool App::QueryUnload() {
     // 11: media left in removable drives, asked only when Windows ends the program.
     RemovableMediaOutcome media = RemovableMediaOutcome::GoOn;
     if (state_.shutdownExit && settings_->ReadRemovableMediaWarning()) {
-        Guarded([&] {
+        Guarded("removable media", [&] {
             win::WinDriveQuery drives;
             win::WinMciCommands mci;
             media = WarnAboutRemovableMedia(
@@ -816,14 +822,14 @@ bool App::QueryUnload() {
     // A door that would not open ends the steps here; the program still closes.
     if (media != RemovableMediaOutcome::EndSteps) {
         // 12: the clipboard, kept only when Windows ends the program.
-        Guarded([&] {
+        Guarded("kept clipboard at exit", [&] {
             if (state_.shutdownExit && settings_->ReadKeepClipboard() &&
                 !state_.notesFolder.empty()) {
                 win::KeepClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
             }
         });
-        Guarded([&] { store_.Set(L"schonGestartet", L"0"); });
-        Guarded([&] {
+        Guarded("running flag at exit", [&] { store_.Set(L"schonGestartet", L"0"); });
+        Guarded("usage minutes", [&] {
             const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
             settings_->AddUsageMinutes(double(minutes));
         });
@@ -854,7 +860,7 @@ void App::WriteWindowState() {
 
 void App::Unload() {
     closing_ = true;
-    for (auto& step : onUnload) Guarded(step);
+    for (auto& step : onUnload) Guarded("unload", step);
     hooks_.StopFocusless();
     takeover_.GiveBack();
     if (form1_ && IsWindow(form1_->handle())) {

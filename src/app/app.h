@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/guarded.h"
 #include "core/main_note.h"
 #include "core/program_state.h"
 #include "core/settings.h"
@@ -130,14 +131,6 @@ class App : private FrameController {
     void Unload();
     void WriteWindowState();
 
-    // A step of start-up or shut-down that may fail without stopping the others.
-    template <typename Step>
-    void Guarded(Step&& step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    }
     std::wstring NotesFile(std::wstring_view name) const;
     std::wstring ProgramFolder() const;
 

@@ -9,23 +9,29 @@
 #include "app/search_wiring.h"
 #include "app/sleep_wiring.h"
 #include "app/tool_wiring.h"
+#include "platform/fault_log.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     SetProcessDPIAware();
-    int result = 0;
-    try {
-        vp::App app(instance, commandLine ? commandLine : L"");
-        vp::NoteWiring notes(app);
-        vp::ReminderWiring reminders(app, &notes);
-        vp::SleepWiring sleep(app, reminders);
-        vp::NetWiring network(app);
-        vp::ToolWiring tools(app);
-        vp::SearchWiring search(app, notes);
-        result = app.Run();
-    } catch (...) {
-        MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",
-                    MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-        result = 1;
-    }
+    // Caught faults go to the debugger output from the start; the log file, when switched on,
+    // follows once the settings are read.
+    vp::win::StartFaultLog({});
+    int result = 1;
+    vp::Guarded(
+        "program",
+        [&] {
+            vp::App app(instance, commandLine ? commandLine : L"");
+            vp::NoteWiring notes(app);
+            vp::ReminderWiring reminders(app, &notes);
+            vp::SleepWiring sleep(app, reminders);
+            vp::NetWiring network(app);
+            vp::ToolWiring tools(app);
+            vp::SearchWiring search(app, notes);
+            result = app.Run();
+        },
+        [](std::string_view) {
+            MessageBoxW(nullptr, L"Vellumpad ended after an unexpected error.", L"Vellumpad",
+                        MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        });
     return result;
 }

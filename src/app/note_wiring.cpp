@@ -167,48 +167,42 @@ void NoteWiring::WriteBackAtExit() {
 // ---- the Zx box -----------------------------------------------------------------------------
 
 void NoteWiring::SubclassZxBox() {
-    SetWindowSubclass(app_.mainWindow().zxText(), &NoteWiring::ZxBoxProc, 1,
-                      reinterpret_cast<DWORD_PTR>(this));
+    zxBox_.Attach(app_.mainWindow().zxText(),
+                  [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+                      return OnZxBoxMessage(box, message, wParam, lParam);
+                  });
 }
 
-LRESULT CALLBACK NoteWiring::ZxBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<NoteWiring*>(data);
-    try {
-        switch (message) {
-            case WM_CHAR:
-                switch (ClassifyZxKey(wchar_t(wParam), size_t(GetWindowTextLengthW(box)))) {
-                    case ZxKey::Accept:
-                        break;
-                    case ZxKey::Beep:
-                        MessageBeep(MB_OK);
-                        return 0;
-                    case ZxKey::Refuse:
-                        return 0;
-                }
-                break;
-            case WM_KEYDOWN:
-                if (wParam == VK_RETURN) {
-                    self->switch_->ShowNote(4);
+std::optional<LRESULT> NoteWiring::OnZxBoxMessage(HWND box, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+    switch (message) {
+        case WM_CHAR:
+            switch (ClassifyZxKey(wchar_t(wParam), size_t(GetWindowTextLengthW(box)))) {
+                case ZxKey::Accept:
+                    break;
+                case ZxKey::Beep:
+                    MessageBeep(MB_OK);
                     return 0;
-                }
-                break;
-            case WM_KILLFOCUS: {
-                const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-                // Leaving the box takes the number typed; it is only shown with the Zx note.
-                if (self->switch_->current() > 3) self->switch_->ShowNote(4);
-                return result;
+                case ZxKey::Refuse:
+                    return 0;
             }
-            case WM_NCDESTROY:
-                RemoveWindowSubclass(box, &NoteWiring::ZxBoxProc, 1);
-                break;
-            default:
-                break;
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) {
+                switch_->ShowNote(4);
+                return 0;
+            }
+            break;
+        case WM_KILLFOCUS: {
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            // Leaving the box takes the number typed; it is only shown with the Zx note.
+            if (switch_->current() > 3) switch_->ShowNote(4);
+            return result;
         }
-    } catch (...) {
-        return 0;
+        default:
+            break;
     }
-    return DefSubclassProc(box, message, wParam, lParam);
+    return std::nullopt;
 }
 
 void NoteWiring::ShowZx(int note) { switch_->ShowNoteNumber(note); }

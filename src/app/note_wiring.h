@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/app.h"
 #include "notes/catalogue_note_texts.h"
@@ -23,6 +24,7 @@
 #include "platform/system_random.h"
 #include "platform/win_ansi_codec.h"
 #include "platform/win_file_system.h"
+#include "ui/subclass.h"
 
 namespace vp {
 
@@ -55,7 +57,7 @@ class NoteWiring : private NoteAreaListener,
     void StartDragAndDrop();  // OLE and the tree's drop target, after the first paint
     void WriteBackAtExit();
     void SubclassZxBox();
-    static LRESULT CALLBACK ZxBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> OnZxBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
     void ShowZx(int note);
 
     // NoteAreaListener
@@ -111,6 +113,7 @@ class NoteWiring : private NoteAreaListener,
     std::unique_ptr<WinEncryptedFiles> encryptedFiles_;
     std::unique_ptr<NoteFileCommands> fileCommands_;
     bool ending_ = false;
+    ui::Subclass zxBox_;  // last: removed before the note switch it calls goes away
 };
 
 }  // namespace vp

@@ -136,7 +136,7 @@ SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
     app_.onFirstStart.push_back([this] { Load(true); });
     app_.onReadSettings.push_back([this] { Load(false); });
     app_.onProgramEnd.push_back([this] {
-        Guarded([&] { WriteStripSize(); });
+        Guarded("wake strip size", [&] { WriteStripSize(); });
         return true;
     });
     app_.onUnload.push_back([this] { Unload(); });
@@ -191,7 +191,7 @@ void SleepWiring::Load(bool firstStart) {
         return;
     }
     if (!hotkeyRegistered) app_.state().noSleepAtStart = true;
-    if (!firstStart) Guarded([&] { sleep_->controller().ApplyTransparency(); });
+    if (!firstStart) Guarded("transparency", [&] { sleep_->controller().ApplyTransparency(); });
     app_.SetSleepControl(&control_);
     app_.onSleepButton = [this] { sleep_->controller().OnSleepButton(); };
 }
@@ -252,7 +252,8 @@ LRESULT CALLBACK SleepWiring::MainWindowProc(HWND window, UINT message, WPARAM w
     }
     LRESULT result = 0;
     bool handled = false;
-    Guarded([&] { handled = wiring->OnMainWindowMessage(message, wParam, result); });
+    Guarded("sleep message",
+            [&] { handled = wiring->OnMainWindowMessage(message, wParam, result); });
     return handled ? result : DefSubclassProc(window, message, wParam, lParam);
 }
 

@@ -1,5 +1,7 @@
 #include "core/registry_error.h"
 
+#include "base/guarded.h"
+
 namespace vp {
 
 namespace {
@@ -38,11 +40,10 @@ std::wstring RegistryAccessDeniedText(const TextLookup& texts, RegistryRefusal r
 void ReportRegistryAccessDenied(UserMessages* messages, const TextLookup& texts,
                                 RegistryRefusal refusal) noexcept {
     if (!messages) return;
-    try {
+    // A message that cannot be composed or shown must not take the caller down.
+    Guarded("registry refusal message", [&] {
         messages->Show(RegistryAccessDeniedText(texts, refusal), L"Vellumpad", MessageKind::Error);
-    } catch (...) {
-        // A message that cannot be composed or shown must not take the caller down.
-    }
+    });
 }
 
 }  // namespace vp

@@ -170,6 +170,7 @@ int Settings::ReadCaretSize() { return ReadInt(L"CaretSize", 0, 99, 0); }
 bool Settings::ReadFocuslessIgnoreChars() { return ReadOn(L"FocuslessIgnoreChars"); }
 bool Settings::ReadRemovableMediaWarning() { return ReadOn(L"disk"); }
 bool Settings::ReadKeepClipboard() { return ReadOn(L"clp"); }
+bool Settings::ReadFaultLog() { return ReadOn(L"FaultLog"); }
 int Settings::ReadAutosaveMinutes() { return ReadInt(L"freqAutosave", 0, 100000, 0); }
 
 double Settings::ReadSeparatorRatio() {

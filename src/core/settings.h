@@ -122,6 +122,7 @@ class Settings {
     bool ReadFocuslessIgnoreChars();
     bool ReadRemovableMediaWarning();
     bool ReadKeepClipboard();
+    bool ReadFaultLog();          // developers' log of caught faults in the notes folder
     int ReadAutosaveMinutes();    // 0 = off
     double ReadSeparatorRatio();  // SepVerh, above 1; else 2.5
     void WriteSeparatorRatio(double ratio) { WriteDecimal(L"SepVerh", ratio); }

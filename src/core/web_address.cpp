@@ -9,7 +9,7 @@ namespace {
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::towlower(text[i]) != prefix[i]) return false;
+        if (std::towlower(text[i]) != static_cast<wint_t>(prefix[i])) return false;
     }
     return true;
 }

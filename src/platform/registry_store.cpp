@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/guarded.h"
 #include "core/setting_text.h"
 #include "platform/handles.h"
 
@@ -78,20 +79,22 @@ HKEY RegistryStore::RootHandle(RegRoot root) {
 }
 
 RegRead RegistryStore::ReadValue(RegRoot root, std::wstring_view path, std::wstring_view name) {
-    try {
+    // Out of memory for a huge value reads as empty, as any read error.
+    RegRead read;
+    Guarded("settings read", [&] {
         win::UniqueRegKey key;
         if (RegOpenKeyExW(RootHandle(root), std::wstring(path).c_str(), 0, KEY_QUERY_VALUE,
                           key.put()) != ERROR_SUCCESS)
-            return {};
-        return ReadOpenValue(key.get(), std::wstring(name));
-    } catch (...) {
-        return {};  // out of memory for a huge value: empty, as any read error
-    }
+            return;
+        read = ReadOpenValue(key.get(), std::wstring(name));
+    });
+    return read;
 }
 
 void RegistryStore::WriteValue(RegRoot root, std::wstring_view path, std::wstring_view name,
                                std::wstring_view value, RegType type) {
-    try {
+    // Out of memory copying the value writes nothing, as any other failure.
+    Guarded("settings write", [&] {
         win::UniqueRegKey key;
         LONG status = RegOpenKeyExW(RootHandle(root), std::wstring(path).c_str(), 0, KEY_SET_VALUE,
                                     key.put());
@@ -118,13 +121,11 @@ void RegistryStore::WriteValue(RegRoot root, std::wstring_view path, std::wstrin
                                     static_cast<DWORD>(bytes));
         }
         if (status == ERROR_ACCESS_DENIED) Report(RegistryRefusal::Write);
-    } catch (...) {
-        // Out of memory copying the value: nothing written, as any other failure.
-    }
+    });
 }
 
 void RegistryStore::CreateKey(std::wstring_view path, RegRoot root) {
-    try {
+    Guarded("settings key", [&] {
         const std::wstring keyPath(path);
         win::UniqueRegKey key;
         // An existing key is left alone, even one this user may not write to.
@@ -135,31 +136,28 @@ void RegistryStore::CreateKey(std::wstring_view path, RegRoot root) {
             RegCreateKeyExW(RootHandle(root), keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_QUERY_VALUE, nullptr, key.put(), nullptr);
         if (status == ERROR_ACCESS_DENIED) Report(RegistryRefusal::CreateKey);
-    } catch (...) {
-    }
+    });
 }
 
 void RegistryStore::DeleteValue(RegRoot root, std::wstring_view path, std::wstring_view name) {
-    try {
+    Guarded("settings delete", [&] {
         win::UniqueRegKey key;
         if (RegCreateKeyExW(RootHandle(root), std::wstring(path).c_str(), 0, nullptr,
                             REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.put(),
                             nullptr) != ERROR_SUCCESS)
             return;
         RegDeleteValueW(key.get(), std::wstring(name).c_str());
-    } catch (...) {
-    }
+    });
 }
 
 void RegistryStore::DeleteKey(RegRoot root, std::wstring_view path) {
-    try {
+    Guarded("settings key delete", [&] {
         const std::wstring keyPath(TrimBlanks(path));
         // An empty path would name the root itself: never delete a whole hive.
         if (keyPath.empty() || keyPath.find_first_not_of(L'\\') == std::wstring::npos) return;
         RegDeleteTreeW(RootHandle(root), keyPath.c_str());
         RegDeleteKeyW(RootHandle(root), keyPath.c_str());
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace vp

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/file_errors.h"
+#include "base/guarded.h"
 #include "remind/calendar.h"
 #include "remind/digits.h"
 #include "remind/day_condition.h"
@@ -75,15 +76,6 @@ std::wstring TrimRight(std::wstring text) {
     return text;
 }
 
-// Runs one step; a failing step is skipped and the caller goes on with the next.
-template <typename Step>
-void Guarded(Step&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 std::wstring MinuteText(const LocalDateTime& moment) {
@@ -134,7 +126,7 @@ void ReminderScheduler::CheckReminders(long long minutesAsleep) {
     size_t clockNumber = 0;  // the k-th interval or idle task owns the k-th clock
     bool goOn = true;
     for (int slot = 1; goOn && slot <= s_.store.slotCount(); ++slot) {
-        Guarded([&] {
+        Guarded("reminder due check", [&] {
             const ReminderTask task = s_.store.Task(slot);
             if (task.HasIntervalClock()) ++clockNumber;
             if (task.IsFree()) return;
@@ -293,7 +285,7 @@ void ReminderScheduler::RunPutOffTasks() {
     std::vector<int> due;
     due.swap(putOff_);
     for (int slot : due) {
-        Guarded([&] {
+        Guarded("put-off reminder", [&] {
             const ReminderTask& task = s_.store.Task(slot);
             if (task.IsFree() || task.action.empty() || s_.store.IsSilencedToday(slot)) return;
             RunReminderAction(slot, ReminderMoment::PutOff);
@@ -486,7 +478,7 @@ void ReminderScheduler::OnResume() {
 
 void ReminderScheduler::RunStartTasks() {
     for (int slot = 1; slot <= s_.store.slotCount(); ++slot) {
-        Guarded([&] {
+        Guarded("reminder at start", [&] {
             const ReminderTask task = s_.store.Task(slot);
             if (task.IsFree() || task.time != L"1" || !Matches(task) ||
                 s_.store.IsSilencedToday(slot))
@@ -498,7 +490,8 @@ void ReminderScheduler::RunStartTasks() {
 }
 
 void ReminderScheduler::ReportMissedReminders() {
-    for (int slot = 1; slot <= s_.store.slotCount(); ++slot) Guarded([&] { ReportMissed(slot); });
+    for (int slot = 1; slot <= s_.store.slotCount(); ++slot)
+        Guarded("missed reminder", [&] { ReportMissed(slot); });
 }
 
 void ReminderScheduler::ReportMissed(int slot) {
@@ -565,7 +558,7 @@ bool ReminderScheduler::RunExitTasks() {
     if (!s_.store.exitTasksPresent()) return true;
     for (int slot = 1; slot <= s_.store.slotCount(); ++slot) {
         bool cancelExit = false;
-        Guarded([&] {
+        Guarded("reminder at exit", [&] {
             const ReminderTask task = s_.store.Task(slot);
             if (!task.RunsAtExit() || !Matches(task) || s_.store.IsSilencedToday(slot) ||
                 !StartsWith(task.action, kActionAlert))

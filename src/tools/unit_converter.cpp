@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/guarded.h"
 #include "tools/number_text.h"
 #include "tools/unit_tables.h"
 
@@ -265,25 +266,31 @@ ConversionOutcome Convert(const ConversionRequest& request) {
         return outcome;
     }
     outcome.input = input;
-    try {
-        if (category < 0 || category >= kCategoryCount || request.from < 0 || request.to < 0 ||
-            request.from >= UnitCount(category) || request.to >= UnitCount(category))
-            throw NoRule{};
-        if (request.from == request.to) {
-            outcome.result = input;
-        } else if (category == kNumberSystems) {
-            outcome.result = ConvertNumberSystem(outcome, request.from, request.to, separator);
-        } else if (category == kCoordinates) {
-            outcome.result = ConvertCoordinates(input, request.from, request.to, separator);
-        } else {
-            double x = Parse(input, separator);
-            outcome.result = Format(ApplyLinear(category, request.from, request.to, x), separator);
+    // A step out of its range fails the conversion; anything else thrown (out of memory) too,
+    // and is reported as a fault.
+    const bool ran = Guarded("unit conversion", [&] {
+        try {
+            if (category < 0 || category >= kCategoryCount || request.from < 0 || request.to < 0 ||
+                request.from >= UnitCount(category) || request.to >= UnitCount(category))
+                throw NoRule{};
+            if (request.from == request.to) {
+                outcome.result = input;
+            } else if (category == kNumberSystems) {
+                outcome.result = ConvertNumberSystem(outcome, request.from, request.to, separator);
+            } else if (category == kCoordinates) {
+                outcome.result = ConvertCoordinates(input, request.from, request.to, separator);
+            } else {
+                double x = Parse(input, separator);
+                outcome.result =
+                    Format(ApplyLinear(category, request.from, request.to, x), separator);
+            }
+        } catch (const NoRule&) {
+            outcome.failure = ConversionFailure::kNoRule;
+        } catch (const StepFailed&) {
+            outcome.failure = ConversionFailure::kFailed;
         }
-    } catch (const NoRule&) {
-        outcome.failure = ConversionFailure::kNoRule;
-    } catch (...) {
-        outcome.failure = ConversionFailure::kFailed;
-    }
+    });
+    if (!ran) outcome.failure = ConversionFailure::kFailed;
     if (outcome.failure != ConversionFailure::kNone) {
         outcome.result.clear();
         outcome.twosComplement = false;

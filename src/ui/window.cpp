@@ -11,12 +11,6 @@ constexpr int kSelfSlot = 0;  // the window's extra bytes hold its Window object
 
 }  // namespace
 
-void ReportHandlerFault(const char* what) noexcept {
-    OutputDebugStringA("Vellumpad: a window message handler failed: ");
-    OutputDebugStringA(what ? what : "unknown exception");
-    OutputDebugStringA("\n");
-}
-
 Window::~Window() { Destroy(); }
 
 void Window::Destroy() {

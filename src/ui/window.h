@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "base/guarded.h"
+
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -84,20 +86,13 @@ class Window {
     bool createRefused_ = false;
 };
 
-// Writes a handler's fault to the debugger output (the kit's policy for every window).
-void ReportHandlerFault(const char* what) noexcept;
-
-// Runs a handler under that policy: its result, or fallback when it threw.
+// Runs a handler under the kit's policy for every window: its result, or fallback when it
+// threw (the fault goes to the process's fault sink, as for every guarded step).
 template <typename Result, typename Handler>
 Result Guard(Handler&& handler, Result fallback) noexcept {
-    try {
-        return handler();
-    } catch (const std::exception& e) {
-        ReportHandlerFault(e.what());
-    } catch (...) {
-        ReportHandlerFault(nullptr);
-    }
-    return fallback;
+    Result result = fallback;
+    Guarded("window message", [&] { result = handler(); });
+    return result;
 }
 
 }  // namespace vp::ui

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/guarded.h"
 #include "platform/file_helpers.h"
 #include "ui/modal.h"
 
@@ -275,11 +276,8 @@ bool MainWindow::OnCreate() {
         [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
             const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
             if (message == WM_SETTEXT) {
-                try {
-                    controller_.OnCommandBoxText(CommandBoxText());
-                } catch (...) {
-                    // A command that fails leaves the program running; the sender is not told more.
-                }
+                // A command that fails leaves the program running; the sender is not told more.
+                Guarded("command box", [&] { controller_.OnCommandBoxText(CommandBoxText()); });
             }
             return result;
         });

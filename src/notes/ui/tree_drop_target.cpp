@@ -1,5 +1,6 @@
 #include "notes/ui/tree_drop_target.h"
 
+#include "base/guarded.h"
 #include "platform/file_helpers.h"
 
 namespace vp {
@@ -133,7 +134,8 @@ HRESULT TreeDropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWORD* effe
     const Kind kind = kind_;
     kind_ = Kind::None;
     if (*effect == DROPEFFECT_NONE) return S_OK;
-    try {
+    // Nothing may escape into the dragging program.
+    const bool dropped = Guarded("tree drop", [&] {
         if (kind == Kind::Files) {
             std::wstring path;
             if (FirstFile(data, &path)) tree_.AddDroppedFile(path);
@@ -141,9 +143,8 @@ HRESULT TreeDropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWORD* effe
             std::wstring text;
             if (Text(data, &text)) tree_.AppendDroppedText(text);
         }
-    } catch (...) {
-        *effect = DROPEFFECT_NONE;  // nothing may escape into the dragging program
-    }
+    });
+    if (!dropped) *effect = DROPEFFECT_NONE;
     return S_OK;
 }
 

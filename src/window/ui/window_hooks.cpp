@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "base/guarded.h"
 #include "window/key_filter.h"
 
 namespace vp {
@@ -108,7 +109,8 @@ LRESULT CALLBACK MainWindowTakeover::Procedure(HWND window, UINT message, WPARAM
                                                LPARAM lParam) {
     auto* self = static_cast<MainWindowTakeover*>(ProcedureOwner(window));
     if (self) {
-        try {
+        // A failing handler must not keep the message from the window.
+        Guarded("main window events", [&] {
             if (message == WM_ACTIVATEAPP && self->events_.activateApp) {
                 self->events_.activateApp(wParam != 0);
             } else if (message == WM_POWERBROADCAST && wParam == PBT_APMSUSPEND) {
@@ -121,9 +123,7 @@ LRESULT CALLBACK MainWindowTakeover::Procedure(HWND window, UINT message, WPARAM
                     self->events_.resumedAfterSuspend(static_cast<int>(away / 60000));
                 }
             }
-        } catch (...) {
-            // A failing handler must not keep the message from the window.
-        }
+        });
     }
     const LRESULT result = CallPreviousProcedure(window, message, wParam, lParam);
     if (message == WM_DESTROY && self) self->GiveBack();
@@ -175,10 +175,7 @@ LRESULT CALLBACK HotkeyWindow::Procedure(HWND window, UINT message, WPARAM wPara
         return 0;
     }
     if (message == WM_HOTKEY && wParam == 1 && self && self->onHotkey_) {
-        try {
-            self->onHotkey_();
-        } catch (...) {
-        }
+        Guarded("wake hotkey", [&] { self->onHotkey_(); });
     }
     CallPreviousProcedure(window, message, wParam, lParam);
     return 0;
@@ -213,10 +210,8 @@ void WindowHooks::StopFocusless() { keyboardHook_.reset(); }
 LRESULT CALLBACK WindowHooks::KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
     WindowHooks* self = active_;
     if (self && code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
-        try {
-            self->OnKey(wParam, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam));
-        } catch (...) {
-        }
+        Guarded("focusless keys",
+                [&] { self->OnKey(wParam, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)); });
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -274,16 +269,14 @@ LRESULT CALLBACK WindowHooks::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
     WindowHooks* self = active_;
     if (self && code == HCBT_ACTIVATE) {
-        try {
-            self->OnBoxActivated(reinterpret_cast<HWND>(wParam));
-        } catch (const std::exception& error) {
-            self->cbtHook_.reset();
-            std::string what = error.what();
-            std::wstring text = L"Fehler in CBTProc:\r\n" + std::wstring(what.begin(), what.end());
-            MessageBoxW(nullptr, text.c_str(), L"CBT-Hook aufgehoben", MB_OK | MB_SYSTEMMODAL);
-        } catch (...) {
-            self->cbtHook_.reset();
-        }
+        Guarded(
+            "message box captions", [&] { self->OnBoxActivated(reinterpret_cast<HWND>(wParam)); },
+            [&](std::string_view what) {
+                self->cbtHook_.reset();
+                const std::wstring text =
+                    L"Fehler in CBTProc:\r\n" + std::wstring(what.begin(), what.end());
+                MessageBoxW(nullptr, text.c_str(), L"CBT-Hook aufgehoben", MB_OK | MB_SYSTEMMODAL);
+            });
     }
     return result;
 }
@@ -373,11 +366,8 @@ void WindowHooks::StopSoundTimer() {
 void CALLBACK WindowHooks::SoundTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     WindowHooks* self = active_;
     if (!self || id != self->soundTimer_ || !self->waveSource_) return;
-    try {
-        self->waveSource_->WaveCallback();
-    } catch (...) {
+    if (!Guarded("reminder sound", [&] { self->waveSource_->WaveCallback(); }))
         self->StopSoundTimer();
-    }
 }
 
 void SynthesizeKeys(int modifierMask, BYTE virtualKey, int count) {
