@@ -78,6 +78,17 @@ class App : private FrameController {
     std::function<void()> sendToOtherComputer;
     // The tool windows, for the menus that open them (the strip's, the note's).
     std::function<void()> openCalculations, openUnitConverter;
+    // The own programs for the strip's menu: captions by slot (empty: a free slot), and the
+    // start of a slot's entry.
+    std::function<std::vector<std::wstring>()> ownProgramCaptions;
+    std::function<void(int slot)> startOwnProgram;
+    std::function<void()> openTaskManager;
+    // The note's context menu entry "Text from screen...".
+    std::function<void()> openTextFromScreen;
+    // Re-reads the volume keys and the scale flag (KeyLeisKey, KeyMuteKey, KeyLautKey,
+    // KeyMaxKey, VolScale) from the settings and applies them to the running volume hotkeys;
+    // with all four keys off the hotkeys window unloads. For the options dialog's OK.
+    std::function<void()> applyVolumeKeys;
     // Non-modal windows that want their keys first (Tab, Enter, Escape as in a dialog).
     std::vector<std::function<bool(MSG&)>> messageFilters;
 

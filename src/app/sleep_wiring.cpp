@@ -163,8 +163,15 @@ void SleepWiring::WireStripEvents(ReminderWiring& reminders) {
     events.unitConverter = [this] {
         if (app_.openUnitConverter) app_.openUnitConverter();
     };
-    // The task manager and the own programs join the strip's menu when they exist; until then
-    // their entries are disabled.
+    events.taskManager = [this] {
+        if (app_.openTaskManager) app_.openTaskManager();
+    };
+    events.ownPrograms = [this] {
+        return app_.ownProgramCaptions ? app_.ownProgramCaptions() : std::vector<std::wstring>{};
+    };
+    events.ownProgram = [this](int slot) {
+        if (app_.startOwnProgram) app_.startOwnProgram(slot);
+    };
 }
 
 void SleepWiring::Load(bool firstStart) {

@@ -1,6 +1,10 @@
 #include "app/tool_wiring.h"
 
 #include "app/app.h"
+#include "tools/ui/own_programs_dialog.h"
+#include "tools/ui/system_info_dialog.h"
+#include "tools/ui/task_manager_dialog.h"
+#include "tools/ui/text_from_screen_dialog.h"
 
 namespace vp {
 
@@ -9,15 +13,19 @@ ToolWiring::ToolWiring(App& app) : app_(app), context_{app.texts(), L".", true, 
     context_.exiting = [this] { return app_.state().exiting; };
     app_.openUnitConverter = [this] { OpenUnitConverter(); };
     app_.openCalculations = [this] { OpenCalculations(); };
-    app_.onReadSettings.push_back([this] {
-        // The frame exists from here on.
-        app_.mainWindow().SetMenuAction(kMenuConverter, [this] { OpenUnitConverter(); });
-        app_.mainWindow().SetMenuAction(kMenuCalculations, [this] { OpenCalculations(); });
-    });
-    app_.onFirstStart.push_back([this] {
-        app_.mainWindow().SetMenuAction(kMenuConverter, [this] { OpenUnitConverter(); });
-        app_.mainWindow().SetMenuAction(kMenuCalculations, [this] { OpenCalculations(); });
-    });
+    app_.ownProgramCaptions = [this] {
+        std::vector<std::wstring> captions(tools::kOwnProgramSlots);
+        for (const auto& entry : tools::OwnProgramMenu(ownPrograms_.slots()))
+            captions[static_cast<size_t>(entry.slot)] = entry.caption;
+        return captions;
+    };
+    app_.startOwnProgram = [this](int slot) { StartOwnProgram(slot); };
+    app_.openTaskManager = [this] { OpenTaskManager(); };
+    app_.applyVolumeKeys = [this] { ApplyVolumeKeys(); };
+    app_.openTextFromScreen = [this] { OpenTextFromScreen(); };
+    // The frame exists from here on (the first start writes the calculator entry before).
+    app_.onReadSettings.push_back([this] { WireMenus(); });
+    app_.onFirstStart.push_back([this] { WireMenus(); });
     app_.messageFilters.push_back([this](MSG& message) {
         if (converter_ && converter_->IsOpen() && converter_->PreTranslate(message)) return true;
         return calculations_ && calculations_->IsOpen() && calculations_->PreTranslate(message);
@@ -28,6 +36,70 @@ ToolWiring::ToolWiring(App& app) : app_(app), context_{app.texts(), L".", true, 
 ToolWiring::~ToolWiring() {
     app_.openUnitConverter = nullptr;
     app_.openCalculations = nullptr;
+    app_.ownProgramCaptions = nullptr;
+    app_.startOwnProgram = nullptr;
+    app_.openTaskManager = nullptr;
+    app_.applyVolumeKeys = nullptr;
+    app_.openTextFromScreen = nullptr;
+}
+
+void ToolWiring::WireMenus() {
+    MainWindow& form1 = app_.mainWindow();
+    form1.SetMenuAction(kMenuConverter, [this] { OpenUnitConverter(); });
+    form1.SetMenuAction(kMenuCalculations, [this] { OpenCalculations(); });
+    form1.SetMenuAction(kMenuAddOwn, [this] { OpenOwnProgramsDialog(); });
+    form1.SetMenuAction(kMenuTaskManager, [this] { OpenTaskManager(); });
+    form1.SetMenuAction(kMenuSystemInfo, [this] { OpenSystemInfo(); });
+    form1.SetMenuAction(kMenuScreenRuler, [this] { OpenScreenRuler(); });
+    form1.onVolumeKeysSwitch = [this](bool on) { SwitchVolumeKeys(on); };
+    if (!sketch_) {
+        SketchHost host;
+        host.note = form1.note();
+        host.image = form1.imageNote();
+        host.saveFolder = [this] { return app_.settings().ReadSaveFolder(); };
+        sketch_ = std::make_unique<SketchMode>(app_.texts(), std::move(host));
+        if (sketch_->CreateBar(form1.handle())) form1.SetSketchBar(sketch_->hwnd());
+    }
+    form1.SetMenuAction(kMenuSaveImage, [this] {
+        if (sketch_) sketch_->SaveWithDialog(app_.mainWindow().handle());
+    });
+    // Start-up set the switch from `laut`.
+    if (form1.volumeKeysChecked()) SwitchVolumeKeys(true);
+    LoadOwnPrograms();
+}
+
+void ToolWiring::LoadOwnPrograms() {
+    ownPrograms_.Load(app_.store());
+    BuildOwnProgramMenu();
+}
+
+void ToolWiring::BuildOwnProgramMenu() {
+    std::vector<std::pair<std::wstring, std::function<void()>>> entries;
+    for (const auto& entry : tools::OwnProgramMenu(ownPrograms_.slots())) {
+        const int slot = entry.slot;
+        entries.emplace_back(entry.caption, [this, slot] { StartOwnProgram(slot); });
+    }
+    app_.mainWindow().SetOwnProgramEntries(entries);
+}
+
+void ToolWiring::StartOwnProgram(int slot) {
+    for (const auto& entry : tools::OwnProgramMenu(ownPrograms_.slots())) {
+        if (entry.slot != slot) continue;
+        // A failure is reported; the program and its menus go on.
+        tools::StartOwnProgram(app_.mainWindow().handle(), entry.tag, app_.texts());
+        return;
+    }
+}
+
+void ToolWiring::OpenOwnProgramsDialog() {
+    // Edited on a copy: Cancel leaves the list as the menus show it.
+    tools::OwnPrograms edited = ownPrograms_;
+    tools::OwnProgramsDialog dialog(app_.texts(), edited, app_.store());
+    HWND owner = app_.mainWindow().handle();
+    if (!IsWindowVisible(owner)) owner = nullptr;
+    if (!dialog.Run(owner)) return;
+    ownPrograms_ = edited;
+    BuildOwnProgramMenu();
 }
 
 void ToolWiring::OpenUnitConverter() {
@@ -50,7 +122,151 @@ void ToolWiring::OpenCalculations() {
     calculations_->Open();
 }
 
+void ToolWiring::OpenTaskManager() {
+    tools::TaskManagerHost host;
+    // The program's own Exit, after the dialog's modal loop has ended.
+    host.exitProgram = [this] {
+        PostMessageW(app_.mainWindow().handle(), WM_COMMAND, kMenuExit, 0);
+    };
+    // "Run" opens the run box of the note bar's run button, where there is one.
+    host.run = [this](HWND owner, const std::wstring& title) {
+        HWND run = app_.mainWindow().runButton();
+        if (run && IsWindowEnabled(run)) {
+            SendMessageW(app_.mainWindow().handle(), WM_COMMAND,
+                         MAKEWPARAM(GetDlgCtrlID(run), BN_CLICKED), reinterpret_cast<LPARAM>(run));
+            return;
+        }
+        tools::StartChosenProgram(owner, title, app_.texts());
+    };
+    tools::TaskManagerDialog dialog(app_.texts(), std::move(host));
+    HWND owner = app_.mainWindow().handle();
+    dialog.Run(IsWindowVisible(owner) ? owner : nullptr);
+}
+
+void ToolWiring::OpenSystemInfo() {
+    tools::SystemInfoInputs inputs;
+    inputs.storedMinutes = app_.settings().ReadUsageMinutes();
+    try {
+        inputs.starts = std::stoll(app_.store().Get(L"gesStart"));
+    } catch (...) {
+        inputs.starts = 0;
+    }
+    inputs.programStartTick = app_.state().startTick;
+    inputs.decimalSeparator = app_.state().decimalSeparator;
+    inputs.programFolder = ProgramFolder();
+    tools::SystemInfoDialog dialog(app_.texts(), std::move(inputs));
+    HWND owner = app_.mainWindow().handle();
+    dialog.Run(IsWindowVisible(owner) ? owner : nullptr);
+}
+
+void ToolWiring::OpenScreenRuler() {
+    if (!ruler_) {
+        tools::ScreenRulerHost host;
+        host.decimalSeparator = app_.state().decimalSeparator;
+        // The main window steps aside while measuring and comes back unless it was asleep.
+        host.hideMainWindow = [this] {
+            HWND form1 = app_.mainWindow().handle();
+            rulerHidMainWindow_ = IsWindowVisible(form1) != FALSE;
+            if (rulerHidMainWindow_) ShowWindow(form1, SW_HIDE);
+        };
+        host.restoreMainWindow = [this] {
+            if (!rulerHidMainWindow_ || app_.state().exiting) return;
+            rulerHidMainWindow_ = false;
+            ShowWindow(app_.mainWindow().handle(), SW_SHOWNA);
+        };
+        ruler_ = std::make_unique<tools::ScreenRulerWindow>(app_.texts(), std::move(host));
+    }
+    ruler_->Open();
+}
+
+std::wstring ToolWiring::ProgramFolder() const {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length < MAX_PATH ? length : 0);
+    const size_t slash = folder.find_last_of(L'\\');
+    folder.resize(slash == std::wstring::npos ? 0 : slash);
+    return folder;
+}
+
+tools::QuickVolumeOptions ToolWiring::ReadVolumeOptions() {
+    Settings& settings = app_.settings();
+    tools::QuickVolumeOptions options;
+    options.keys.softer = settings.ReadSofterKey();
+    options.keys.mute = settings.ReadMuteKey();
+    options.keys.louder = settings.ReadLouderKey();
+    options.keys.full = settings.ReadFullVolumeKey();
+    options.showScale = settings.ReadVolumeScale();
+    return options;
+}
+
+void ToolWiring::SwitchVolumeKeys(bool on) {
+    if (!on) {
+        quickVolume_.reset();
+        return;
+    }
+    if (!volumeLibrary_)  // by its full path: never a library of the same name found elsewhere
+        volumeLibrary_ =
+            std::make_unique<tools::VolumeLibraryDll>(ProgramFolder() + L"\\vpvolvi.dll");
+    if (!quickVolume_) {
+        tools::QuickVolumeHost host;
+        host.paused = [] {
+            // A reminder alert of this program on the screen.
+            HWND alert = nullptr;
+            while ((alert = FindWindowExW(nullptr, alert, L"Vellumpad.Alert", nullptr))) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(alert, &process);
+                if (process == GetCurrentProcessId() && IsWindowVisible(alert)) return true;
+            }
+            return false;
+        };
+        host.restoreTopmost = [this] {
+            MainWindow& form1 = app_.mainWindow();
+            if (form1.shown() && form1.alwaysOnTop()) form1.SetAlwaysOnTop(true);
+        };
+        quickVolume_ = std::make_unique<tools::QuickVolumeWindow>(*volumeLibrary_, host);
+    }
+    quickVolume_->Load(ReadVolumeOptions());
+}
+
+void ToolWiring::ApplyVolumeKeys() {
+    const tools::QuickVolumeOptions options = ReadVolumeOptions();
+    if (!options.keys.any()) {
+        quickVolume_.reset();
+        return;
+    }
+    if (quickVolume_) quickVolume_->SetOptions(options);
+}
+
+void ToolWiring::OpenTextFromScreen() {
+    tools::TextFromScreenHost host;
+    HWND form1 = app_.mainWindow().handle();
+    host.insert = [this](const std::wstring& text) {
+        // Appended after a line break, as one step the user can undo.
+        HWND note = app_.mainWindow().note();
+        const int end = GetWindowTextLengthW(note);
+        SendMessageW(note, EM_SETSEL, end, end);
+        const std::wstring added = L"\r\n" + text;
+        SendMessageW(note, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(added.c_str()));
+    };
+    host.status = [this](const std::wstring& text) { app_.mainWindow().SetStatus(text); };
+    bool hidden = false;
+    host.hideMainWindow = [form1, &hidden] {
+        hidden = IsWindowVisible(form1) != FALSE;
+        if (hidden) ShowWindow(form1, SW_HIDE);
+    };
+    host.restoreMainWindow = [form1, &hidden] {
+        if (hidden) ShowWindow(form1, SW_SHOWNA);
+        hidden = false;
+    };
+    tools::TextFromScreenDialog dialog(app_.texts(), std::move(host));
+    dialog.Run(IsWindowVisible(form1) ? form1 : nullptr);
+}
+
 void ToolWiring::Close() {
+    if (sketch_) app_.mainWindow().SetSketchBar(nullptr);
+    sketch_.reset();
+    quickVolume_.reset();
+    ruler_.reset();
     converter_.reset();
     calculations_.reset();
 }

@@ -51,6 +51,7 @@ constexpr int kBarButtonWidth = 330;
 constexpr int kOptionWidth = 360;
 constexpr int kZxTextWidth = 480;
 constexpr int kZxScrollWidth = 360;
+constexpr int kSketchBarWidth = 1800;  // Write, Draw, pen width, pen label, Clear
 constexpr int kSelectorWidth =
     5 * kOptionWidth + kZxTextWidth + kZxScrollWidth + kBarButtonWidth + 90;
 
@@ -345,6 +346,7 @@ void MainWindow::BuildMenu() {
     add(toolsMenu_, kMenuReceive, 327);
     add(toolsMenu_, kMenuTaskManager, 113);
     AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
+    add(toolsMenu_, kMenuOwnPrograms, 114);  // the placeholder while there are none
     add(toolsMenu_, kMenuAddOwn, 115);
     AppendMenuW(kontext_, MF_POPUP, reinterpret_cast<UINT_PTR>(toolsMenu_),
                 texts_.GetText(110).c_str());
@@ -371,6 +373,33 @@ void MainWindow::SetMenuAction(UINT id, std::function<void()> action) {
 
 bool MainWindow::RecentEntryEmpty(UINT id) const {
     return id >= kMenuRecent2 && id <= kMenuRecent6 && recentFiles_[id - kMenuRecent2 + 2].empty();
+}
+
+void MainWindow::SetSketchBar(HWND bar) {
+    sketchBar_ = bar;
+    Layout();
+}
+
+void MainWindow::SetOwnProgramEntries(
+    const std::vector<std::pair<std::wstring, std::function<void()>>>& entries) {
+    for (UINT id = kMenuOwnProgram1; id < kMenuOwnProgram1 + 10; ++id) {
+        DeleteMenu(toolsMenu_, id, MF_BYCOMMAND);
+        menuActions_.erase(id);
+    }
+    DeleteMenu(toolsMenu_, kMenuOwnPrograms, MF_BYCOMMAND);
+    // Before "Add own programs...": the list, then the entry that edits it.
+    if (entries.empty()) {
+        InsertMenuW(toolsMenu_, kMenuAddOwn, MF_BYCOMMAND | MF_STRING | MF_GRAYED, kMenuOwnPrograms,
+                    texts_.GetText(114).c_str());
+        return;
+    }
+    UINT id = kMenuOwnProgram1;
+    for (const auto& [caption, action] : entries) {
+        if (id >= kMenuOwnProgram1 + 10) break;
+        InsertMenuW(toolsMenu_, kMenuAddOwn, MF_BYCOMMAND | MF_STRING, id, caption.c_str());
+        menuActions_[id] = action;
+        ++id;
+    }
 }
 
 void MainWindow::SetRecentFile(int n, const std::wstring& path) {
@@ -643,7 +672,7 @@ void MainWindow::Layout() {
     input.topRowWidths[kOptKeyListen] =
         (GetWindowLongPtrW(optKeyListen_, GWL_STYLE) & WS_VISIBLE) ? button : 0;
     input.topRowWidths[kLblTime] = clockShown_ ? MeasureTwips(clockText_) + 60 : 0;
-    input.barItemsWidth = kSelectorWidth + 4 * kBarButtonWidth;
+    input.barItemsWidth = kSelectorWidth + 4 * kBarButtonWidth + (sketchBar_ ? kSketchBarWidth : 0);
     layout_ = LayOutFrame(input, content_);
 
     Place(command1_, layout_.topRow[kCommand1]);
@@ -675,6 +704,12 @@ void MainWindow::Layout() {
                       barItemHeight};
         Place(barButtons[i], rect, layout_.bar.left, layout_.bar.top);
         ShowWindow(barButtons[i], barVisible);
+    }
+    if (sketchBar_) {
+        Place(sketchBar_,
+              {kSelectorWidth + 4 * kBarButtonWidth + 90, 30, kSketchBarWidth - 120, barItemHeight},
+              layout_.bar.left, layout_.bar.top);
+        ShowWindow(sketchBar_, barVisible);
     }
     TwipRect quick = layout_.quickText, copy = layout_.copyButton;
     quick.top = copy.top = 30;
@@ -807,6 +842,12 @@ bool MainWindow::OnCommand(int commandId, int notifyCode, HWND control) {
         case kIdOptKeyListen:
             if (clicked && !settingSwitch_) {
                 controller_.OnFocuslessSwitch(Button_GetCheck(optKeyListen_) == BST_CHECKED);
+            }
+            return true;
+        case kIdChkVol:
+            if (clicked && !settingSwitch_ && onVolumeKeysSwitch) {
+                onVolumeKeysSwitch(volumeKeysChecked());
+                if (alwaysOnTop_) SetAlwaysOnTop(true);
             }
             return true;
         case kIdChkTop:

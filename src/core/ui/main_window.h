@@ -50,6 +50,7 @@ enum MenuId : UINT {
     kMenuExit,          // beenden
     kMenuRecent2,       // Letzte(2) .. Letzte(6)
     kMenuRecent6 = kMenuRecent2 + 4,
+    kMenuOwnProgram1 = 1200,  // Eigene(1) .. Eigene(10)
 };
 
 // What the main window asks of the application.
@@ -117,6 +118,9 @@ class MainWindow : public ui::Window {
     // disabled whatever its action.
     void SetMenuAction(UINT id, std::function<void()> action);
     HWND reminderButton() const { return barcmd1_; }      // Barcmd1
+    // The own programs of the tools menu (at most ten), each starting its action; none shows
+    // the disabled placeholder "Empty".
+    void SetOwnProgramEntries(const std::vector<std::pair<std::wstring, std::function<void()>>>&);
     void SetRecentFile(int n, const std::wstring& path);  // n = 2..6; empty: "(Empty)"
     std::wstring RecentFile(int n) const;
     void ShowMenu(POINT screenPoint);
@@ -138,6 +142,10 @@ class MainWindow : public ui::Window {
     // ChkVol, the volume hotkeys switch.
     bool volumeKeysChecked() const;
     void SetVolumeKeysChecked(bool on);
+    // What the note bar's volume switch does on the user's click, with its new state.
+    std::function<void(bool on)> onVolumeKeysSwitch;
+    // The sketch tools' bar (a child window), placed on the note bar after its buttons.
+    void SetSketchBar(HWND bar);
     void SetAlwaysOnTop(bool on);
     // Out of the topmost layer for a while (the exit questions), the setting unchanged: the
     // top timer or SetAlwaysOnTop(alwaysOnTop()) puts the window back.
@@ -253,6 +261,7 @@ class MainWindow : public ui::Window {
          command1_ = nullptr;
     HWND barcmd2_ = nullptr, barcmd1_ = nullptr, chkVol_ = nullptr, chkTop_ = nullptr;
     HWND options_[5] = {};
+    HWND sketchBar_ = nullptr;
     HWND txtZnot_ = nullptr, scrlZnot_ = nullptr, cmdZnot_ = nullptr;
     HWND tooltip_ = nullptr;
     HotkeyWindow tPc_;

@@ -1,0 +1,135 @@
+// The small tools from the running vellumpad.exe: an own program with blanks in its path and a
+// parameter started from the Tools menu, a missing one reported, the task manager and the
+// system information opened from the menu, and the ruler window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/ui/main_window.h"
+#include "support/e2e_support.h"
+#include "tools/ui/screen_ruler_window.h"
+#include "tools/ui/system_info_dialog.h"
+#include "tools/ui/task_manager_dialog.h"
+
+namespace {
+
+using namespace vp::e2e;
+constexpr wchar_t kProgKey[] = L"software\\orvel\\Vellumpad\\prog";
+
+// A visible top-level window of the process with this caption.
+HWND WaitForCaption(const Program& program, const std::wstring& caption, int milliseconds = 20000) {
+    struct Search {
+        DWORD process;
+        const std::wstring* caption;
+        HWND found;
+    } search{program.id(), &caption, nullptr};
+    WaitFor(
+        [&] {
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto& s = *reinterpret_cast<Search*>(data);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    if (owner == s.process && IsWindowVisible(window) &&
+                        TextOf(window) == *s.caption) {
+                        s.found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        milliseconds);
+    return search.found;
+}
+
+std::wstring ReadWide(const std::filesystem::path& path) {
+    const std::string bytes = ReadFileBytes(path.wstring());
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+}
+
+class SmallToolsEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EndRunningProgramAndClearStore();
+        ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
+        notes_ = FreshTempFolder(L"vp-e2e-smalltools");
+        WriteValue(L"f", L"ja");
+        WriteValue(L"lVer", L"5.5.53");
+        WriteValue(L"FldrSavNotZw", notes_);
+        WriteValue(L"StartNoSleep", L"1");
+        WriteValue(L"Leist", L"3");
+    }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+    std::wstring notes_;
+};
+
+TEST_F(SmallToolsEndToEnd, OwnProgramWithBlanksAndParameterStartsFromTheToolsMenu) {
+    const std::filesystem::path folder =
+        std::filesystem::path(FreshTempFolder(L"vp-e2e-own programs")) / L"with blanks";
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / L"record args.exe";
+    ASSERT_TRUE(CopyFileW((ExeFolder() + L"\\vp_screen_target.exe").c_str(), copy.c_str(), FALSE));
+    WriteValue(kProgKey, L"0", L"Recorder<" + copy.wstring() + L"<--record \"a b\" c");
+    WriteValue(kProgKey, L"1", L"Gone<C:\\no such folder\\gone.exe<");
+
+    Program program;
+    ASSERT_TRUE(program.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+
+    PostMessageW(main, WM_COMMAND, vp::kMenuOwnProgram1, 0);
+    const auto recorded = folder / L"recorded.txt";
+    ASSERT_TRUE(WaitFor([&] { return FileExists(recorded.wstring()); }))
+        << "the own program did not start";
+    EXPECT_TRUE(WaitFor([&] { return ReadWide(recorded) == L"--record \"a b\" c"; }))
+        << ReadWide(recorded);
+
+    // A program that is not there: the shell's reason after "Error: "; the program goes on.
+    PostMessageW(main, WM_COMMAND, vp::kMenuOwnProgram1 + 1, 0);
+    HWND box = program.WaitForBox(20000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(BoxText(box).find(L"|Error: "), std::wstring::npos) << BoxText(box);
+    Press(box, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(IsWindow(main));
+}
+
+TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus) {
+    Program program;
+    ASSERT_TRUE(program.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+
+    PostMessageW(main, WM_COMMAND, vp::kMenuTaskManager, 0);
+    HWND task = WaitForCaption(program, L"Vellumpad Task-Manager");
+    ASSERT_NE(task, nullptr) << "the Tools menu did not open the task manager";
+    HWND list = GetDlgItem(task, vp::tools::task_ids::kList);
+    EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);  // the first line is selected
+    PostMessageW(task, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(task); }));
+
+    PostMessageW(main, WM_COMMAND, vp::kMenuSystemInfo, 0);
+    HWND info = WaitForCaption(program, L"Info");
+    ASSERT_NE(info, nullptr) << "the menu did not open the system information";
+    EXPECT_EQ(
+        TextOf(GetDlgItem(info, vp::tools::info_ids::kHours)).rfind(L"Vellumpad has run for ", 0),
+        0u);
+    EXPECT_NE(TextOf(GetDlgItem(info, vp::tools::info_ids::kVersion)).find(L"Windows"),
+              std::wstring::npos);
+    PostMessageW(info, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(info); }));
+
+    PostMessageW(main, WM_COMMAND, vp::kMenuScreenRuler, 0);
+    HWND ruler = program.WaitForWindow(vp::tools::ScreenRulerWindow::kClassName, 20000, true);
+    ASSERT_NE(ruler, nullptr) << "the menu did not open the ruler";
+    EXPECT_EQ(TextOf(ruler), L"Measure screen distances");
+    PostMessageW(ruler, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(ruler); }));
+}
+
+}  // namespace

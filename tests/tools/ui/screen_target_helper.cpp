@@ -1,0 +1,116 @@
+// A second process for the text-from-screen tests: one window holding an edit box, a list box,
+// a list view with three columns, a tree view and a long list box, each at a fixed place. With
+// "big" as argument the long list box has 30000 items. Ends on WM_CLOSE or after a minute.
+// With "--record ..." it only writes its arguments to "recorded.txt" beside itself and ends
+// (the own-programs test starts it through the shell).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
+           int h, int id) {
+    return CreateWindowExW(WS_EX_CLIENTEDGE, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                           nullptr);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
+    if (arguments && std::wstring(arguments).rfind(L"--record", 0) == 0) {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring file = path;
+        file.resize(file.find_last_of(L'\\') + 1);
+        file += L"recorded.txt";
+        HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return 1;
+        DWORD written = 0;
+        WriteFile(out, arguments, static_cast<DWORD>(wcslen(arguments) * sizeof(wchar_t)), &written,
+                  nullptr);
+        CloseHandle(out);
+        return 0;
+    }
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = L"VpScreenTarget";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"VpScreenTarget", L"Screen target",
+                                  WS_POPUP | WS_VISIBLE | WS_BORDER, 300, 100, 620, 260, nullptr,
+                                  nullptr, instance, nullptr);
+    Child(window, L"EDIT", L"An edit box's text", ES_AUTOHSCROLL, 10, 10, 180, 24, 1);
+    HWND list = Child(window, L"LISTBOX", L"", WS_VSCROLL, 10, 44, 180, 80, 2);
+    for (const wchar_t* item : {L"First item", L"Second item", L"Third item"})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+
+    HWND view = Child(window, WC_LISTVIEWW, L"", LVS_REPORT, 200, 10, 250, 114, 3);
+    const wchar_t* headings[] = {L"Name", L"Size", L"Kind"};
+    for (int column = 0; column < 3; ++column) {
+        LVCOLUMNW info{};
+        info.mask = LVCF_TEXT | LVCF_WIDTH;
+        info.cx = 80;
+        info.pszText = const_cast<wchar_t*>(headings[column]);
+        SendMessageW(view, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&info));
+    }
+    const wchar_t* cells[2][3] = {{L"a.txt", L"12", L"Text"}, {L"b.png", L"3400", L"Picture"}};
+    for (int row = 0; row < 2; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = const_cast<wchar_t*>(cells[row][0]);
+        SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (int column = 1; column < 3; ++column) {
+            item.iSubItem = column;
+            item.pszText = const_cast<wchar_t*>(cells[row][column]);
+            SendMessageW(view, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+
+    HWND tree =
+        Child(window, WC_TREEVIEWW, L"", TVS_HASLINES | TVS_HASBUTTONS, 460, 10, 150, 114, 4);
+    auto add = [&](HTREEITEM parent, const wchar_t* text) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<wchar_t*>(text);
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    };
+    HTREEITEM root = add(TVI_ROOT, L"Root");
+    add(root, L"Child one");
+    HTREEITEM two = add(root, L"Child two");
+    add(two, L"Grandchild");
+    add(TVI_ROOT, L"Second root");
+
+    HWND big = Child(window, L"LISTBOX", L"", WS_VSCROLL, 10, 134, 600, 110, 5);
+    const int count = arguments && std::wstring(arguments) == L"big" ? 30000 : 3;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring text = L"Line " + std::to_wstring(i);
+        SendMessageW(big, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SetTimer(window, 1, 60000, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER) break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
