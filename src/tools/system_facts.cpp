@@ -140,8 +140,12 @@ std::wstring VersionLine(const VersionFacts& facts, const TextCatalogue& texts) 
                 line += L" 98";
             else if (facts.minor == 90)
                 line += L" ME";
-            else
-                line += texts.GetText(693);
+            else {
+                // One blank before it, whether the language's text brings its own or not.
+                std::wstring unknown = texts.GetText(693);
+                while (!unknown.empty() && unknown.front() == L' ') unknown.erase(unknown.begin());
+                line += L" " + unknown;
+            }
             return line + L" (Version " + major + L"." + minor + L"." +
                    std::to_wstring(facts.build & 0xFFFF) + L"), 32 bit " + facts.servicePack;
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/ui/main_window.h"
@@ -51,6 +52,11 @@ std::wstring ReadWide(const std::filesystem::path& path) {
     return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
 }
 
+// With VP_HOLD_MS set each window stays that long, for a screenshot from outside.
+void Hold() {
+    if (const char* hold = std::getenv("VP_HOLD_MS")) Sleep(static_cast<DWORD>(std::atoi(hold)));
+}
+
 class SmallToolsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,6 +87,15 @@ TEST_F(SmallToolsEndToEnd, OwnProgramWithBlanksAndParameterStartsFromTheToolsMen
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
 
+    if (std::getenv("VP_HOLD_MS")) {
+        // The own-programs dialog as the user sees it, then closed.
+        PostMessageW(main, WM_COMMAND, vp::kMenuAddOwn, 0);
+        HWND progs = WaitForCaption(program, L"Add own programs");
+        ASSERT_NE(progs, nullptr);
+        Hold();
+        PostMessageW(progs, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(progs); }));
+    }
     PostMessageW(main, WM_COMMAND, vp::kMenuOwnProgram1, 0);
     const auto recorded = folder / L"recorded.txt";
     ASSERT_TRUE(WaitFor([&] { return FileExists(recorded.wstring()); }))
@@ -110,6 +125,7 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
     HWND list = GetDlgItem(task, vp::tools::task_ids::kList);
     EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);  // the first line is selected
+    Hold();
     PostMessageW(task, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(task); }));
 
@@ -121,6 +137,7 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
         0u);
     EXPECT_NE(TextOf(GetDlgItem(info, vp::tools::info_ids::kVersion)).find(L"Windows"),
               std::wstring::npos);
+    Hold();
     PostMessageW(info, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(info); }));
 
@@ -128,6 +145,7 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
     HWND ruler = program.WaitForWindow(vp::tools::ScreenRulerWindow::kClassName, 20000, true);
     ASSERT_NE(ruler, nullptr) << "the menu did not open the ruler";
     EXPECT_EQ(TextOf(ruler), L"Measure screen distances");
+    Hold();
     PostMessageW(ruler, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(ruler); }));
 }
