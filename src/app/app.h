@@ -91,6 +91,15 @@ class App : private FrameController {
     std::function<void()> applyVolumeKeys;
     // Non-modal windows that want their keys first (Tab, Enter, Escape as in a dialog).
     std::vector<std::function<bool(MSG&)>> messageFilters;
+    // The options dialog: what changed in the store takes effect at once in the subsystems
+    // that registered here; the wake hotkey is let go while the dialog is open and registered
+    // again as stored (false: refused, the message has been shown); the export wizard.
+    std::vector<std::function<void()>> onOptionsApplied;
+    std::function<void()> suspendWakeHotkey;
+    std::function<bool()> registerWakeHotkey;
+    std::function<void()> openTransfer;
+    // The running language offset (the catalogue's); visible texts follow at the next start.
+    void SetLanguageOffset(int storedOffset) { texts_.SetLanguage(storedOffset); }
 
     // Ends the program as its own Exit command does (the shutdown exit flag is cleared).
     void Exit();

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/net_wiring.h"
 #include "app/note_wiring.h"
+#include "app/options_wiring.h"
 #include "app/reminder_wiring.h"
 #include "app/search_wiring.h"
 #include "app/sleep_wiring.h"
@@ -27,6 +28,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
             vp::NetWiring network(app);
             vp::ToolWiring tools(app);
             vp::SearchWiring search(app, notes);
+            vp::OptionsWiring options(app);
             result = app.Run();
         },
         [](std::string_view) {

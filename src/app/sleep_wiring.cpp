@@ -140,6 +140,19 @@ SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
         return true;
     });
     app_.onUnload.push_back([this] { Unload(); });
+    app_.onOptionsApplied.push_back([this] {
+        if (!sleep_->strip().hwnd()) return;
+        SleepController& controller = sleep_->controller();
+        controller.ReloadSettings();
+        controller.ApplyTransparency();
+    });
+    app_.suspendWakeHotkey = [this] { sleep_->system().UnregisterHotkey(); };
+    app_.registerWakeHotkey = [this] {
+        if (!sleep_->strip().hwnd()) return true;
+        SleepController& controller = sleep_->controller();
+        controller.LoadSettings(false);
+        return controller.RegisterWakeHotkey();
+    };
 }
 
 SleepWiring::~SleepWiring() {
@@ -148,6 +161,8 @@ SleepWiring::~SleepWiring() {
     }
     app_.SetSleepControl(nullptr);
     app_.onSleepButton = nullptr;
+    app_.suspendWakeHotkey = nullptr;
+    app_.registerWakeHotkey = nullptr;
 }
 
 void SleepWiring::WireStripEvents(ReminderWiring& reminders) {

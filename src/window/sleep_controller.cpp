@@ -92,6 +92,12 @@ void SleepController::ApplyTransparency() {
     }
 }
 
+void SleepController::ReloadSettings() {
+    LoadSettings(false);
+    PlaceStripForSleep();
+    if (stripSettings_.colour) stripView_.SetColour(*stripSettings_.colour);
+}
+
 bool SleepController::StripShownWhileSleeping() const {
     // Without a working hotkey the strip is the only way back, whatever the wake method says.
     return stripSettings_.wakeMethod != WakeMethod::HotkeyOnly || !hotkeyRegistered_;

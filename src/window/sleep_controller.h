@@ -135,6 +135,9 @@ class SleepController {
     bool RegisterWakeHotkey();
     // Applies `transp` to the main window; shows text 780 when the system cannot.
     void ApplyTransparency();
+    // The options changed: reads the values again and puts the strip at its new place, size
+    // and colour at once.
+    void ReloadSettings();
 
     // Going to sleep; start-up passes animate = false.
     void GoToSleep(bool animate = true);

@@ -1,0 +1,282 @@
+// The options dialog as the user meets it: opened from the running program's menu, a value
+// changed on each page, OK; the store holds the new values and the program shows them at once;
+// Cancel writes nothing; OK's checks stop at the first failure with the dialog still open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/ui/main_window.h"
+#include "options/ui/options_dialog.h"
+#include "support/e2e_support.h"
+
+namespace vp::e2e {
+namespace {
+
+constexpr wchar_t kStripClass[] = L"VellumpadWakeStrip";
+
+// Every value of the settings key, to prove that nothing was written.
+std::map<std::wstring, std::wstring> Snapshot() {
+    std::map<std::wstring, std::wstring> values;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameLength = 256, type = 0, size = 0;
+        BYTE data[8192];
+        size = sizeof(data);
+        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS)
+            break;
+        // The start counter and the window's own state are not the dialog's.
+        values[name] = std::wstring(reinterpret_cast<wchar_t*>(data), size / sizeof(wchar_t));
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+// The colour of the main window's own background, near its top left corner, as the screen
+// shows it.
+COLORREF FramePixel(HWND main) {
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    POINT corner{2, 2};
+    ClientToScreen(main, &corner);
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, corner.x, corner.y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+class OptionsDialogE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetProcessDPIAware();
+        EndRunningProgramAndClearStore();
+        ASSERT_FALSE(ProgramRunning());
+        notes_ = FreshTempFolder(L"vp-e2e-options-notes");
+        WriteValue(L"f", L"ja");
+        WriteValue(L"lVer", L"5.5.53");
+        WriteValue(L"lang", L"400");
+        WriteValue(L"FldrSavNotZw", notes_);
+        WriteValue(L"StartNoSleep", L"1");
+        WriteValue(L"Anim", L"0");
+        WriteValue(L"f3pos", L"0");
+        WriteValue(L"f3left", L"3000");
+        WriteValue(L"f3l", L"3000");
+        WriteValue(L"f3b", L"150");
+        WriteValue(L"AufwArt", L"0");
+        WriteValue(L"freqAutosave", L"3");
+        WriteValue(L"clp", L"0");
+        WriteValue(L"farbe0", L"255");  // red frame
+        WriteValue(L"farbe1", L"8421376");
+        WriteValue(L"farbe2", L"16777215");
+        WriteValue(L"KeyLautKey", L"118");
+        WriteValue(L"KeyLeisKey", L"117");
+    }
+    void TearDown() override {
+        if (program_) {
+            if (HWND main = program_->MainWindow()) PostMessageW(main, WM_COMMAND, kMenuExit, 0);
+            program_->Ended(10000);
+        }
+        program_.reset();
+        EndRunningProgramAndClearStore();
+    }
+    void Start() {
+        program_ = std::make_unique<Program>();
+        ASSERT_TRUE(program_->started());
+        ASSERT_TRUE(WaitFor([&] { return program_->Window(L"Vellumpad.Form1", true) != nullptr; }));
+    }
+    HWND OpenDialog() {
+        PostMessageW(program_->MainWindow(), WM_COMMAND, kMenuOptions, 0);
+        HWND dialog = nullptr;
+        WaitFor([&] {
+            dialog = FindDialog(L"Options");
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    // A dialog of the program by its caption.
+    HWND FindDialog(const std::wstring& caption) const {
+        HWND found = nullptr;
+        for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window;
+             window = FindWindowExW(nullptr, window, L"#32770", nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == program_->id() && IsWindowVisible(window) && TextOf(window) == caption) {
+                found = window;
+            }
+        }
+        return found;
+    }
+    // A message box of the program other than the given dialogs; its text.
+    HWND WaitForMessageBox(HWND besides) const {
+        HWND box = nullptr;
+        WaitFor(
+            [&] {
+                for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window;
+                     window = FindWindowExW(nullptr, window, L"#32770", nullptr)) {
+                    DWORD process = 0;
+                    GetWindowThreadProcessId(window, &process);
+                    if (process == program_->id() && window != besides && IsWindowVisible(window)) {
+                        box = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return box;
+    }
+    void CloseBox(HWND box) {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    }
+    static void Select(HWND dialog, int id, int index) {
+        SendMessageW(GetDlgItem(dialog, id), CB_SETCURSEL, index, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+    static void Type(HWND dialog, int id, const wchar_t* text) {
+        SetWindowTextW(GetDlgItem(dialog, id), text);
+    }
+    static void Click(HWND dialog, int id) {
+        SendMessageTimeoutW(GetDlgItem(dialog, id), BM_CLICK, 0, 0, SMTO_NORMAL, 500, nullptr);
+    }
+    // The next page through the tab strip, by its Right arrow key.
+    static void NextPage(HWND dialog) {
+        HWND strip = FindWindowExW(dialog, nullptr, L"Vellumpad.LightTab", nullptr);
+        SendMessageW(strip, WM_KEYDOWN, VK_RIGHT, 0);
+    }
+    static bool Visible(HWND dialog, int id) {
+        return IsWindowVisible(GetDlgItem(dialog, id)) != 0;
+    }
+
+    std::unique_ptr<Program> program_;
+    std::wstring notes_;
+};
+
+TEST_F(OptionsDialogE2e, OkWritesEveryPageAndAppliesAtOnce) {
+    Start();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog) << "no options dialog";
+    // The controls show the store.
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_Check4), BST_UNCHECKED);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_TxtAutosav)), L"3");
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_TxtLang)), L"3000");
+
+    // General: keep the clipboard.
+    ASSERT_TRUE(Visible(dialog, IDC_Check4));
+    ASSERT_FALSE(Visible(dialog, IDC_CombLang));
+    Click(dialog, IDC_Check4);
+    // Interface: the window frame colour back to its default.
+    NextPage(dialog);
+    ASSERT_TRUE(Visible(dialog, IDC_Combo1));
+    ASSERT_FALSE(Visible(dialog, IDC_Check4));
+    Select(dialog, IDC_Combo1, 0);
+    Click(dialog, IDC_Command3);
+    // Sleep Mode: the strip at the left edge.
+    NextPage(dialog);
+    ASSERT_TRUE(Visible(dialog, IDC_CombPos));
+    Select(dialog, IDC_CombPos, 1);
+    Type(dialog, IDC_TxtPos, L"1500");
+    // Misc: autosave every 7 minutes.
+    NextPage(dialog);
+    ASSERT_TRUE(Visible(dialog, IDC_TxtAutosav));
+    Type(dialog, IDC_TxtAutosav, L"7");
+
+    Click(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10000)) << "OK left the dialog open";
+    EXPECT_EQ(ReadValue(L"clp"), L"1");
+    EXPECT_EQ(ReadValue(L"farbe0"), L"12632256");
+    EXPECT_EQ(ReadValue(L"f3pos"), L"1");
+    EXPECT_EQ(ReadValue(L"freqAutosave"), L"7");
+    EXPECT_EQ(ReadValue(L"f3l"), L"3000");
+    EXPECT_EQ(ReadValue(L"AufwArt"), L"0");
+
+    // The colour is on the screen at once: the frame's top left corner is grey, not red.
+    HWND main = program_->MainWindow();
+    EXPECT_EQ(FramePixel(main), RGB(192, 192, 192));
+
+    // The strip goes to sleep at the left edge.
+    PostMessageW(main, WM_COMMAND, kMenuSleep, 0);
+    HWND strip = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        strip = program_->Window(kStripClass, true);
+        return strip != nullptr;
+    })) << "no strip after going to sleep";
+    RECT placed{};
+    GetWindowRect(strip, &placed);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_GT(placed.top, 0);
+}
+
+TEST_F(OptionsDialogE2e, CancelWritesNothingAndPutsTheColoursBack) {
+    Start();
+    const auto before = Snapshot();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Click(dialog, IDC_Check4);
+    NextPage(dialog);
+    Select(dialog, IDC_Combo1, 0);
+    Click(dialog, IDC_Command3);  // the running colour changes while the dialog is open
+    Type(dialog, IDC_TxtAutosav, L"9");
+    Click(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(FramePixel(program_->MainWindow()), RGB(255, 0, 0));
+}
+
+TEST_F(OptionsDialogE2e, ChecksStopInTheirOrderWithTheDialogOpen) {
+    Start();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    const auto before = Snapshot();
+    // Everything wrong at once: each OK names the first fault left.
+    Select(dialog, IDC_ComKeys1, 6);  // F6 for Down and for Up
+    Select(dialog, IDC_ComKeys3, 6);
+    Type(dialog, IDC_TxtAutosav, L"31");
+    Type(dialog, IDC_TxtLang, L"5");
+    Type(dialog, IDC_TxtHoch, L"4501");
+    struct Step {
+        int text;
+        std::function<void()> mend;
+    };
+    const Step steps[] = {
+        {758, [&] { Select(dialog, IDC_ComKeys3, 7); }},
+        {845, [&] { Type(dialog, IDC_TxtAutosav, L"30"); }},
+        {699, [&] { Type(dialog, IDC_TxtLang, L"6"); }},
+        {700, [&] { Type(dialog, IDC_TxtHoch, L"4500"); }},
+        {866, [&] {}},
+    };
+    // The last step: no way to wake up at all.
+    for (const Step& step : steps) {
+        if (step.text == 866) Click(dialog, IDC_ChkSchlWieA);
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        HWND box = WaitForMessageBox(dialog);
+        ASSERT_TRUE(box) << "no message for " << step.text;
+        const std::wstring text = BoxText(box);
+        SCOPED_TRACE(step.text);
+        static const std::map<int, std::wstring> words = {
+            {758, L"two equal keys"},
+            {845, L"Invalid autosave time"},
+            {699, L"length of the Wake-Up line"},
+            {700, L"thickness of the Wake-Up line"},
+            {866, L"either to select the wake-up line or a hotkey"}};
+        EXPECT_NE(text.find(words.at(step.text)), std::wstring::npos);
+        CloseBox(box);
+        EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the dialog closed";
+        step.mend();
+    }
+    EXPECT_EQ(Snapshot(), before) << "a refused OK wrote to the store";
+    Click(dialog, IDC_ChkSchlWieA);
+    Click(dialog, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_EQ(ReadValue(L"freqAutosave"), L"30");
+    EXPECT_EQ(ReadValue(L"f3l"), L"6");
+    EXPECT_EQ(ReadValue(L"f3b"), L"4500");
+}
+
+}  // namespace
+}  // namespace vp::e2e
