@@ -133,10 +133,11 @@ void OptionsWiring::ChangeFont(HWND owner) {
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOVERTFONTS;
     if (!ChooseFontW(&choose)) return;
-    form1.SetNoteFont(font);
+    const double points = choose.iPointSize / 10.0;
+    form1.SetNoteFont(font, points);
     Settings& settings = app_.settings();
     settings.WriteText(L"fNam", font.lfFaceName);
-    settings.WriteFontSize(choose.iPointSize / 10.0);
+    settings.WriteFontSize(points);
     settings.WriteSwitch(L"fBold", font.lfWeight >= FW_BOLD);
     settings.WriteSwitch(L"fItal", font.lfItalic != 0);
     settings.WriteNumber(L"fChar", font.lfCharSet);

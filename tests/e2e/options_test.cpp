@@ -129,9 +129,11 @@ class OptionsDialogE2e : public ::testing::Test {
             10000);
         return box;
     }
-    void CloseBox(HWND box) {
+    // Closes a message box over the dialog; returns once the box's own loop has ended and the
+    // dialog takes clicks again (a box only hidden still keeps its owner disabled).
+    void CloseBox(HWND box, HWND owner) {
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+        WaitFor([&] { return !IsWindow(box) && IsWindowEnabled(owner); }, 5000);
     }
     static void Select(HWND dialog, int id, int index) {
         SendMessageW(GetDlgItem(dialog, id), CB_SETCURSEL, index, 0);
@@ -265,14 +267,19 @@ TEST_F(OptionsDialogE2e, ChecksStopInTheirOrderWithTheDialogOpen) {
             {700, L"thickness of the Wake-Up line"},
             {866, L"either to select the wake-up line or a hotkey"}};
         EXPECT_NE(text.find(words.at(step.text)), std::wstring::npos);
-        CloseBox(box);
+        CloseBox(box, dialog);
         EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the dialog closed";
         step.mend();
     }
     EXPECT_EQ(Snapshot(), before) << "a refused OK wrote to the store";
     Click(dialog, IDC_ChkSchlWieA);
+    ASSERT_EQ(IsDlgButtonChecked(dialog, IDC_ChkSchlWieA), BST_CHECKED);
     Click(dialog, IDOK);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10000));
+    if (!WaitFor([&] { return !IsWindow(dialog); }, 10000)) {
+        HWND box = WaitForMessageBox(dialog);
+        const std::wstring text = box ? BoxText(box) : L"none";
+        ADD_FAILURE() << "OK left the dialog open; message: " << std::string(text.begin(), text.end());
+    }
     EXPECT_EQ(ReadValue(L"freqAutosave"), L"30");
     EXPECT_EQ(ReadValue(L"f3l"), L"6");
     EXPECT_EQ(ReadValue(L"f3b"), L"4500");

@@ -194,16 +194,27 @@ class UpdateCheckE2e : public ::testing::Test {
         }
         program_.reset();
         EndRunningProgramAndClearStore();
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\http");
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\https");
+        for (const auto& [key, command] : savedCommands_) {
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ, command.c_str(),
+                            static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+        }
     }
+    // The shell finds a scheme's command under HKEY_CLASSES_ROOT; in this Wine prefix that is
+    // the machine-wide classes key (the per-user one is not merged in). The command there is
+    // put back when the test ends.
     void RecordOpenedAddresses(const std::wstring& scheme) {
         const std::wstring key = L"Software\\Classes\\" + scheme + L"\\shell\\open\\command";
+        wchar_t old[1024] = {};
+        DWORD size = sizeof(old);
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, old,
+                         &size) == ERROR_SUCCESS) {
+            savedCommands_.emplace_back(key, old);
+        }
         const std::wstring command = L"cmd.exe /c echo %1>>\"" + opened_ + L"\"";
-        RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), nullptr, REG_SZ, command.c_str(),
-                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-        const std::wstring classKey = L"Software\\Classes\\" + scheme;
-        RegSetKeyValueW(HKEY_CURRENT_USER, classKey.c_str(), L"URL Protocol", REG_SZ, L"", 2);
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ,
+                                  command.c_str(),
+                                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
     }
     std::wstring Opened() const {
         const std::string bytes = ReadFileBytes(opened_);
@@ -278,6 +289,7 @@ class UpdateCheckE2e : public ::testing::Test {
     LocalServer server_;
     std::unique_ptr<Program> program_;
     std::wstring folder_, opened_;
+    std::vector<std::pair<std::wstring, std::wstring>> savedCommands_;
 };
 
 TEST_F(UpdateCheckE2e, OlderAndEqualVersionsAreUpToDateAfterAnErrorPage) {
@@ -409,7 +421,7 @@ TEST_F(UpdateCheckE2e, HangingServerTimesOutWithTheWindowResponsive) {
         Sleep(300);
     }
     HWND box = WaitForBox({assistant}, 60000);
-    ASSERT_TRUE(box) << "no connection error";
+    ASSERT_TRUE(box) << "no connection error; sources asked: " << server_.Asked().size();
     EXPECT_NE(BoxText(box).find(L"Connection error!"), std::wstring::npos);
     CloseBox(box);
     // Four sources, a two-second timeout each (a few for connecting and reading).

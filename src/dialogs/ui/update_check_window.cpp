@@ -154,41 +154,57 @@ void UpdateCheckWindow::StartCheck() {
     std::thread([job = job_, sources, timeout, agent] {
         DWORD lastError = 0;
         const FetchOutcome outcome = FetchFirstAnswer(sources, [&](const std::wstring& address) {
-            auto cancel = std::make_shared<win::FetchCancel>();
-            {
-                std::lock_guard lock(job->mutex);
-                if (job->cancelled) return std::wstring();
-                job->current = cancel;
+            std::wstring body;
+            if (const unsigned long error = AskSource(*job, address, agent, timeout, body)) {
+                lastError = error;
             }
-            // However a server stalls (WinINet's own timeouts do not cover every wait), one
-            // source never takes longer than this before the next is asked.
-            std::mutex doneMutex;
-            std::condition_variable doneSignal;
-            bool done = false;
-            std::thread watchdog([&] {
-                std::unique_lock lock(doneMutex);
-                if (!doneSignal.wait_for(lock, std::chrono::seconds(3 * timeout + 2),
-                                         [&] { return done; })) {
-                    cancel->Cancel();
-                }
-            });
-            win::FetchResult result = win::FetchUrl(address, agent, timeout, kVersionBodyLimit,
-                                                    kVersionReadChunk, *cancel);
-            {
-                std::lock_guard lock(doneMutex);
-                done = true;
-            }
-            doneSignal.notify_one();
-            watchdog.join();
-            if (result.error) lastError = result.error;
-            if (cancel->cancelled() && !result.error) lastError = ERROR_INTERNET_TIMEOUT;
-            return FromSystemCodePage(result.body);
+            return body;
         });
         std::lock_guard lock(job->mutex);
         job->text = outcome.text;
         job->error = lastError;
         if (job->window) PostMessageW(job->window, kCheckDone, 0, 0);
     }).detach();
+}
+
+unsigned long UpdateCheckWindow::AskSource(Job& job, const std::wstring& address,
+                                           const std::wstring& agent, int timeout,
+                                           std::wstring& body) {
+    // One source on a thread of its own. WinINet's timeouts do not cover every wait, and a
+    // blocked call does not always return when its handle is closed: when the source stalls
+    // past its deadline the check goes on without it and the thread is left to end by itself.
+    struct Fetch {
+        win::FetchCancel cancel;
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        win::FetchResult result;
+    };
+    auto fetch = std::make_shared<Fetch>();
+    {
+        std::lock_guard lock(job.mutex);
+        if (job.cancelled) return ERROR_CANCELLED;
+        job.current = std::shared_ptr<win::FetchCancel>(fetch, &fetch->cancel);
+    }
+    std::thread([fetch, address, agent, timeout] {
+        win::FetchResult result = win::FetchUrl(address, agent, timeout, kVersionBodyLimit,
+                                                kVersionReadChunk, fetch->cancel);
+        std::lock_guard lock(fetch->mutex);
+        fetch->result = std::move(result);
+        fetch->finished = true;
+        fetch->done.notify_all();
+    }).detach();
+    std::unique_lock lock(fetch->mutex);
+    const bool finished = fetch->done.wait_for(lock, std::chrono::seconds(3 * timeout + 2),
+                                               [&] { return fetch->finished; });
+    if (!finished) {
+        lock.unlock();
+        fetch->cancel.Cancel();
+        return ERROR_INTERNET_TIMEOUT;
+    }
+    body = FromSystemCodePage(fetch->result.body);
+    if (fetch->result.error) return fetch->result.error;
+    return fetch->cancel.cancelled() ? ERROR_CANCELLED : 0;
 }
 
 void UpdateCheckWindow::OnCheckDone() {

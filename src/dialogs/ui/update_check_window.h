@@ -49,6 +49,10 @@ class UpdateCheckWindow : public ui::Dialog {
     std::optional<INT_PTR> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void StartCheck();
+    // Asks one source, on a thread of its own, for at most a few timeouts; the error (0: none)
+    // and the body as text.
+    static unsigned long AskSource(Job& job, const std::wstring& address,
+                                   const std::wstring& agent, int timeout, std::wstring& body);
     void OnCheckDone();
     void ShowConnectionError(unsigned long error);
     void ShowNotice(const VersionText& text);
