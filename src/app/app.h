@@ -93,11 +93,10 @@ class App : private FrameController {
     std::vector<std::function<bool(MSG&)>> messageFilters;
     // The options dialog: what changed in the store takes effect at once in the subsystems
     // that registered here; the wake hotkey is let go while the dialog is open and registered
-    // again as stored (false: refused, the message has been shown); the export wizard.
+    // again as stored (false: refused, the message has been shown).
     std::vector<std::function<void()>> onOptionsApplied;
     std::function<void()> suspendWakeHotkey;
     std::function<bool()> registerWakeHotkey;
-    std::function<void()> openTransfer;
     // The running language offset (the catalogue's); visible texts follow at the next start.
     void SetLanguageOffset(int storedOffset) { texts_.SetLanguage(storedOffset); }
 

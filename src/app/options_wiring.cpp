@@ -6,6 +6,7 @@
 #include "core/session_rules.h"
 #include "platform/file_helpers.h"
 #include "platform/program_version.h"
+#include "transfer/ui/export_wizard.h"
 
 namespace vp {
 
@@ -21,6 +22,8 @@ OptionsWiring::OptionsWiring(App& app) : app_(app) {
 OptionsWiring::~OptionsWiring() = default;
 
 void OptionsWiring::OpenOptions() {
+    // The wizard runs from inside the closed dialog's button handler: that object stays.
+    if (exporting_) return;
     if (options_ && options_->open()) {
         options_->BringToFront();
         return;
@@ -143,10 +146,14 @@ void OptionsWiring::ChangeFont(HWND owner) {
     settings.WriteNumber(L"fChar", font.lfCharSet);
 }
 
-bool OptionsWiring::TransferAvailable() { return static_cast<bool>(app_.openTransfer); }
-
 void OptionsWiring::OpenTransfer() {
-    if (app_.openTransfer) app_.openTransfer();
+    // Modal over the main window: the options dialog is gone by now.
+    exporting_ = true;
+    Guarded([&] {
+        OpenExportWizard(app_.mainWindow().handle(), app_.texts(), app_.store(),
+                         app_.state().notesFolder);
+    });
+    exporting_ = false;
 }
 
 void OptionsWiring::OpenUpdateCheck(HWND owner) {

@@ -37,7 +37,6 @@ class OptionsWiring : public OptionsHost {
     void SetVolumeSwitchOff() override;
     void ApplySettings() override;
     void ChangeFont(HWND owner) override;
-    bool TransferAvailable() override;
     void OpenTransfer() override;
     void OpenUpdateCheck(HWND owner) override;
     void OptionsClosed() override;
@@ -48,6 +47,7 @@ class OptionsWiring : public OptionsHost {
     std::unique_ptr<OptionsDialog> options_;
     std::unique_ptr<UpdateCheckWindow> updateCheck_;
     std::unique_ptr<ui::TopmostHandOff> handOff_;
+    bool exporting_ = false;
 };
 
 }  // namespace vp

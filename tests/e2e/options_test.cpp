@@ -285,5 +285,25 @@ TEST_F(OptionsDialogE2e, ChecksStopInTheirOrderWithTheDialogOpen) {
     EXPECT_EQ(ReadValue(L"f3b"), L"4500");
 }
 
+TEST_F(OptionsDialogE2e, TransferClosesAsCancelAndOpensTheExportWizard) {
+    Start();
+    const auto before = Snapshot();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Click(dialog, IDC_Check4);  // changed, and dropped: the button closes as Cancel does
+    PostMessageW(GetDlgItem(dialog, IDC_cmdTransfer), BM_CLICK, 0, 0);
+    HWND wizard = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        wizard = FindDialog(L"Transfer Vellumpad's data and settings to another computer");
+        return wizard != nullptr;
+    })) << "no export wizard";
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(Snapshot(), before);
+    PostMessageW(wizard, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(wizard); }, 10000));
+    // The options open again afterwards.
+    EXPECT_TRUE(OpenDialog());
+}
+
 }  // namespace
 }  // namespace vp::e2e

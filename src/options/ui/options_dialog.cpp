@@ -787,10 +787,7 @@ void OptionsDialog::OnCommand(int id, int code, HWND) {
             return;
         case IDC_cmdTransfer:
             if (code != BN_CLICKED) return;
-            if (!host_.TransferAvailable()) {
-                MessageBoxW(hwnd(), T(414).c_str(), L"Vellumpad", MB_OK | MB_ICONINFORMATION);
-                return;
-            }
+            // The dialog goes as Cancel has it, then the export wizard opens.
             OnCancel();
             host_.OpenTransfer();
             return;

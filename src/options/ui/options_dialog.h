@@ -42,8 +42,7 @@ class OptionsHost {
     // Everything the store now says that takes effect at once.
     virtual void ApplySettings() = 0;
     virtual void ChangeFont(HWND owner) = 0;
-    virtual bool TransferAvailable() = 0;
-    virtual void OpenTransfer() = 0;
+    virtual void OpenTransfer() = 0;  // the export wizard, after the dialog has closed
     virtual void OpenUpdateCheck(HWND owner) = 0;
     virtual void OptionsClosed() = 0;  // the topmost state comes back
 };
