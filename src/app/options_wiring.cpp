@@ -96,27 +96,27 @@ void OptionsWiring::SetVolumeSwitchOff() {
 void OptionsWiring::ApplySettings() {
     Settings& settings = app_.settings();
     ::vp::MainWindow& form1 = app_.mainWindow();
-    Guarded([&] {
+    Guarded("options: colours", [&] {
         const NoteColours colours = settings.ReadColours();
         form1.SetColours({colours.window, colours.noteBackground, colours.noteText});
     });
-    Guarded([&] { form1.SetStatusLineShown(settings.ReadStatusLine()); });
-    Guarded([&] { form1.SetClockShown(settings.ReadClock()); });
-    Guarded([&] { form1.SetEscapeSleeps(settings.ReadEscapeSleeps()); });
-    Guarded([&] {
+    Guarded("options: status line", [&] { form1.SetStatusLineShown(settings.ReadStatusLine()); });
+    Guarded("options: clock", [&] { form1.SetClockShown(settings.ReadClock()); });
+    Guarded("options: escape", [&] { form1.SetEscapeSleeps(settings.ReadEscapeSleeps()); });
+    Guarded("options: task bar", [&] {
         if (settings.ReadTaskBar() !=
             ((GetWindowLongPtrW(form1.handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0)) {
             form1.SetTaskbarButton(settings.ReadTaskBar());
         }
     });
-    Guarded([&] {
+    Guarded("options: always on top", [&] {
         const bool onTop = settings.ReadAlwaysOnTop();
         form1.SetAlwaysOnTop(onTop);
         // During the dialog's hand-off this is what the window gets back at its end.
         ui::SetTopmost(form1.handle(), onTop);
     });
-    for (auto& step : app_.onOptionsApplied) Guarded(step);
-    Guarded([&] {
+    for (auto& step : app_.onOptionsApplied) Guarded("options: applied", step);
+    Guarded("options: layout", [&] {
         // The window lays itself out anew.
         RECT client{};
         GetClientRect(form1.handle(), &client);
@@ -149,7 +149,7 @@ void OptionsWiring::ChangeFont(HWND owner) {
 void OptionsWiring::OpenTransfer() {
     // Modal over the main window: the options dialog is gone by now.
     exporting_ = true;
-    Guarded([&] {
+    Guarded("options: export wizard", [&] {
         OpenExportWizard(app_.mainWindow().handle(), app_.texts(), app_.store(),
                          app_.state().notesFolder);
     });

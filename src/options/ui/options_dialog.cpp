@@ -1037,7 +1037,7 @@ void OptionsDialog::OnOk() {
         MessageBoxW(hwnd(), LanguageChoices()[v.languageIndex].restartMessage, L"Vellumpad",
                     MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     }
-    Guarded([&] {
+    Guarded("options: manifest", [&] {
         const std::wstring manifest = running.programFolder + L"\\vellumpad.exe.manifest";
         if (v.xpStyles && !running.manifestExists) {
             WriteFileAtomic(manifest, XpStylesManifest());
