@@ -53,6 +53,7 @@ RunningOptions OptionsWiring::Running() {
     const FrameColours& colours = app_.mainWindow().colours();
     running.colours = {colours.window, colours.noteBack, colours.noteText};
     running.alwaysOnTop = app_.mainWindow().alwaysOnTop();
+    running.volumeKeysOn = app_.mainWindow().volumeKeysChecked();
     running.notesFolder = app_.state().notesFolder;
     running.programFolder = ProgramFolder();
     running.manifestExists = FileExists(JoinPath(running.programFolder, L"vellumpad.exe.manifest"));
@@ -89,7 +90,9 @@ void OptionsWiring::SetNotesFolder(const std::wstring& folder) {
 void OptionsWiring::SetLanguageOffset(int storedOffset) { app_.SetLanguageOffset(storedOffset); }
 
 void OptionsWiring::SetVolumeSwitchOff() {
-    // The volume hotkeys' own switch; their window is closed by its owner when it exists.
+    // The volume hotkeys' own switch: the main window's (which the exit writes to laut) and the
+    // stored one.
+    app_.mainWindow().SetVolumeKeysChecked(false);
     app_.settings().WriteSwitch(L"laut", false);
 }
 
@@ -114,6 +117,14 @@ void OptionsWiring::ApplySettings() {
         form1.SetAlwaysOnTop(onTop);
         // During the dialog's hand-off this is what the window gets back at its end.
         ui::SetTopmost(form1.handle(), onTop);
+    });
+    Guarded("options: focusless input", [&] {
+        // Focusless input, when on, copies keys by the new rule at once.
+        WindowHooks& hooks = app_.hooks();
+        if (hooks.focuslessOn()) {
+            hooks.StartFocusless({form1.handle(), form1.note()},
+                                 settings.ReadFocuslessIgnoreChars());
+        }
     });
     for (auto& step : app_.onOptionsApplied) Guarded("options: applied", step);
     Guarded("options: layout", [&] {

@@ -119,6 +119,7 @@ struct RunningOptions {
     bool germanMode = false;
     std::array<uint32_t, 3> colours = {kDefaultColours[0], kDefaultColours[1], kDefaultColours[2]};
     bool alwaysOnTop = true;
+    bool volumeKeysOn = true;  // the main window's volume switch
     std::wstring notesFolder;  // the running data folder
     std::wstring programFolder;
     bool manifestExists = false;

@@ -604,7 +604,7 @@ void OptionsDialog::Load() {
     const int lists[] = {IDC_ComKeys1, IDC_ComKeys2, IDC_ComKeys3, IDC_ComKeys4};
     for (int i = 0; i < 4; ++i) select(lists[i], VolumeKeyIndex(v.volumeKeys[i]));
     allKeysOffAtLoad_ = AllVolumeKeysOff(v.volumeKeys);
-    Show(IDC_Label6, false);
+    volumeKeysOff_ = !host_.Running().volumeKeysOn;
     check(IDC_ChkVolScale, v.volumeScale);
     check(IDC_ChkKeys, v.logScale);
     check(IDC_ChkAutsav, v.autosaveOn);
@@ -673,7 +673,8 @@ int OptionsDialog::PageOf(int id) const {
 void OptionsDialog::ShowPage(int page) {
     for (const auto& [id, onPage] : Pages()) {
         if (id == IDC_Label6) {
-            ShowWindow(Item(id), SW_HIDE);
+            // The hint how to turn the volume keys back on, only while they are off.
+            ShowWindow(Item(id), onPage == page && volumeKeysOff_ ? SW_SHOW : SW_HIDE);
             continue;
         }
         if (HWND control = Item(id)) ShowWindow(control, onPage == page ? SW_SHOW : SW_HIDE);

@@ -187,6 +187,7 @@ class OptionsDialog : public ui::Dialog {
     std::array<uint32_t, 4> colours_{};  // the running colour array (0..2) and vorForm3 (3)
     std::array<uint32_t, 3> coloursAtLoad_{};
     bool allKeysOffAtLoad_ = false;
+    bool volumeKeysOff_ = false;  // the main window's volume switch is off
     bool helpMode_ = false;
     bool settingChecks_ = false;
     int lastPosition_ = 0;  // the last accepted screen position of the strip
