@@ -314,7 +314,6 @@ void App::ReadSettings() {
         }
         form1_->SetClockShown(settings_->ReadClock());
         form1_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
-        noteLockedAtStart_ = settings_->ReadNoteLocked();
     });
     Guarded("quick text", [&] {
         std::string bytes;
@@ -853,7 +852,7 @@ void App::WriteWindowState() {
     settings_->WriteSwitch(L"fItal", font.lfItalic != 0);
     settings_->WriteNumber(L"fChar", font.lfCharSet);
     // Nothing can lock the note yet: a lock stored by an earlier version is kept as it was.
-    settings_->WriteSwitch(L"fLocked", note_->Locked() || noteLockedAtStart_);
+    settings_->WriteSwitch(L"fLocked", note_->Locked());
     settings_->WriteSwitch(L"laut", form1_->volumeKeysChecked());
     settings_->WriteSeparatorRatio(form1_->separatorRatio());
 }

@@ -173,7 +173,6 @@ class App : private FrameController {
 
     HWND toolbarBox_ = nullptr;  // the toolbar control's text box while known
     bool keepRescueFile_ = false;
-    bool noteLockedAtStart_ = false;  // `fLocked` as read at start
     bool closing_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/app.h"
+#include "app/editor_wiring.h"
 #include "app/net_wiring.h"
 #include "app/note_wiring.h"
 #include "app/options_wiring.h"
@@ -29,6 +30,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
             vp::ToolWiring tools(app);
             vp::SearchWiring search(app, notes);
             vp::OptionsWiring options(app);
+            vp::EditorWiring editor(app, notes, search);
             result = app.Run();
         },
         [](std::string_view) {

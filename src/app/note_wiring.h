@@ -48,6 +48,8 @@ class NoteWiring : private NoteAreaListener,
     const AnsiCodec& codec() const { return codec_; }
     // The tree's Find entry; until it is set the entry does nothing.
     std::function<void()> onFind;
+    // Whether the note's text is locked; set by the editor.
+    std::function<bool()> textLocked;
 
   private:
     void Start(bool firstStart);
@@ -74,6 +76,7 @@ class NoteWiring : private NoteAreaListener,
         if (onFind) onFind();
     }
     bool CanFind() const override { return static_cast<bool>(onFind); }
+    bool TextLocked() const override { return textLocked && textLocked(); }
     void OpenNotePreferences(int note) override;
     void OpenNoteManager() override;
     void AppendToShownNote(const std::wstring& text) override;

@@ -21,13 +21,14 @@ class SearchWiring : private SearchHost {
     ~SearchWiring() override;
 
     SearchDialog& dialog() { return *dialog_; }
+    // F5 and the paste menu's date and time: after the selection, which stays.
+    void InsertDateAndTime(HWND edit);
 
   private:
     void Start();
     std::optional<LRESULT> OnNoteKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     bool OnShortcut(WPARAM key, bool ctrl, bool shift, bool alt);
     void DeleteWordBeforeCaret(HWND edit);
-    void InsertDateAndTime(HWND edit);
 
     // SearchHost
     HWND MainWindow() override;

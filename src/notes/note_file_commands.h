@@ -82,6 +82,7 @@ struct FileCommandsHost {
     // The recent-files menu entry of slot 2..6: its full path, or empty for "(Empty)".
     std::function<void(int slot, const std::wstring& path)> showRecentFile;
     std::function<std::wstring()> quickText;  // the toolbar strip's QuickText box
+    std::function<bool()> locked;             // the note's text is locked (read-only)
 };
 
 class NoteFileCommands : public MainNote {
@@ -98,7 +99,7 @@ class NoteFileCommands : public MainNote {
     void SetCursor(size_t position) override;
     bool Changed() const override;
     void SetChanged(bool changed) override;
-    bool Locked() const override { return false; }
+    bool Locked() const override { return host_.locked && host_.locked(); }
     std::wstring Caption() const override;
     void SetCaption(std::wstring_view caption) override;
     bool ReadFile(std::wstring_view path, std::wstring& text) override;

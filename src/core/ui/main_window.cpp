@@ -1003,7 +1003,9 @@ bool MainWindow::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd)) return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
-    if (message.wParam == VK_APPS || (message.wParam == VK_F10 && shift)) {
+    // In the note the keys open the text's own menu (the note's WM_CONTEXTMENU).
+    if ((message.wParam == VK_APPS || (message.wParam == VK_F10 && shift)) &&
+        message.hwnd != text1_) {
         RECT bounds{};
         GetWindowRect(hwnd(), &bounds);
         ShowMenu({bounds.left + TwipsToPixels(135), bounds.top + TwipsToPixels(135)});

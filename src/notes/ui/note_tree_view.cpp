@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/settings_store.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
@@ -218,6 +221,36 @@ void NoteTreeView::ShowSelected() {
     const LPARAM tag = TagOf(item);
     if (IsCategoryTag(tag)) return;
     notes_.ShowNoteNumber(static_cast<int>(tag));
+}
+
+void NoteTreeView::ShowNextNode(bool backwards) {
+    std::vector<HTREEITEM> notes;
+    for (HTREEITEM root = TreeView_GetRoot(tree_); root; root = TreeView_GetNextSibling(tree_, root)) {
+        if (!IsCategoryTag(TagOf(root))) notes.push_back(root);
+        for (HTREEITEM child = TreeView_GetChild(tree_, root); child;
+             child = TreeView_GetNextSibling(tree_, child)) {
+            if (!IsCategoryTag(TagOf(child))) notes.push_back(child);
+        }
+    }
+    if (notes.empty()) return;
+    HTREEITEM from = Selected();
+    if (!from) from = notes_.current() == 0 ? mainNode_ : FindNote(notes_.current());
+    // From a category the way leads on to its first child (forwards) or the note before it.
+    size_t at = notes.size();
+    if (from && IsCategoryTag(TagOf(from))) {
+        HTREEITEM child = TreeView_GetChild(tree_, from);
+        const auto found = std::find(notes.begin(), notes.end(), child);
+        if (found != notes.end()) {
+            at = size_t(found - notes.begin());
+            if (!backwards) at = (at + notes.size() - 1) % notes.size();
+        }
+    } else {
+        at = size_t(std::find(notes.begin(), notes.end(), from) - notes.begin());
+    }
+    if (at == notes.size()) at = 0;
+    const size_t next = backwards ? (at + notes.size() - 1) % notes.size() : (at + 1) % notes.size();
+    TreeView_SelectItem(tree_, notes[next]);
+    ShowSelected();
 }
 
 void NoteTreeView::Save() { model_.SaveCategories(store_); }

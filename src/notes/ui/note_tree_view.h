@@ -99,6 +99,9 @@ class NoteTreeView {
         kCmdNoteBase = 0x5200
     };
     void RunCommand(UINT command);
+    // Ctrl+T and Ctrl+Shift+T: the next or previous note in tree order (wrapping, categories
+    // passed over) is selected and shown; with nothing selected the shown note's node counts.
+    void ShowNextNode(bool backwards);
 
   private:
     static constexpr LPARAM kMainTag = 0;  // notes: their number; categories: -(index + 1)

@@ -1,0 +1,666 @@
+#include "app/editor_wiring.h"
+
+#include <commdlg.h>
+#include <windowsx.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cmath>
+
+#include "notes/note_tree.h"
+
+namespace vp {
+
+namespace {
+
+// Context menu entries.
+enum : UINT {
+    kCmdFont = 1,      // fontv
+    kCmdConvert,       // convert
+    kCmdSpeech,        // mnuSpeech
+    kCmdOpenLocation,  // selRun
+    kCmdLock,          // MnuLock
+    kCmdUndo,          // undo
+    kCmdCut,           // cut
+    kCmdCopy,          // kopieren
+    kCmdPaste,         // Einfüg
+    kCmdDateTime,      // EinfDat
+    kCmdTextFromScreen,  // InsBild
+    kCmdSymbol,        // Einfmehr
+    kCmdDelete,        // loschmenu
+    kCmdSelectAll,     // Allesmark
+    kCmdFind,          // textsuch
+    kCmdReplace,       // textersetz
+    kCmdToMainText,    // zwC(0)
+    kCmdToNote,        // zwC(4)
+    kCmdNetCopy,       // mnuNetcopy
+    kCmdNoteBase = 2000,  // the notes menu of "To Note...": base + note number
+};
+
+constexpr int kTextFont = 122, kTextConvert = 272, kTextSpeech = 391, kTextOpenLocation = 316,
+              kTextLock = 366, kTextUndo = 121, kTextCut = 123, kTextCopy = 124, kTextPaste = 125,
+              kTextFromClipboard = 229, kTextDateTime = 230, kTextFromScreen = 332,
+              kTextSymbol = 231, kTextDelete = 126, kTextSelectAll = 127, kTextFind = 128,
+              kTextReplace = 129, kTextCopyText = 266, kTextToMainText = 267, kTextToNote = 343,
+              kTextNetCopy = 328, kTextSelected = 635, kTextWords = 652, kTextLines = 792,
+              kTextInsert = 330, kTextOverwrite = 331, kTextFontError = 608,
+              kTextSpeechError = 923, kTextNoSpeech = 601, kTextCharmapAsk = 761,
+              kTextCharmapWaiting = 760, kTextNoCharmap = 762, kTextNoSymbol = 763,
+              kTextSymbolPasted = 764, kTextEmpty = 120;
+
+constexpr DWORD kTripleClickAfterDouble = 500, kSecondDoubleClick = 750;
+
+std::wstring WithoutAmpersand(std::wstring text) {
+    std::erase(text, L'&');
+    return text;
+}
+
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+        if (void* chars = GlobalLock(memory)) {
+            memcpy(chars, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+std::wstring ErrorDescription(HRESULT error) {
+    wchar_t* buffer = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0,
+                   nullptr);
+    std::wstring text = buffer ? buffer : L"";
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    if (text.empty()) {
+        wchar_t code[16] = {};
+        swprintf(code, 16, L"0x%08X", static_cast<unsigned>(error));
+        text = code;
+    }
+    return text;
+}
+
+}  // namespace
+
+// ---- read aloud -------------------------------------------------------------------------------
+
+SpeechVoice::~SpeechVoice() {
+    if (voice_) {
+        voice_->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
+        voice_->Release();
+    }
+    if (comStarted_) CoUninitialize();
+}
+
+HRESULT SpeechVoice::Speak(const std::wstring& text) {
+    if (!voice_) {
+        if (!comStarted_) comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        const HRESULT made = CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                                              reinterpret_cast<void**>(&voice_));
+        if (FAILED(made)) {
+            voice_ = nullptr;
+            return made;
+        }
+    }
+    return voice_->Speak(text.c_str(), SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, nullptr);
+}
+
+void SpeechVoice::Stop() {
+    if (voice_) voice_->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
+}
+
+bool SpeechVoice::Speaking() const {
+    if (!voice_) return false;
+    SPVOICESTATUS status{};
+    return SUCCEEDED(voice_->GetStatus(&status, nullptr)) &&
+           (status.dwRunningState & SPRS_IS_SPEAKING) != 0;
+}
+
+// ---- the text box -----------------------------------------------------------------------------
+
+EditorWiring::EditorWiring(App& app, NoteWiring& notes, SearchWiring& search)
+    : app_(app), notes_(notes), search_(search) {
+    app_.onFirstStart.push_back([this] { Start(); });
+    app_.onReadSettings.push_back([this] { Start(); });
+    notes_.textLocked = [this] { return locked(); };
+}
+
+EditorWiring::~EditorWiring() { notes_.textLocked = nullptr; }
+
+void EditorWiring::Start() {
+    SettingsStore& store = app_.store();
+    openAddresses_ = store.Get(L"URLopenDblclick") == L"1";
+    caretSize_ = _wtoi(store.Get(L"CaretSize").c_str());
+    if (started_) return;
+    started_ = true;
+    // The lock is restored as it was left.
+    SetLocked(store.Get(L"fLocked") == L"1");
+    noteMessages_.Attach(edit(), [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+        return OnNoteMessage(box, message, wParam, lParam);
+    });
+}
+
+bool EditorWiring::locked() const {
+    return (GetWindowLongPtrW(edit(), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void EditorWiring::SetLocked(bool on) {
+    SendMessageW(edit(), EM_SETREADONLY, on ? TRUE : FALSE, 0);
+    RefreshStatus(false);
+}
+
+std::wstring EditorWiring::Text() const {
+    const int length = GetWindowTextLengthW(edit());
+    std::wstring text(size_t(length) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(edit(), text.data(), length + 1)));
+    return text;
+}
+
+std::pair<DWORD, DWORD> EditorWiring::Selection() const {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+std::optional<LRESULT> EditorWiring::OnNoteMessage(HWND box, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
+    switch (message) {
+        case WM_CONTEXTMENU: {
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (at.x == -1 && at.y == -1) {
+                // From the keyboard: at the caret.
+                GetCaretPos(&at);
+                ClientToScreen(box, &at);
+            }
+            ShowContextMenu(at);
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            return OnKeyDown(box, message, wParam, lParam);
+        case WM_KEYUP:
+        case WM_CHAR: {
+            if (message == WM_CHAR && overwrite_ && wParam >= 32 && wParam != 127 &&
+                GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+                const auto [start, end] = Selection();
+                if (start == end && OverwriteTakesNext(Text(), start))
+                    SendMessageW(box, EM_SETSEL, start, start + 1);
+            }
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            RefreshStatus(message == WM_CHAR);
+            return result;
+        }
+        case WM_LBUTTONDOWN: {
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            if (lastDoubleClick_ && GetTickCount() - lastDoubleClick_ < kTripleClickAfterDouble) {
+                const auto [start, end] = LineAround(Text(), Selection().first);
+                SendMessageW(box, EM_SETSEL, start, end);
+                lastDoubleClick_ = 0;
+            }
+            return result;
+        }
+        case WM_LBUTTONUP: {
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            RefreshStatus(true);
+            return result;
+        }
+        case WM_LBUTTONDBLCLK:
+            return OnDoubleClick(box, message, wParam, lParam);
+        case WM_SETFOCUS: {
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            SetCaretShape(box);
+            return result;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    switch (wParam) {
+        case VK_INSERT:
+            if (ctrl || shift || alt) return std::nullopt;  // copy and paste keys stay
+            overwrite_ = !overwrite_;
+            app_.mainWindow().SetStatus(app_.texts().GetText(overwrite_ ? kTextOverwrite : kTextInsert));
+            return 0;
+        case 'T':
+            if (!ctrl) return std::nullopt;
+            NextNote(shift, alt);
+            return 0;
+        case 'R':
+            if (!ctrl || alt) return std::nullopt;
+            PostMessageW(app_.mainWindow().handle(), WM_COMMAND, kMenuReminder, 0);
+            return 0;
+        case VK_UP:
+        case VK_DOWN:
+            if (!ctrl) return std::nullopt;
+            // The text moves by a line; the caret stays where it is.
+            SendMessageW(box, EM_LINESCROLL, 0, wParam == VK_UP ? -1 : 1);
+            return 0;
+        case VK_PRIOR:
+        case VK_NEXT: {
+            const auto before = Selection();
+            const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+            const auto after = Selection();
+            if (after != before) return result;
+            // On the first or last page the key goes on to the start or the end.
+            const DWORD length = static_cast<DWORD>(GetWindowTextLengthW(box));
+            if (wParam == VK_PRIOR) {
+                const DWORD to = shift || before.first != before.second ? before.second : 0;
+                SendMessageW(box, EM_SETSEL, to, to);
+            } else {
+                SendMessageW(box, EM_SETSEL, shift || before.first != before.second ? before.first : length,
+                             length);
+            }
+            SendMessageW(box, EM_SCROLLCARET, 0, 0);
+            RefreshStatus(false);
+            return result;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> EditorWiring::OnDoubleClick(HWND box, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
+    const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
+    const DWORD now = GetTickCount();
+    const bool secondDouble = lastDoubleClick_ && now - lastDoubleClick_ < kSecondDoubleClick;
+    lastDoubleClick_ = now;
+    const std::wstring text = Text();
+    if (secondDouble) {
+        const auto [start, end] = LineAround(text, Selection().first);
+        SendMessageW(box, EM_SETSEL, start, end);
+        lastDoubleClick_ = 0;
+        return result;
+    }
+    if (!openAddresses_) return result;
+    const auto [selStart, selEnd] = Selection();
+    const auto [start, end] = WordAround(text, selStart, selEnd);
+    SendMessageW(box, EM_SETSEL, start, end);
+    const std::wstring word = text.substr(start, end - start);
+    if (word.find(L"://") == std::wstring::npos && word.find(L"www") == std::wstring::npos)
+        return result;
+    if (const auto address = OpenableWebAddress(AddressIn(word))) {
+        const auto opened = reinterpret_cast<INT_PTR>(
+            ShellExecuteW(app_.mainWindow().handle(), L"open", address->c_str(), nullptr, nullptr,
+                          SW_SHOWNORMAL));
+        if (opened <= 32) MessageBeep(MB_OK);
+    }
+    return result;
+}
+
+void EditorWiring::SetCaretShape(HWND box) {
+    if (caretSize_ != 1 && caretSize_ != 2) return;
+    win::WindowDC dc(box);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    win::SelectedObject selected(dc.get(), font);
+    SIZE letter{};
+    GetTextExtentPoint32W(dc.get(), L"M", 1, &letter);
+    int height = letter.cy + 1;
+    if (caretSize_ == 2) height = static_cast<int>(std::lround(height * 1.3));
+    const int width = ui::Dpi::Of(box).Scale(caretSize_ == 1 ? 3 : 7);
+    CreateCaret(box, nullptr, width, height);
+    ShowCaret(box);
+}
+
+void EditorWiring::RefreshStatus(bool withCounts) {
+    MainWindow& form1 = app_.mainWindow();
+    if (!form1.statusLineShown()) return;
+    if (!IsWindowVisible(edit())) {
+        form1.SetStatus(L"");
+        return;
+    }
+    const TextCatalogue& texts = app_.texts();
+    StatusLineTexts pieces{texts.GetText(kTextSelected), texts.GetText(kTextWords),
+                           texts.GetText(kTextLines), WithoutAmpersand(texts.GetText(kTextLock)),
+                           texts.GetText(100) == L"Zwischennotiz"};
+    const auto [start, end] = Selection();
+    form1.SetStatus(StatusLineText(Text(), start, end, withCounts, locked(), pieces));
+}
+
+// ---- Ctrl+T -----------------------------------------------------------------------------------
+
+void EditorWiring::NextNote(bool backwards, bool alt) {
+    NoteSwitch* notes = notes_.noteSwitch();
+    if (!notes) return;
+    MainWindow& form1 = app_.mainWindow();
+    if (form1.treeShown() && notes_.tree()) {
+        notes_.tree()->ShowNextNode(backwards);
+        return;
+    }
+    const int current = notes->current();
+    SelectorState now{current > 3 ? 4 : current, std::nullopt};
+    const std::wstring zxText = ui::WindowText(form1.zxText());
+    if (!zxText.empty() && zxText.find_first_not_of(L"0123456789") == std::wstring::npos &&
+        zxText.size() < 4)
+        now.zx = _wtoi(zxText.c_str());
+    const SelectorState next = NextSelectorState(now, backwards, alt);
+    if (next.zx && next.zx != now.zx)
+        SetWindowTextW(form1.zxText(), std::to_wstring(*next.zx).c_str());
+    notes->ShowNoteNumber(next.option == 4 ? next.zx.value_or(4) : next.option);
+}
+
+// ---- the context menu ---------------------------------------------------------------------------
+
+void EditorWiring::ShowContextMenu(POINT screen) {
+    const TextCatalogue& texts = app_.texts();
+    HWND box = edit();
+    const auto [start, end] = Selection();
+    const bool selected = end > start;
+    const bool isLocked = locked();
+    const std::wstring text = Text();
+    const LocationTarget location =
+        selected ? LocationIn(std::wstring_view(text).substr(start, end - start)) : LocationTarget{};
+
+    win::UniqueMenu menu(CreatePopupMenu());
+    HMENU paste = CreatePopupMenu();
+    HMENU copyText = CreatePopupMenu();
+    const auto add = [&](HMENU into, UINT id, int textId, bool enabled = true, bool checked = false) {
+        AppendMenuW(into, MF_STRING | (enabled ? 0 : MF_GRAYED) | (checked ? MF_CHECKED : 0), id,
+                    texts.GetText(textId).c_str());
+    };
+    add(menu.get(), kCmdFont, kTextFont);
+    if (app_.openUnitConverter) add(menu.get(), kCmdConvert, kTextConvert);
+    add(menu.get(), kCmdSpeech, kTextSpeech, true, voice_.Speaking());
+    if (!location.target.empty()) add(menu.get(), kCmdOpenLocation, kTextOpenLocation);
+    add(menu.get(), kCmdLock, kTextLock, true, isLocked);
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    add(menu.get(), kCmdUndo, kTextUndo, SendMessageW(box, EM_CANUNDO, 0, 0) != 0 && !isLocked);
+    add(menu.get(), kCmdCut, kTextCut, selected && !isLocked);
+    add(menu.get(), kCmdCopy, kTextCopy, selected);
+    add(paste, kCmdPaste, kTextFromClipboard,
+        !isLocked && IsClipboardFormatAvailable(CF_UNICODETEXT));
+    add(paste, kCmdDateTime, kTextDateTime, !isLocked);
+    // Text from the screen is its own tool; until it is in the program the entry stays grey.
+    add(paste, kCmdTextFromScreen, kTextFromScreen, false);
+    add(paste, kCmdSymbol, kTextSymbol, !isLocked);
+    AppendMenuW(menu.get(), MF_POPUP | (isLocked ? MF_GRAYED : 0), reinterpret_cast<UINT_PTR>(paste),
+                texts.GetText(kTextPaste).c_str());
+    add(menu.get(), kCmdDelete, kTextDelete, selected && !isLocked);
+    add(menu.get(), kCmdSelectAll, kTextSelectAll, !text.empty());
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    add(menu.get(), kCmdFind, kTextFind);
+    add(menu.get(), kCmdReplace, kTextReplace, !isLocked);
+    NoteSwitch* notes = notes_.noteSwitch();
+    add(copyText, kCmdToMainText, kTextToMainText, notes && notes->current() != kMainNote);
+    add(copyText, kCmdToNote, kTextToNote, notes != nullptr);
+    add(copyText, kCmdNetCopy, kTextNetCopy, static_cast<bool>(app_.sendToOtherComputer));
+    AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(copyText),
+                texts.GetText(kTextCopyText).c_str());
+
+    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x,
+                                       screen.y, 0, app_.mainWindow().handle(), nullptr);
+    if (chosen == kCmdOpenLocation) {
+        OpenLocation(location);
+    } else if (chosen) {
+        RunCommand(chosen);
+    }
+}
+
+void EditorWiring::RunCommand(UINT command) {
+    HWND box = edit();
+    switch (command) {
+        case kCmdFont:
+            PickNoteFont();
+            break;
+        case kCmdConvert:
+            if (app_.openUnitConverter) app_.openUnitConverter();
+            break;
+        case kCmdSpeech:
+            ReadAloud();
+            break;
+        case kCmdLock:
+            SetLocked(!locked());
+            break;
+        case kCmdUndo:
+            SendMessageW(box, WM_UNDO, 0, 0);
+            break;
+        case kCmdCut:
+            SendMessageW(box, WM_CUT, 0, 0);
+            break;
+        case kCmdCopy:
+            SendMessageW(box, WM_COPY, 0, 0);
+            break;
+        case kCmdPaste:
+            SendMessageW(box, WM_PASTE, 0, 0);
+            break;
+        case kCmdDateTime:
+            search_.InsertDateAndTime(box);
+            break;
+        case kCmdSymbol:
+            InsertSpecialSymbol();
+            break;
+        case kCmdDelete:
+            SendMessageW(box, WM_CLEAR, 0, 0);
+            break;
+        case kCmdSelectAll:
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            SetFocus(box);
+            break;
+        case kCmdFind:
+            search_.dialog().Find(false);
+            return;
+        case kCmdReplace:
+            search_.dialog().Open(SearchMode::Replace);
+            return;
+        case kCmdToMainText:
+            CopyTextToNote(kMainNote);
+            break;
+        case kCmdToNote:
+            ChooseNoteForCopy();
+            break;
+        case kCmdNetCopy:
+            if (app_.sendToOtherComputer) app_.sendToOtherComputer();
+            return;
+        default:
+            return;
+    }
+    RefreshStatus(true);
+}
+
+void EditorWiring::PickNoteFont() {
+    MainWindow& form1 = app_.mainWindow();
+    LOGFONTW font = form1.noteFont();
+    CHOOSEFONTW choose{};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = form1.handle();
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    ui::TopmostHandOff handOff(form1.handle());
+    if (!ChooseFontW(&choose)) {
+        if (const DWORD error = CommDlgExtendedError()) {
+            MessageBoxW(form1.handle(),
+                        (app_.texts().GetText(kTextFontError) + std::to_wstring(error)).c_str(),
+                        app_.texts().GetText(100).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        }
+        return;  // cancelled: nothing changes
+    }
+    // The weight decides bold (above normal); the size is kept in points as chosen.
+    font.lfWeight = font.lfWeight > FW_NORMAL ? FW_BOLD : FW_NORMAL;
+    form1.SetNoteFont(font, choose.iPointSize / 10.0);
+}
+
+void EditorWiring::ReadAloud() {
+    if (voice_.Speaking()) {
+        voice_.Stop();
+        return;
+    }
+    const auto [start, end] = Selection();
+    std::wstring text = Text();
+    if (end > start) text = text.substr(start, end - start);
+    if (text.empty()) return;
+    app_.ForcedSave();
+    const HRESULT result = voice_.Speak(text);
+    if (SUCCEEDED(result)) return;
+    const TextCatalogue& texts = app_.texts();
+    const std::wstring message = texts.GetText(kTextSpeechError) + L"\r\n" +
+                                 ErrorDescription(result) + L" SAPI 5\r\n" +
+                                 texts.GetText(kTextNoSpeech);
+    ui::TopmostHandOff handOff(app_.mainWindow().handle());
+    MessageBoxW(app_.mainWindow().handle(), message.c_str(), texts.GetText(100).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
+void EditorWiring::OpenLocation(const LocationTarget& location) {
+    HWND owner = app_.mainWindow().handle();
+    if (!location.isPath) {
+        const auto address = OpenableWebAddress(location.target);
+        const bool opened =
+            address && reinterpret_cast<INT_PTR>(ShellExecuteW(owner, L"open", address->c_str(),
+                                                               nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+        if (!opened) MessageBeep(MB_OK);
+        return;
+    }
+    // A path from the note is shown, never run: a folder opens, a file is selected in its
+    // folder.
+    std::wstring path = location.target;
+    while (!path.empty() && (path.back() == L' ' || path.back() == L'\t')) path.pop_back();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    bool opened = false;
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        PIDLIST_ABSOLUTE item = nullptr;
+        if (SUCCEEDED(SHParseDisplayName(path.c_str(), nullptr, &item, 0, nullptr)) && item) {
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                SHELLEXECUTEINFOW info{};
+                info.cbSize = sizeof(info);
+                info.fMask = SEE_MASK_IDLIST;
+                info.hwnd = owner;
+                info.lpVerb = L"open";
+                info.lpIDList = item;
+                info.nShow = SW_SHOWNORMAL;
+                opened = ShellExecuteExW(&info) != FALSE;
+            } else {
+                opened = SUCCEEDED(SHOpenFolderAndSelectItems(item, 0, nullptr, 0));
+            }
+            CoTaskMemFree(item);
+        }
+    }
+    if (!opened) MessageBeep(MB_OK);
+}
+
+void EditorWiring::InsertSpecialSymbol() {
+    MainWindow& form1 = app_.mainWindow();
+    const TextCatalogue& texts = app_.texts();
+    {
+        ui::TopmostHandOff handOff(form1.handle());
+        if (MessageBoxW(form1.handle(), texts.GetText(kTextCharmapAsk).c_str(),
+                        texts.GetText(100).c_str(),
+                        MB_OKCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL) != IDOK)
+            return;
+    }
+    const std::wstring kept = ClipboardText(form1.handle());
+    const DWORD keptSequence = GetClipboardSequenceNumber();
+    form1.SetStatus(texts.GetText(kTextCharmapWaiting));
+    ui::TopmostHandOff handOff(form1.handle());
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = form1.handle();
+    info.lpFile = L"charmap.exe";
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info) || !info.hProcess) {
+        form1.SetStatus(L"");
+        MessageBoxW(form1.handle(), texts.GetText(kTextNoCharmap).c_str(),
+                    texts.GetText(100).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    win::UniqueKernelHandle process(info.hProcess);
+    // The window keeps painting and answering while the character map is open.
+    EnableWindow(form1.handle(), FALSE);
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke != WAIT_OBJECT_0 + 1) break;
+        MSG message{};
+        bool quit = false;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                quit = true;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (quit) break;
+    }
+    EnableWindow(form1.handle(), TRUE);
+    const std::wstring symbol = ClipboardText(form1.handle());
+    if (GetClipboardSequenceNumber() != keptSequence && !symbol.empty() && symbol != kept) {
+        SendMessageW(edit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(symbol.c_str()));
+        form1.SetStatus(texts.GetText(kTextSymbolPasted));
+        if (!kept.empty()) SetClipboardText(form1.handle(), kept);
+    } else {
+        form1.SetStatus(texts.GetText(kTextNoSymbol));
+    }
+}
+
+void EditorWiring::CopyTextToNote(int note) {
+    NoteSwitch* notes = notes_.noteSwitch();
+    if (!notes) return;
+    HWND box = edit();
+    auto [start, end] = Selection();
+    std::wstring text = Text();
+    if (end > start) {
+        text = text.substr(start, end - start);
+    } else {
+        start = 0;
+        end = static_cast<DWORD>(text.size());
+    }
+    if (text.empty()) return;
+    // With Shift the text moves: it leaves this note (an unlocked one) before the switch saves it.
+    if (GetKeyState(VK_SHIFT) < 0 && !locked()) {
+        SendMessageW(box, EM_SETSEL, start, end);
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+    }
+    notes->ShowNoteNumber(note);
+    if (notes->current() != note) return;
+    const LRESULT length = GetWindowTextLengthW(box);
+    SendMessageW(box, EM_SETSEL, length, length);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void EditorWiring::ChooseNoteForCopy() {
+    // The notes menu, opened right after the context menu: the chosen note gets the text.
+    win::UniqueMenu menu(CreatePopupMenu());
+    AppendMenuW(menu.get(), MF_STRING, kCmdNoteBase + kMainNote,
+                WithoutAmpersand(app_.texts().GetText(kTextToMainText)).c_str());
+    const auto items = ScanNotesMenu(app_.store());
+    for (const NotesMenuItem& item : items)
+        AppendMenuW(menu.get(), MF_STRING, kCmdNoteBase + UINT(item.number), item.caption.c_str());
+    if (items.empty())
+        AppendMenuW(menu.get(), MF_STRING | MF_GRAYED, 0, app_.texts().GetText(kTextEmpty).c_str());
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x,
+                                       cursor.y, 0, app_.mainWindow().handle(), nullptr);
+    if (chosen >= kCmdNoteBase) CopyTextToNote(static_cast<int>(chosen - kCmdNoteBase));
+}
+
+}  // namespace vp

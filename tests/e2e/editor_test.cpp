@@ -1,0 +1,123 @@
+// The note's text box as the user meets it in the real vellumpad.exe: a lock kept from the
+// last run makes the text read-only and greys what would change it in the context menu, and
+// Ctrl+T on the last Zx note goes back to the main note.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "support/e2e_support.h"
+#include "support/system_input.h"
+
+namespace {
+
+using namespace vp::e2e;
+
+constexpr int kText1 = 100, kOption0 = 116, kTxtZnot = 121;
+
+HWND OwnPopupMenu(const Program& program) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND window = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); window;
+                 window = FindWindowExW(nullptr, window, L"#32768", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (pid == program.id() && IsWindowVisible(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000);
+    return found;
+}
+
+void Focus(HWND main, HWND control) {
+    SetForegroundWindow(main);
+    PostMessageW(main, WM_NULL, 0, 0);
+    WaitFor([&] { return GetForegroundWindow() == main; }, 5000);
+    SendMessageTimeoutW(control, WM_SETFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+class EditorEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EndRunningProgramAndClearStore();
+        ASSERT_FALSE(ProgramRunning());
+        notes_ = FreshTempFolder(L"vp-e2e-editor");
+        WriteValue(L"f", L"ja");
+        WriteValue(L"lVer", L"5.5.53");
+        WriteValue(L"FldrSavNotZw", notes_);
+        WriteValue(L"StartNoSleep", L"1");
+        WriteValue(L"Leist", L"1");  // the bar without the tree
+        WriteValue(L"zzK1", L"Work;5;");
+        WriteValue(L"zzKMax", L"1");
+        WriteValue(L"zzNot5", L"\tFive");
+    }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+    std::wstring notes_;
+};
+
+TEST_F(EditorEndToEnd, StoredLockMakesTheTextReadOnlyAndGreysTheChangingEntries) {
+    WriteValue(L"fLocked", L"1");
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    ASSERT_TRUE(WaitFor([&] { return (GetWindowLongPtrW(text, GWL_STYLE) & ES_READONLY) != 0; }))
+        << "the lock of the last run was not restored";
+
+    SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"some text"),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageTimeoutW(text, EM_SETSEL, 0, 4, SMTO_ABORTIFHUNG, 5000, nullptr);
+    Focus(main, text);
+    vp::test::PressKeys({VK_APPS});
+    HWND popup = OwnPopupMenu(program);
+    ASSERT_NE(popup, nullptr) << "the context-menu key opened no menu";
+    DWORD_PTR handle = 0;
+    SendMessageTimeoutW(popup, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 5000, &handle);
+    HMENU menu = reinterpret_cast<HMENU>(handle);
+    ASSERT_TRUE(menu && GetMenuItemCount(menu) > 0) << "the menu cannot be read";
+    // By position: Font, Unit converter?, Read aloud, Locked, -, Undo, Cut, Copy, Paste, Delete,
+    // Select All, -, Find, Replace, Copy text. Found by the lock's check mark.
+    int lockAt = -1;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) lockAt = i;
+    ASSERT_GE(lockAt, 0) << "the lock entry is not checked";
+    const auto grey = [&](int offset) {
+        return (GetMenuState(menu, lockAt + offset, MF_BYPOSITION) & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(grey(3)) << "Cut";
+    EXPECT_FALSE(grey(4)) << "Copy needs only a selection";
+    EXPECT_TRUE(grey(5)) << "Paste";
+    EXPECT_TRUE(grey(6)) << "Delete";
+    EXPECT_FALSE(grey(7)) << "Select All";
+    EXPECT_FALSE(grey(9)) << "Find";
+    EXPECT_TRUE(grey(10)) << "Replace";
+    vp::test::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(popup); }, 5000));
+    TerminateProcess(program.process(), 0);
+}
+
+TEST_F(EditorEndToEnd, CtrlTOnZx99ShowsTheMainNoteAndResetsTheNumber) {
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    HWND zx = GetDlgItem(main, kTxtZnot);
+    SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"main"), SMTO_ABORTIFHUNG,
+                        5000, nullptr);
+    SendMessageTimeoutW(zx, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"99"), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    PostMessageW(GetDlgItem(main, kOption0 + 4), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) != L"main"; })) << "Zx 99 was not shown";
+    Focus(main, text);
+    vp::test::PressKeys({VK_CONTROL, 'T'});
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"main"; })) << "the main note was not shown";
+    EXPECT_EQ(TextOf(zx), L"4");
+    EXPECT_EQ(SendMessageW(GetDlgItem(main, kOption0), BM_GETCHECK, 0, 0), BST_CHECKED);
+    TerminateProcess(program.process(), 0);
+}
+
+}  // namespace
