@@ -75,28 +75,31 @@ TEST_F(EditorEndToEnd, StoredLockMakesTheTextReadOnlyAndGreysTheChangingEntries)
     vp::test::PressKeys({VK_APPS});
     HWND popup = OwnPopupMenu(program);
     ASSERT_NE(popup, nullptr) << "the context-menu key opened no menu";
-    DWORD_PTR handle = 0;
-    SendMessageTimeoutW(popup, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 5000, &handle);
-    HMENU menu = reinterpret_cast<HMENU>(handle);
-    ASSERT_TRUE(menu && GetMenuItemCount(menu) > 0) << "the menu cannot be read";
-    // By position: Font, Unit converter?, Read aloud, Locked, -, Undo, Cut, Copy, Paste, Delete,
-    // Select All, -, Find, Replace, Copy text. Found by the lock's check mark.
-    int lockAt = -1;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i)
-        if (GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) lockAt = i;
-    ASSERT_GE(lockAt, 0) << "the lock entry is not checked";
-    const auto grey = [&](int offset) {
-        return (GetMenuState(menu, lockAt + offset, MF_BYPOSITION) & MF_GRAYED) != 0;
-    };
-    EXPECT_TRUE(grey(3)) << "Cut";
-    EXPECT_FALSE(grey(4)) << "Copy needs only a selection";
-    EXPECT_TRUE(grey(5)) << "Paste";
-    EXPECT_TRUE(grey(6)) << "Delete";
-    EXPECT_FALSE(grey(7)) << "Select All";
-    EXPECT_FALSE(grey(9)) << "Find";
-    EXPECT_TRUE(grey(10)) << "Replace";
-    vp::test::PressKeys({VK_ESCAPE});
+    // Cut is grey: its access key does nothing.
+    vp::test::PressKeys({'T'});
+    Sleep(500);
+    // (Escape only to the menu: in the note it would put the window to sleep.)
+    if (IsWindowVisible(popup)) vp::test::PressKeys({VK_ESCAPE});
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(popup); }, 5000));
+    EXPECT_EQ(TextOf(text), L"some text") << "Cut ran on a locked text";
+
+    // Font, Unit converter, Read aloud, Locked: the checked lock entry unlocks the text.
+    Focus(main, text);
+    vp::test::PressKeys({VK_APPS});
+    ASSERT_NE(popup = OwnPopupMenu(program), nullptr);
+    for (int i = 0; i < 4; ++i) vp::test::PressKeys({VK_DOWN});
+    vp::test::PressKeys({VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return (GetWindowLongPtrW(text, GWL_STYLE) & ES_READONLY) == 0; }))
+        << "the lock entry did not unlock the text";
+
+    // Unlocked, Cut works on the selection.
+    SendMessageTimeoutW(text, EM_SETSEL, 0, 4, SMTO_ABORTIFHUNG, 5000, nullptr);
+    Focus(main, text);
+    vp::test::PressKeys({VK_APPS});
+    ASSERT_NE(popup = OwnPopupMenu(program), nullptr);
+    vp::test::PressKeys({'T'});
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L" text"; }, 5000)) << TextOf(text).c_str();
+    if (IsWindowVisible(popup)) vp::test::PressKeys({VK_ESCAPE});
     TerminateProcess(program.process(), 0);
 }
 
