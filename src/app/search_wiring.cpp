@@ -30,6 +30,10 @@ void SearchWiring::Start() {
     noteKeys_.Attach(form1.note(), [this](HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteKey(edit, message, wParam, lParam);
     });
+    quickTextKeys_.Attach(form1.quickText(),
+                          [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+                              return OnQuickTextKey(box, message, wParam, lParam);
+                          });
 }
 
 std::optional<LRESULT> SearchWiring::OnNoteKey(HWND edit, UINT message, WPARAM wParam,
@@ -54,6 +58,43 @@ std::optional<LRESULT> SearchWiring::OnNoteKey(HWND edit, UINT message, WPARAM w
                 return 0;
         }
         if (findOpen_ && dialog_) dialog_->RestartSearch();
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> SearchWiring::OnQuickTextKey(HWND box, UINT message, WPARAM wParam,
+                                                    LPARAM) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        if (wParam == VK_BACK && ctrl) {
+            DeleteWordBeforeCaret(box);
+            return 0;
+        }
+        // The note's shortcut letters and F3 work here too; T (next note) with Ctrl or Alt
+        // goes to the note's own key handling.
+        constexpr std::wstring_view kLetters = L"ABFLNOSP";
+        const bool letter = ctrl && wParam < 0x80 &&
+                            kLetters.find(static_cast<wchar_t>(wParam)) != std::wstring_view::npos;
+        const bool alt = GetKeyState(VK_MENU) < 0;
+        if (wParam == 'T' && (ctrl || alt)) {
+            PostMessageW(app_.mainWindow().note(), message, wParam, 0);
+            return 0;
+        }
+        // Ctrl+A selects all of this box, not of the note.
+        if (wParam == 'A' && ctrl) {
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        if ((letter || wParam == VK_F3) &&
+            OnShortcut(wParam, ctrl, GetKeyState(VK_SHIFT) < 0, alt))
+            return 0;
+        return std::nullopt;
+    }
+    if (message == WM_CHAR) {
+        switch (wParam) {
+            case 1: case 2: case 4: case 6: case 12: case 14: case 18: case 19: case 20: case 127:
+                return 0;
+        }
     }
     return std::nullopt;
 }

@@ -27,6 +27,7 @@ class SearchWiring : private SearchHost {
   private:
     void Start();
     std::optional<LRESULT> OnNoteKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnQuickTextKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
     bool OnShortcut(WPARAM key, bool ctrl, bool shift, bool alt);
     void DeleteWordBeforeCaret(HWND edit);
 
@@ -46,6 +47,7 @@ class SearchWiring : private SearchHost {
     NoteWiring& notes_;
     std::unique_ptr<SearchDialog> dialog_;
     ui::Subclass noteKeys_;
+    ui::Subclass quickTextKeys_;  // QuickText passes the note's shortcuts on
     bool findOpen_ = false;  // SuchenOffen
 };
 
