@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/text_split.h"
 #include "tools/number_text.h"
 
 namespace vp::tools {
@@ -77,16 +78,7 @@ std::optional<std::wstring> Calculate(int operation, std::wstring_view aText,
 }
 
 std::vector<std::wstring> OperationNames(const TextCatalogue& texts) {
-    std::wstring list = texts.GetText(920, L"+|-|x|/|^|mod|ggT|kgV");
-    std::vector<std::wstring> names;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = list.find(L'|', start);
-        names.push_back(list.substr(start, bar - start));
-        if (bar == std::wstring::npos) break;
-        start = bar + 1;
-    }
-    return names;
+    return SplitList(texts.GetText(920, L"+|-|x|/|^|mod|ggT|kgV"));
 }
 
 std::wstring CalcFailureText(const TextCatalogue& texts) { return texts.GetText(610, L"Fehler"); }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/guarded.h"
+#include "base/text_split.h"
 #include "tools/number_text.h"
 #include "tools/unit_tables.h"
 
@@ -362,18 +363,6 @@ double BinaryToNumber(std::wstring_view text, std::wstring_view separator) {
 
 namespace {
 
-std::vector<std::wstring> Split(const std::wstring& text) {
-    std::vector<std::wstring> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = text.find(L'|', start);
-        parts.push_back(text.substr(start, bar - start));
-        if (bar == std::wstring::npos) break;
-        start = bar + 1;
-    }
-    return parts;
-}
-
 constexpr const wchar_t* kGermanUnits[] = {
     L"km|Meter|cm|Meile (Land)|Meile (nautisch)|inch|Fu\u00DF|yard",
     L"\u00B0C|\u00B0F|R\u00E9aumur|Kelvin",
@@ -391,18 +380,19 @@ constexpr const wchar_t* kGermanUnits[] = {
 
 std::vector<std::wstring> CategoryNames(const TextCatalogue& texts) {
     if (texts.germanMode()) {
-        return Split(
+        return SplitList(
             L"L\u00E4nge|Temperatur|Volumen|Masse|Leistung|Zeit|Energie|Druck|Zahlensysteme|"
             L"Datenmengen|Geokoordinaten");
     }
-    return Split(texts.GetText(906));
+    return SplitList(texts.GetText(906));
 }
 
 std::vector<std::wstring> UnitNames(int category, const TextCatalogue& texts) {
-    if (category == kCoordinates) return Split(L"D\u00B0 M' S\"|D\u00B0 M.mm'|D.dddd\u00B0|Rad");
+    if (category == kCoordinates)
+        return SplitList(L"D\u00B0 M' S\"|D\u00B0 M.mm'|D.dddd\u00B0|Rad");
     if (category < 0 || category > kInformation) return {};
     int id = category == kInformation ? 927 : 907 + category;
-    return Split(texts.GetText(id, kGermanUnits[category]));
+    return SplitList(texts.GetText(id, kGermanUnits[category]));
 }
 
 std::wstring FailureText(ConversionFailure failure, const TextCatalogue& texts) {
