@@ -5,7 +5,8 @@
 namespace vp::tools {
 namespace {
 
-TEST(Calculations, Operations) {
+TEST(Calculations, OperationsAndTheirFailures) {
+    // No result (nullptr): the window shows "Error: ".
     struct Case {
         int operation;
         const wchar_t *a, *b, *result;
@@ -28,29 +29,26 @@ TEST(Calculations, Operations) {
         {kLcm, L"0", L"5", L"0"},
         {kLcm, L"2147483647", L"2147483646", L"4.61168601198494E+18"},
         {kGcd, L"-2147483648", L"6", L"2"},
+        {kDivide, L"1", L"0", nullptr},
+        {kDivide, L"0", L"0", nullptr},
+        {kModulo, L"5", L"0", nullptr},
+        {kModulo, L"5", L"0.4", nullptr},
+        {kLcm, L"0", L"0", nullptr},
+        {kMultiply, L"1E300", L"1E300", nullptr},
+        {kRaise, L"10", L"400", nullptr},
+        {kRaise, L"-8", L"0.5", nullptr},
+        {kAdd, L"abc", L"1", nullptr},
+        {kAdd, L"1", L"", nullptr},
+        {kGcd, L"3000000000", L"1", nullptr},
+        {kModulo, L"1", L"-3000000000", nullptr},
+        {99, L"1", L"1", nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Calculate(c.operation, c.a, c.b, L"."), std::optional<std::wstring>(c.result))
+        const auto expected = c.result ? std::optional<std::wstring>(c.result) : std::nullopt;
+        EXPECT_EQ(Calculate(c.operation, c.a, c.b, L"."), expected)
             << c.operation << ": " << c.a << ", " << c.b;
     }
     EXPECT_EQ(Calculate(kAdd, L"1,5", L"1", L","), std::optional<std::wstring>(L"2,5"));
-}
-
-TEST(Calculations, FailuresGiveNoResult) {
-    struct Case {
-        int operation;
-        const wchar_t *a, *b;
-    } cases[] = {
-        {kDivide, L"1", L"0"},   {kDivide, L"0", L"0"},       {kModulo, L"5", L"0"},
-        {kModulo, L"5", L"0.4"}, {kLcm, L"0", L"0"},          {kMultiply, L"1E300", L"1E300"},
-        {kRaise, L"10", L"400"}, {kRaise, L"-8", L"0.5"},     {kAdd, L"abc", L"1"},
-        {kAdd, L"1", L""},       {kGcd, L"3000000000", L"1"}, {kModulo, L"1", L"-3000000000"},
-        {99, L"1", L"1"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Calculate(c.operation, c.a, c.b, L"."), std::nullopt)
-            << c.operation << ": " << c.a << ", " << c.b;
-    }
 }
 
 TEST(Calculations, TextsAndKeys) {

@@ -5,30 +5,30 @@
 namespace vp::tools {
 namespace {
 
+TimeZoneRule Zone(int bias, ZoneTransition daylight, ZoneTransition standard,
+                  const wchar_t* standardName, const wchar_t* daylightName) {
+    TimeZoneRule rule;
+    rule.bias = bias;
+    rule.daylightBias = -60;
+    rule.daylightDate = daylight;
+    rule.standardDate = standard;
+    rule.standardName = standardName;
+    rule.daylightName = daylightName;
+    return rule;
+}
+
 // Central European time: UTC+1, summer time from the last Sunday of March 02:00 to the last
 // Sunday of October 03:00.
 TimeZoneRule CentralEurope(int) {
-    TimeZoneRule rule;
-    rule.bias = -60;
-    rule.daylightBias = -60;
-    rule.daylightDate = {0, 3, 0, 5, 0, 2, 0, 0, 0};
-    rule.standardDate = {0, 10, 0, 5, 0, 3, 0, 0, 0};
-    rule.standardName = L"W. Europe Standard Time";
-    rule.daylightName = L"W. Europe Daylight Time";
-    return rule;
+    return Zone(-60, {0, 3, 0, 5, 0, 2, 0, 0, 0}, {0, 10, 0, 5, 0, 3, 0, 0, 0},
+                L"W. Europe Standard Time", L"W. Europe Daylight Time");
 }
 
 // Sydney: UTC+10, summer time from the first Sunday of October 02:00 to the first Sunday of
 // April 03:00.
 TimeZoneRule Sydney(int) {
-    TimeZoneRule rule;
-    rule.bias = -600;
-    rule.daylightBias = -60;
-    rule.daylightDate = {0, 10, 0, 1, 0, 2, 0, 0, 0};
-    rule.standardDate = {0, 4, 0, 1, 0, 3, 0, 0, 0};
-    rule.standardName = L"AUS Eastern Standard Time";
-    rule.daylightName = L"AUS Eastern Daylight Time";
-    return rule;
+    return Zone(-600, {0, 10, 0, 1, 0, 2, 0, 0, 0}, {0, 4, 0, 1, 0, 3, 0, 0, 0},
+                L"AUS Eastern Standard Time", L"AUS Eastern Daylight Time");
 }
 
 TimeZoneRule Utc(int) { return {}; }
