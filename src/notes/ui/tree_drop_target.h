@@ -38,10 +38,6 @@ class TreeDropTarget : public IDropTarget {
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
                                    DWORD* effect) override;
 
-    // What a data object offers: the first file of a file drop, or its text.
-    static bool FirstFile(IDataObject* data, std::wstring* path);
-    static bool Text(IDataObject* data, std::wstring* text);
-
   private:
     enum class Kind { None, Files, Text };
     DWORD Track(POINTL point);

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <uxtheme.h>
 
+#include <algorithm>
+
 #include "platform/file_helpers.h"
 #include "platform/win_ansi_codec.h"
 #include "tools/calculations.h"
@@ -75,34 +77,14 @@ UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM, LPARAM lPa
 
 }  // namespace
 
-CalculationsWindow::CalculationsWindow(const ToolContext& context) : context_(context) {}
+CalculationsWindow::CalculationsWindow(const ToolContext& context)
+    : ToolWindow(context, {kClassName, 280, kClientWidth, kClientHeight, kText1}),
+      fileDrop_([this](const std::wstring& text, bool) { TakeDrop(text); }) {}
 
 CalculationsWindow::~CalculationsWindow() {
+    Destroy();  // while the object is whole, so OnClosing runs
     cancelDigest_ = true;
     if (digestThread_.joinable()) digestThread_.join();
-}
-
-bool CalculationsWindow::Open() {
-    if (!hwnd()) {
-        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-        const ui::Dpi dpi = ui::Dpi::System();
-        RECT frame{0, 0, dpi.Scale(kClientWidth), dpi.Scale(kClientHeight)};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
-        ui::WindowClass windowClass{kClassName};
-        windowClass.background = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.icon = MainWindowIcon(context_.mainWindow, false);
-        const std::wstring caption = context_.texts.GetText(280);
-        if (!Create(windowClass, {.exStyle = 0,
-                                  .style = style,
-                                  .title = caption,
-                                  .width = frame.right - frame.left,
-                                  .height = frame.bottom - frame.top}))
-            return false;
-    }
-    ShowWindow(hwnd(), SW_SHOWNORMAL);
-    SetForegroundWindow(hwnd());
-    SetFocus(Control(kText1));
-    return true;
 }
 
 void CalculationsWindow::CreateControls() {
@@ -110,15 +92,16 @@ void CalculationsWindow::CreateControls() {
     const ui::Dpi dpi = ui::Dpi::Of(window);
     font_ = ui::CreateMessageFont(dpi);
     boldFont_ = ui::CreatePointFont(L"Arial", 8, dpi, FW_BOLD);
-    arrowFont_ = ui::CreatePointFont(L"Wingdings", 10, dpi);
     const TextCatalogue& texts = context_.texts;
     auto add = [&](const wchar_t* cls, int id, const std::wstring& text, DWORD style, int x, int y,
                    int w, int h, DWORD ex = 0) {
         return ui::AddControl(window, {cls, id, text, style | WS_VISIBLE, x, y, w, h, ex}, dpi,
                               font_.get());
     };
+    // A frame paints only its edge and caption: it lets the window paint its inside, which
+    // the window's clipping of its children would otherwise leave unpainted.
     auto group = [&](int id, int textId, int x, int y, int w, int h) {
-        add(L"BUTTON", id, texts.GetText(textId), BS_GROUPBOX, x, y, w, h);
+        add(L"BUTTON", id, texts.GetText(textId), BS_GROUPBOX, x, y, w, h, WS_EX_TRANSPARENT);
     };
     auto label = [&](int id, const std::wstring& text, int x, int y, int w, int h = 16) {
         return add(L"STATIC", id, text, SS_LEFT, x, y, w, h);
@@ -157,7 +140,8 @@ void CalculationsWindow::CreateControls() {
         ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 315, 82,
         265, 62, WS_EX_CLIENTEDGE);
     edit(kTxtHashFile, L"", 315, 150, 228);
-    DragAcceptFiles(Control(kTxtHashFile), TRUE);
+    // Files and text dropped onto the box; without OLE on this thread, files through the shell.
+    if (!fileDrop_.Register(Control(kTxtHashFile))) DragAcceptFiles(Control(kTxtHashFile), TRUE);
     button(kCmdHashfile, L"...", 548, 150, 32, 23);
     HWND functions = add(WC_COMBOBOXW, kCombHash, L"", list, 315, 181, 150, 300);
     for (int f = 0; f < kHashFunctionCount; ++f)
@@ -178,8 +162,10 @@ void CalculationsWindow::CreateControls() {
     edit(kText7, L"", 20, 245, 170, ES_READONLY);
     label(kLabel4, L"Timestamp:", 20, 276, 72);
     edit(kText5, L"", 95, 272, 95);
-    ui::SetFont(button(kCommand3, L"\xEA", 195, 272, 28, 23), arrowFont_.get());  // down arrow
-    ui::SetFont(button(kCommand4, L"\xE9", 226, 272, 28, 23), arrowFont_.get());  // up arrow
+    // The arrows are drawn (OnDrawItem), so they need no symbol font; the texts name them for
+    // screen readers.
+    add(L"BUTTON", kCommand3, L"\u2193", BS_OWNERDRAW | WS_TABSTOP, 195, 272, 28, 23);
+    add(L"BUTTON", kCommand4, L"\u2191", BS_OWNERDRAW | WS_TABSTOP, 226, 272, 28, 23);
     button(kHlif, L"?", 258, 272, 28, 23);
 
     // Frame4: tones.
@@ -225,11 +211,7 @@ void CalculationsWindow::CreateControls() {
     SetWindowTheme(Control(kOptHash1), L"", L"");
 }
 
-bool CalculationsWindow::OnCreate() {
-    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(MainWindowIcon(context_.mainWindow, true)));
-    if (context_.mainWindow && IsWindowVisible(context_.mainWindow))
-        handOff_ = std::make_unique<ui::TopmostHandOff>(context_.mainWindow);
+bool CalculationsWindow::CreateContent() {
     CreateControls();
 
     auto filter = [this](HWND edit, UINT message, WPARAM w, LPARAM) -> std::optional<LRESULT> {
@@ -252,13 +234,10 @@ bool CalculationsWindow::OnCreate() {
                          if (message == WM_DROPFILES) {
                              auto paths = DroppedFilePaths(reinterpret_cast<HDROP>(w));
                              DragFinish(reinterpret_cast<HDROP>(w));
-                             if (paths.empty()) {
+                             if (paths.empty())
                                  MessageBeep(MB_OK);
-                                 return 0;
-                             }
-                             ui::SetText(Control(kTxtHashFile), paths.front());
-                             SelectSource(true);
-                             SendMessageW(Control(kCombHash), CB_SETCURSEL, kMd5, 0);
+                             else
+                                 TakeDrop(paths.front());
                              return 0;
                          }
                          if (message == WM_CHAR) {
@@ -283,7 +262,8 @@ bool CalculationsWindow::OnCreate() {
     return true;
 }
 
-void CalculationsWindow::OnDestroy() {
+void CalculationsWindow::OnClosing() {
+    fileDrop_.Revoke();
     StopTone();
     cancelDigest_ = true;
     if (digestThread_.joinable()) digestThread_.join();
@@ -293,7 +273,6 @@ void CalculationsWindow::OnDestroy() {
     textKeys_.Detach();
     fileKeys_.Detach();
     traceMouse_.Detach();
-    handOff_.reset();
 }
 
 bool CalculationsWindow::OnCommand(int id, int code, HWND) {
@@ -378,6 +357,14 @@ void CalculationsWindow::SelectSource(bool file) {
     CheckRadioButton(hwnd(), kOptHash0, kOptHash1, file ? kOptHash1 : kOptHash0);
     if (file && !HashesFiles(Selected(Control(kCombHash))))
         SendMessageW(Control(kCombHash), CB_SETCURSEL, kMd2, 0);
+}
+
+void CalculationsWindow::TakeDrop(const std::wstring& text) {
+    // A dropped file names itself; dropped text is taken as a name too (a path dragged from an
+    // editor, say). Either way the box now holds a file to digest, with MD5 as the function.
+    ui::SetText(Control(kTxtHashFile), text);
+    SelectSource(true);
+    SendMessageW(Control(kCombHash), CB_SETCURSEL, kMd5, 0);
 }
 
 void CalculationsWindow::RunFunction() {
@@ -693,7 +680,49 @@ std::optional<LRESULT> CalculationsWindow::OnControlColour(UINT message, HDC dc,
     return std::nullopt;
 }
 
+void CalculationsWindow::DrawArrowButton(const DRAWITEMSTRUCT& item) {
+    const bool down = item.CtlID == kCommand3;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    RECT face = item.rcItem;
+    DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    // An arrow of a shaft and a head, scaled with the button.
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    const int cx = item.rcItem.left + width / 2 + (pushed ? 1 : 0);
+    const int cy = item.rcItem.top + height / 2 + (pushed ? 1 : 0);
+    const int half = std::max(3, height * 3 / 10);  // half the arrow's length
+    const int head = std::max(3, half * 4 / 5);     // half the head's width
+    const int shaft = std::max(1, head / 3);        // half the shaft's width
+    const int tip = down ? 1 : -1;
+    const POINT arrow[] = {
+        {cx, cy + tip * half},
+        {cx + head, cy + tip * (half - head)},
+        {cx + shaft, cy + tip * (half - head)},
+        {cx + shaft, cy - tip * half},
+        {cx - shaft, cy - tip * half},
+        {cx - shaft, cy + tip * (half - head)},
+        {cx - head, cy + tip * (half - head)},
+    };
+    const bool enabled = (item.itemState & ODS_DISABLED) == 0;
+    HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    win::SelectedObject brush(item.hDC, ink);
+    win::SelectedObject pen(item.hDC, GetStockObject(NULL_PEN));
+    Polygon(item.hDC, arrow, static_cast<int>(std::size(arrow)));
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = item.rcItem;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(item.hDC, &focus);
+    }
+}
+
 std::optional<LRESULT> CalculationsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DRAWITEM) {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType != ODT_BUTTON || (item.CtlID != kCommand3 && item.CtlID != kCommand4))
+            return std::nullopt;
+        DrawArrowButton(item);
+        return TRUE;
+    }
     if (message == kDigestDone) {
         std::unique_ptr<std::optional<std::vector<uint8_t>>> result(
             reinterpret_cast<std::optional<std::vector<uint8_t>>*>(lParam));
@@ -703,15 +732,13 @@ std::optional<LRESULT> CalculationsWindow::OnMessage(UINT message, WPARAM wParam
     return std::nullopt;
 }
 
-bool CalculationsWindow::PreTranslate(MSG& message) {
-    if (!hwnd() || (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd))) return false;
+bool CalculationsWindow::OnControlKey(MSG& message) {
     // Enter in the file box runs the function (its own key handler sees it as WM_CHAR).
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
-        message.hwnd == Control(kTxtHashFile)) {
-        RunFunction();
-        return true;
-    }
-    return IsDialogMessageW(hwnd(), &message) != FALSE;
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN ||
+        message.hwnd != Control(kTxtHashFile))
+        return false;
+    RunFunction();
+    return true;
 }
 
 }  // namespace vp::tools

@@ -11,12 +11,12 @@
 #include <optional>
 #include <thread>
 
+#include "platform/drop_data.h"
 #include "platform/handles.h"
 #include "platform/tool_services.h"
 #include "platform/wave_player.h"
 #include "tools/tones.h"
-#include "tools/ui/tool_context.h"
-#include "ui/kit.h"
+#include "tools/ui/tool_window.h"
 
 namespace vp::tools {
 
@@ -80,22 +80,19 @@ enum : int {
 };
 }
 
-class CalculationsWindow : public ui::Window {
+class CalculationsWindow : public ToolWindow {
   public:
     static constexpr wchar_t kClassName[] = L"Vellumpad.ConvertCalc";
 
     explicit CalculationsWindow(const ToolContext& context);
     ~CalculationsWindow() override;
 
-    bool Open();
-    bool IsOpen() const { return hwnd() != nullptr; }
-    bool PreTranslate(MSG& message);
-    HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
     bool TonePlaying() const { return refillTimer_ != 0; }
 
   protected:
-    bool OnCreate() override;
-    void OnDestroy() override;
+    bool CreateContent() override;
+    bool OnControlKey(MSG& message) override;
+    void OnClosing() override;
     bool OnCommand(int id, int code, HWND control) override;
     bool OnTimer(UINT_PTR id) override;
     std::optional<LRESULT> OnControlColour(UINT message, HDC dc, HWND control) override;
@@ -107,6 +104,7 @@ class CalculationsWindow : public ui::Window {
     void RunFunction();
     void FinishFileDigest(bool upper, std::optional<std::vector<uint8_t>> digest);
     void SelectSource(bool file);
+    void TakeDrop(const std::wstring& text);
     void BrowseFile();
     void DateToTimestamp();
     void TimestampToDate();
@@ -119,10 +117,9 @@ class CalculationsWindow : public ui::Window {
     void ChooseColour();
     void TakePixel();
     std::optional<LRESULT> OnTraceMouse(HWND label, UINT message);
+    void DrawArrowButton(const DRAWITEMSTRUCT& item);
 
-    const ToolContext& context_;
-    win::UniqueFont font_, boldFont_, arrowFont_;
-    std::unique_ptr<ui::TopmostHandOff> handOff_;
+    win::UniqueFont font_, boldFont_;
     ui::Subclass operand1Keys_, operand2Keys_, textKeys_, fileKeys_, traceMouse_;
     // Tones.
     win::WavePlayer player_;
@@ -135,6 +132,7 @@ class CalculationsWindow : public ui::Window {
     std::thread digestThread_;
     std::atomic<bool> cancelDigest_{false};
     win::CngDigestService digests_;
+    win::TextOrFileDropTarget fileDrop_;
 };
 
 }  // namespace vp::tools

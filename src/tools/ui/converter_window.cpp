@@ -27,41 +27,13 @@ void Fill(HWND combo, const std::vector<std::wstring>& items) {
 }  // namespace
 
 ConverterWindow::ConverterWindow(const ToolContext& context, int& rememberedCategory)
-    : context_(context), rememberedCategory_(rememberedCategory) {}
+    : ToolWindow(context, {kClassName, 272, kClientWidth, kClientHeight, kText1}),
+      rememberedCategory_(rememberedCategory) {}
 
-ConverterWindow::~ConverterWindow() = default;
+ConverterWindow::~ConverterWindow() { Destroy(); }  // while whole, so OnClosing runs
 
-bool ConverterWindow::Open() {
-    if (!hwnd()) {
-        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-        const ui::Dpi dpi = ui::Dpi::System();
-        RECT frame{0, 0, dpi.Scale(kClientWidth), dpi.Scale(kClientHeight)};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
-        ui::WindowClass windowClass{kClassName};
-        windowClass.background = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.icon = MainWindowIcon(context_.mainWindow, false);
-        const std::wstring caption = context_.texts.GetText(272);
-        if (!Create(windowClass, {.exStyle = 0,
-                                  .style = style,
-                                  .title = caption,
-                                  .width = frame.right - frame.left,
-                                  .height = frame.bottom - frame.top}))
-            return false;
-    }
-    ShowWindow(hwnd(), SW_SHOWNORMAL);
-    SetForegroundWindow(hwnd());
-    SetFocus(Control(kText1));
-    return true;
-}
-
-bool ConverterWindow::OnCreate() {
+bool ConverterWindow::CreateContent() {
     HWND window = hwnd();
-    SendMessageW(window, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(MainWindowIcon(context_.mainWindow, true)));
-    // While a tool is open the always-on-top main window steps back so the tool stays visible.
-    if (context_.mainWindow && IsWindowVisible(context_.mainWindow))
-        handOff_ = std::make_unique<ui::TopmostHandOff>(context_.mainWindow);
-
     const ui::Dpi dpi = ui::Dpi::Of(window);
     font_ = ui::CreateMessageFont(dpi);
     boldFont_ = ui::CreatePointFont(L"Arial", 8, dpi, FW_BOLD);
@@ -116,11 +88,9 @@ bool ConverterWindow::OnCreate() {
     return true;
 }
 
-void ConverterWindow::OnDestroy() {
+void ConverterWindow::OnClosing() {
     rememberedCategory_ = Selected(Control(kCombKat));
     numberKeys_.Detach();
-    // The main window gets its topmost place back (while the program ends it is going away).
-    handOff_.reset();
 }
 
 void ConverterWindow::SelectCategory(int category) {
@@ -219,17 +189,13 @@ std::optional<LRESULT> ConverterWindow::OnNumberKey(HWND edit, UINT message, WPA
     return 0;
 }
 
-std::optional<LRESULT> ConverterWindow::OnControlColour(UINT, HDC, HWND) { return std::nullopt; }
-
-bool ConverterWindow::PreTranslate(MSG& message) {
-    if (!hwnd() || (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd))) return false;
-    // Enter in the number converts (its own key handler); elsewhere the dialog keys apply.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
-        message.hwnd == Control(kText1)) {
-        ConvertNow();
-        return true;
-    }
-    return IsDialogMessageW(hwnd(), &message) != FALSE;
+bool ConverterWindow::OnControlKey(MSG& message) {
+    // Enter in the number converts; elsewhere the dialog keys apply.
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN ||
+        message.hwnd != Control(kText1))
+        return false;
+    ConvertNow();
+    return true;
 }
 
 }  // namespace vp::tools

@@ -9,12 +9,10 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <optional>
 
 #include "platform/handles.h"
-#include "tools/ui/tool_context.h"
-#include "ui/kit.h"
+#include "tools/ui/tool_window.h"
 
 namespace vp::tools {
 
@@ -35,7 +33,7 @@ enum : int {
 };
 }
 
-class ConverterWindow : public ui::Window {
+class ConverterWindow : public ToolWindow {
   public:
     static constexpr wchar_t kClassName[] = L"Vellumpad.Convertfrm";
 
@@ -43,33 +41,24 @@ class ConverterWindow : public ui::Window {
     ConverterWindow(const ToolContext& context, int& rememberedCategory);
     ~ConverterWindow() override;
 
-    // Shows the window (created on first use) and brings it to the front.
-    bool Open();
-    bool IsOpen() const { return hwnd() != nullptr; }
-    // Tab, Enter and Escape as in a dialog; for the program's message loop.
-    bool PreTranslate(MSG& message);
-
     // For tests and the program's hands: what the window shows.
-    HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
     void SelectCategory(int category);
     void ConvertNow();
 
   protected:
-    bool OnCreate() override;
-    void OnDestroy() override;
+    bool CreateContent() override;
+    bool OnControlKey(MSG& message) override;
+    void OnClosing() override;
     bool OnCommand(int id, int code, HWND control) override;
-    std::optional<LRESULT> OnControlColour(UINT message, HDC dc, HWND control) override;
 
   private:
     void FillUnits();
     std::optional<LRESULT> OnNumberKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::wstring ResultText() const;
 
-    const ToolContext& context_;
     int& rememberedCategory_;
     win::UniqueFont font_, boldFont_;
     ui::Subclass numberKeys_;
-    std::unique_ptr<ui::TopmostHandOff> handOff_;
 };
 
 }  // namespace vp::tools

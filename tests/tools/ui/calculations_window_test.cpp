@@ -1,8 +1,59 @@
 // The calculations window driven through its controls, with its message boxes read.
+#include <ole2.h>
+#include <shlobj.h>
+
 #include "tool_window_fixture.h"
 
 namespace vp::tools::test {
 namespace {
+
+// The dragging side of a drag and drop: it lets the mouse rest over the target for a few of
+// the drag's steps, then drops.
+class DropAfterAWhile : public IDropSource {
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropSource)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+        return ++steps_ < 4 ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+  private:
+    int steps_ = 0;
+};
+
+// Puts one clipboard format holding `bytes` on the clipboard.
+void PutFormatOnClipboard(UINT format, const void* bytes, size_t size) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    memcpy(GlobalLock(memory), bytes, size);
+    GlobalUnlock(memory);
+    SetClipboardData(format, memory);
+    CloseClipboard();
+}
+
+// Drags what the clipboard holds onto the middle of `target` and drops it there.
+DWORD DragClipboardOnto(HWND target) {
+    RECT box{};
+    GetWindowRect(target, &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    IDataObject* data = nullptr;
+    if (FAILED(OleGetClipboard(&data))) return DROPEFFECT_NONE;
+    DropAfterAWhile source;
+    DWORD effect = DROPEFFECT_NONE;
+    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
+    data->Release();
+    return effect;
+}
 
 using namespace calc_ids;
 
@@ -96,19 +147,24 @@ TEST_F(ToolWindows, CalculationsTimestampsAndColours) {
     EXPECT_EQ(g_boxText, L"Invalid Date!");
     EXPECT_EQ(g_boxes, 2);
 
-    SetWindowTextW(calc.Control(kTxtFarbHT), L"#FF8000");
-    Click(w, kCmdFrabOK1);
-    EXPECT_EQ(Text(calc.Control(kTxtFarbHE)), L"&H80FF");
-    SetWindowTextW(calc.Control(kTxtFarbHE), L"&HFF");
-    Click(w, kCmdFrabOK0);
-    EXPECT_EQ(Text(calc.Control(kTxtFarbHT)), L"#FF0000");
-    EXPECT_EQ(Text(calc.Control(kLblFarbPrev)), L"");
-    SetWindowTextW(calc.Control(kTxtFarbHT), L"window");
-    Click(w, kCmdFrabOK1);
-    EXPECT_EQ(Text(calc.Control(kTxtFarbHE)), L"&H80000005");
-    SetWindowTextW(calc.Control(kTxtFarbHT), L"#GG0000");
-    Click(w, kCmdFrabOK1);
-    EXPECT_EQ(Text(calc.Control(kLblFarbPrev)), L"Invalid");
+    // Either way between the HTML code and the colour number; the preview says when it failed.
+    struct ColourCase {
+        int box;
+        const wchar_t* input;
+        int button, result;
+        const wchar_t *expected, *preview;
+    } colours[] = {
+        {kTxtFarbHT, L"#FF8000", kCmdFrabOK1, kTxtFarbHE, L"&H80FF", L""},
+        {kTxtFarbHE, L"&HFF", kCmdFrabOK0, kTxtFarbHT, L"#FF0000", L""},
+        {kTxtFarbHT, L"window", kCmdFrabOK1, kTxtFarbHE, L"&H80000005", L""},
+        {kTxtFarbHT, L"#GG0000", kCmdFrabOK1, kTxtFarbHE, L"&H80000005", L"Invalid"},
+    };
+    for (const ColourCase& c : colours) {
+        SetWindowTextW(calc.Control(c.box), c.input);
+        Click(w, c.button);
+        EXPECT_EQ(Text(calc.Control(c.result)), c.expected) << c.input;
+        EXPECT_EQ(Text(calc.Control(kLblFarbPrev)), c.preview) << c.input;
+    }
     EXPECT_EQ(g_boxes, 2);
 }
 
@@ -132,6 +188,46 @@ TEST_F(ToolWindows, TonesPlayOnceOrSayThereIsNoDevice) {
     SetWindowTextW(calc.Control(kText80), L"abc");
     Click(w, kCommand6);
     EXPECT_EQ(g_boxText, L"Falsche Frequenz");
+}
+
+TEST_F(ToolWindows, CalculationsFileBoxTakesDroppedFilesAndText) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    {
+        CalculationsWindow calc(context_);
+        ASSERT_TRUE(calc.Open());
+        HWND w = calc.hwnd();
+        HWND box = calc.Control(kTxtHashFile);
+        Pump(100);
+
+        // Text, a path dragged from an editor, say.
+        const std::wstring text = L"C:\\windows\\win.ini";
+        PutFormatOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        EXPECT_EQ(DragClipboardOnto(box), static_cast<DWORD>(DROPEFFECT_COPY));
+        EXPECT_EQ(Text(box), text);
+        EXPECT_EQ(SendDlgItemMessageW(w, kOptHash1, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendDlgItemMessageW(w, kCombHash, CB_GETCURSEL, 0, 0), kMd5);
+
+        // A file list from the shell: its first file.
+        SendDlgItemMessageW(w, kCombHash, CB_SETCURSEL, kRot13, 0);
+        const wchar_t files[] = L"C:\\first.txt\0C:\\second.txt\0";
+        std::string drop(sizeof(DROPFILES), '\0');
+        auto* head = reinterpret_cast<DROPFILES*>(drop.data());
+        head->pFiles = sizeof(DROPFILES);
+        head->fWide = TRUE;
+        drop.append(reinterpret_cast<const char*>(files), sizeof files);
+        PutFormatOnClipboard(CF_HDROP, drop.data(), drop.size());
+        EXPECT_EQ(DragClipboardOnto(box), static_cast<DWORD>(DROPEFFECT_COPY));
+        EXPECT_EQ(Text(box), L"C:\\first.txt");
+        EXPECT_EQ(SendDlgItemMessageW(w, kCombHash, CB_GETCURSEL, 0, 0), kMd5);
+
+        // Anything else is refused and changes nothing.
+        const DWORD number = 42;
+        PutFormatOnClipboard(RegisterClipboardFormatW(L"Vellumpad test data"), &number,
+                             sizeof number);
+        EXPECT_EQ(DragClipboardOnto(box), static_cast<DWORD>(DROPEFFECT_NONE));
+        EXPECT_EQ(Text(box), L"C:\\first.txt");
+    }
+    OleUninitialize();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The unit converter driven through its controls, as the user clicks and types.
+#include "support/layout_check.h"
 #include "tool_window_fixture.h"
 
 namespace vp::tools::test {
@@ -97,8 +98,8 @@ TEST_F(ToolWindows, ConverterResultGoesIntoTheNoteAndOntoTheClipboard) {
     EXPECT_EQ(SendDlgItemMessageW(converter.hwnd(), kCombKat, CB_GETCURSEL, 0, 0), kPressure);
 }
 
-TEST_F(ToolWindows, BothWindowsOnScreen) {
-    // For screenshots (VP_HOLD_MS): both windows side by side.
+TEST_F(ToolWindows, BothWindowsShowAllTheirControls) {
+    // Side by side, also for screenshots (VP_SHOW_SECONDS).
     int remembered = kCoordinates;
     ConverterWindow converter(context_, remembered);
     CalculationsWindow calc(context_);
@@ -115,6 +116,8 @@ TEST_F(ToolWindows, BothWindowsOnScreen) {
     Click(calc.hwnd(), calc_ids::kCommand9);
     Pump(100);
     EXPECT_TRUE(IsWindowVisible(calc.hwnd()) && IsWindowVisible(converter.hwnd()));
+    vp::test::ExpectControlsFit(converter.hwnd());
+    vp::test::ExpectControlsFit(calc.hwnd());
     Hold();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/text_catalogue.h"
+#include "support/window_pump.h"
 #include "tools/ui/calculations_window.h"
 #include "tools/ui/converter_window.h"
 #include "tools/calculations.h"
@@ -83,10 +84,8 @@ class ToolWindows : public ::testing::Test {
     static void Type(HWND edit, const std::wstring& keys) {
         for (wchar_t ch : keys) SendMessageW(edit, WM_CHAR, ch, 0);
     }
-    // With VP_HOLD_MS set the window stays on screen that long, for a screenshot from outside.
-    static void Hold() {
-        if (const char* hold = std::getenv("VP_HOLD_MS")) Pump(std::atoi(hold));
-    }
+    // With VP_SHOW_SECONDS set the window stays on screen that long, for a screenshot.
+    static void Hold() { vp::test::HoldForScreenshot(); }
 
     TextCatalogue texts_;
     ToolContext context_{texts_, L".", true, nullptr, {}, {}};
