@@ -19,21 +19,21 @@ std::string BuildFileMessageHead(const AnsiCodec& codec, std::wstring_view fullP
     return head;
 }
 
-std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, std::string bytes) {
+std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes bytes) {
     ReceivedMessage message;
-    if (bytes.starts_with(kTextPrefix)) {
-        message.text = codec.Decode(std::string_view(bytes).substr(kTextPrefix.size()));
+    const std::string_view all = bytes.view();
+    if (all.starts_with(kTextPrefix)) {
+        message.text = codec.Decode(all.substr(kTextPrefix.size()));
         return message;
     }
-    if (!bytes.starts_with(kFilePrefix)) return std::nullopt;
+    if (!all.starts_with(kFilePrefix)) return std::nullopt;
     message.isFile = true;
-    size_t searchEnd = std::min(bytes.size(), kFilePrefix.size() + kMaxPathBytes + 1);
-    size_t bar = std::string_view(bytes).substr(0, searchEnd).find('|');
+    size_t searchEnd = std::min(all.size(), kFilePrefix.size() + kMaxPathBytes + 1);
+    size_t bar = all.substr(0, searchEnd).find('|');
     // The path needs at least two characters: "#VF x|" names no usable path.
-    if (bar != std::string::npos && bar > kFilePrefix.size() + 1) {
-        message.senderPath = codec.Decode(
-            std::string_view(bytes).substr(kFilePrefix.size(), bar - kFilePrefix.size()));
-        bytes.erase(0, bar + 1);
+    if (bar != std::string_view::npos && bar > kFilePrefix.size() + 1) {
+        message.senderPath = codec.Decode(all.substr(kFilePrefix.size(), bar - kFilePrefix.size()));
+        bytes.RemovePrefix(bar + 1);
     }
     message.fileBytes = std::move(bytes);
     return message;

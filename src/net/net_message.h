@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/ansi_codec.h"
+#include "net/message_bytes.h"
 
 namespace vp::net {
 
@@ -28,15 +29,18 @@ std::string BuildFileMessageHead(const AnsiCodec& codec, std::wstring_view fullP
 struct ReceivedMessage {
     bool isFile = false;
     std::wstring text;        // a text message, decoded
-    std::string fileBytes;    // a file message's data, byte for byte
+    MessageBytes fileBytes;   // a file message's data, byte for byte, as it was received
     std::wstring senderPath;  // a file message's path as the sender named it; may be empty
 };
 
 // One whole message as a connection carried it. Bytes that do not begin with either prefix,
 // and a connection that carried nothing, are no message. A file message whose "|" is missing
 // or comes before the path's second character keeps all its bytes, prefix included, as data
-// and names no path.
-std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, std::string bytes);
+// and names no path. A file's data stays where it was received.
+std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes bytes);
+inline std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, std::string bytes) {
+    return ParseMessage(codec, MessageBytes(std::move(bytes)));
+}
 
 // The name the save dialog proposes for a received file: only the last part of the sender's
 // path, with the characters a Windows file name cannot hold replaced by "_"; names the system

@@ -3,6 +3,7 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "net/message_buffer.h"
@@ -50,6 +51,48 @@ void DropQueuedReports(HWND window, UINT message) {
     while (window && PeekMessageW(&queued, window, message, message, PM_REMOVE)) {
         delete reinterpret_cast<Report*>(queued.lParam);
     }
+}
+
+// A message's room: the address range for the whole limit is set aside once and made usable
+// a step at a time as the message grows, so its bytes never move and each page is touched
+// once, by the socket's own read. Memory for the limit is never committed up front.
+class ReservedMemory : public net::MessageMemory {
+  public:
+    static constexpr size_t kStep = 1024 * 1024;
+    explicit ReservedMemory(size_t maxBytes)
+        : base_(static_cast<char*>(VirtualAlloc(nullptr, maxBytes, MEM_RESERVE, PAGE_NOACCESS))),
+          reserved_(base_ ? maxBytes : 0) {}
+    ~ReservedMemory() override {
+        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+    }
+    ReservedMemory(const ReservedMemory&) = delete;
+    ReservedMemory& operator=(const ReservedMemory&) = delete;
+    bool reserved() const { return base_ != nullptr; }
+    char* data() override { return base_; }
+    bool Grow(size_t bytes) override {
+        if (bytes <= committed_) return true;
+        if (bytes > reserved_) return false;
+        const size_t target = std::min(reserved_, (bytes + kStep - 1) / kStep * kStep);
+        if (!VirtualAlloc(base_ + committed_, target - committed_, MEM_COMMIT, PAGE_READWRITE))
+            return false;
+        committed_ = target;
+        return true;
+    }
+
+  private:
+    char* base_;
+    size_t reserved_;
+    size_t committed_ = 0;
+};
+
+std::unique_ptr<net::MessageMemory> MakeMessageMemory(uint64_t maxBytes) {
+    // A 32-bit process may not find that much address space in one piece: the growing block
+    // still works there.
+    if (maxBytes <= SIZE_MAX) {
+        auto reserved = std::make_unique<ReservedMemory>(static_cast<size_t>(maxBytes));
+        if (reserved->reserved()) return reserved;
+    }
+    return net::MakeGrowingMemory(maxBytes);
 }
 
 template <typename Report>
@@ -174,9 +217,10 @@ void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned gen
         report->error = error;
         Post(std::move(report), generation);
     };
-    net::MessageBuffer buffer(limit);
+    net::MessageBuffer buffer(limit, MakeMessageMemory);
     for (;;) {
         std::span<char> room = buffer.Room(kPiece);
+        if (room.empty()) return endWith(ReceiveReport::Kind::BrokenOff, WSAENOBUFS);
         WSABUF piece{static_cast<ULONG>(room.size()), room.data()};
         WSAOVERLAPPED overlapped{};
         overlapped.hEvent = done.get();

@@ -14,6 +14,7 @@
 #include "core/ui/main_window.h"
 #include "net/ui/net_ids.h"
 #include "support/e2e_support.h"
+#include "support/tcp_client.h"
 
 namespace {
 
@@ -23,39 +24,12 @@ namespace net = vp::net;
 constexpr uint16_t kPort = 58178;
 constexpr int kNoteId = 100;  // Text1
 
-SOCKET Connect() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(kPort);
-    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        closesocket(s);
-        return INVALID_SOCKET;
-    }
-    return s;
-}
+SOCKET Connect() { return vp::test::ConnectToLoopback(kPort); }
 
-// One connection: the pieces go out with a pause between them (each its own TCP chunk).
+// One connection: the pieces go out as TCP chunks of their own, then the client waits for the
+// receiver to close.
 void SendMessagePieces(const std::vector<std::string>& pieces) {
-    SOCKET s = Connect();
-    ASSERT_NE(s, INVALID_SOCKET);
-    BOOL noDelay = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
-               sizeof noDelay);
-    for (const std::string& piece : pieces) {
-        size_t done = 0;
-        while (done < piece.size()) {
-            int n = send(s, piece.data() + done, static_cast<int>(piece.size() - done), 0);
-            ASSERT_GT(n, 0);
-            done += static_cast<size_t>(n);
-        }
-        if (pieces.size() > 1) Sleep(50);
-    }
-    shutdown(s, SD_SEND);
-    char ignored;
-    recv(s, &ignored, 1, 0);  // the receiver closes once it has everything
-    closesocket(s);
+    ASSERT_TRUE(vp::test::SendPieces(kPort, pieces));
 }
 
 struct Search {
@@ -194,17 +168,7 @@ TEST_F(Network, BadInputIsDroppedAndMemoryStaysBounded) {
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
     const SIZE_T startBytes = memory.PagefileUsage;
-    std::thread flood([] {
-        SOCKET s = Connect();
-        std::string piece = "#VP " + std::string(1 << 20, 'x');
-        size_t total = 0;
-        while (total < (200u << 20)) {  // 200 MB would be the fault
-            int n = send(s, piece.data(), static_cast<int>(piece.size()), 0);
-            if (n <= 0) break;
-            total += static_cast<size_t>(n);
-        }
-        closesocket(s);
-    });
+    std::thread flood([] { vp::test::SendEndlessText(kPort, 1 << 20, 200u << 20); });
     flood.join();
     HWND form = WaitForForm();
     ASSERT_TRUE(form);
@@ -255,6 +219,29 @@ TEST_F(Network, ToolsMenuOpensReceiveModeWhichActivatesAndHides) {
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(form); }));
     EXPECT_TRUE(
         WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)) != FALSE; }));
+}
+
+TEST_F(Network, ALockedNoteKeepsTheTextWaiting) {
+    Start();
+    HWND note = GetDlgItem(main_, kNoteId);
+    const std::wstring before = Note();
+    // Locked: the note box is read-only, as the note's lock leaves it.
+    SendMessageW(note, EM_SETREADONLY, TRUE, 0);
+    SendMessagePieces({"#VP waiting"});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    Press(form, net::kIdInsert);
+    Sleep(500);
+    EXPECT_EQ(Note(), before) << "a locked note took the text";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert))) << "the text is still waiting";
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+
+    // Unlocked, the same click inserts it.
+    SendMessageW(note, EM_SETREADONLY, FALSE, 0);
+    Press(form, net::kIdInsert);
+    EXPECT_TRUE(WaitFor([&] { return Note() == before + L"waiting"; })) << Note();
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
 }
 
 TEST_F(Network, TakenPortIsReported) {

@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (buffer.size() > limit + 1) __builtin_trap();
     const bool over = buffer.overLimit();
-    std::string message = buffer.Take();
+    const std::string message(buffer.Take().view());
     if (over != (bytes.size() > limit)) __builtin_trap();
     if (!over && message != bytes) __builtin_trap();
 
     static const vp::Cp1252Codec codec;
     auto parsed = vp::net::ParseMessage(codec, message);
     if (!parsed || !parsed->isFile) return 0;
-    if (!std::string_view(message).ends_with(parsed->fileBytes)) __builtin_trap();
+    if (!std::string_view(message).ends_with(parsed->fileBytes.view())) __builtin_trap();
     std::wstring name = vp::net::ProposedFileName(parsed->senderPath);
     if (name.find_first_of(L"\\/:|?*<>\"") != std::wstring::npos) __builtin_trap();
     return 0;

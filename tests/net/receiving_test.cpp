@@ -6,6 +6,7 @@
 #include "net/message_buffer.h"
 #include "net/net_settings.h"
 #include "net/received_items.h"
+#include "support/cp1252_test_codec.h"
 
 namespace vp::net {
 namespace {
@@ -46,6 +47,42 @@ TEST(MessageBuffer, StopsOneBytePastTheLimit) {
     EXPECT_TRUE(endless.overLimit());
     EXPECT_EQ(endless.size(), 101u);
     EXPECT_TRUE(endless.Room(64).empty());  // nothing more is taken in
+}
+
+// Room set aside once, as the system's memory does: it never moves, and it can refuse to grow.
+class FixedMemory : public MessageMemory {
+  public:
+    FixedMemory(char* block, size_t capacity) : block_(block), capacity_(capacity) {}
+    char* data() override { return block_; }
+    bool Grow(size_t bytes) override { return bytes <= capacity_; }
+
+  private:
+    char* block_;
+    size_t capacity_;
+};
+
+TEST(MessageBuffer, AFileMessageIsHandedOnWhereItWasReceived) {
+    static char block[4096];
+    MessageBuffer buffer(
+        sizeof block, [](uint64_t) { return std::make_unique<FixedMemory>(block, sizeof block); });
+    const std::string message = "#VF C:\\data.bin|" + std::string(3000, '\x7F');
+    ASSERT_TRUE(Feed(buffer, message, 1000));
+    test::Cp1252TestCodec codec;
+    auto file = ParseMessage(codec, buffer.Take());
+    ASSERT_TRUE(file && file->isFile);
+    EXPECT_EQ(file->fileBytes, std::string(3000, '\x7F'));
+    // Not a byte was copied: the data is where the socket put it, behind the head.
+    EXPECT_EQ(file->fileBytes.view().data(), block + message.size() - 3000);
+}
+
+TEST(MessageBuffer, MemoryThatCannotGrowEndsTheMessage) {
+    static char block[100];
+    MessageBuffer buffer(
+        1000, [](uint64_t) { return std::make_unique<FixedMemory>(block, sizeof block); });
+    EXPECT_FALSE(Feed(buffer, std::string(500, 'a'), 64));
+    EXPECT_TRUE(buffer.outOfMemory());
+    EXPECT_FALSE(buffer.overLimit());
+    EXPECT_LE(buffer.size(), 100u);
 }
 
 TEST(MessageBuffer, LimitSettingFallsBackToTheDefault) {

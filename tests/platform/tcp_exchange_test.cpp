@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/cp1252_test_codec.h"
+#include "support/tcp_client.h"
 
 namespace vp::win {
 namespace {
@@ -53,29 +54,11 @@ class TcpExchange : public ::testing::Test {
     HWND window_ = nullptr;
 };
 
-// A plain client: connects, sends the pieces with a pause between them, closes.
-SOCKET ConnectTo(uint16_t port) {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        closesocket(s);
-        return INVALID_SOCKET;
-    }
-    return s;
-}
-void SendPieces(uint16_t port, std::vector<std::string> pieces) {
-    SOCKET s = ConnectTo(port);
-    ASSERT_NE(s, INVALID_SOCKET);
-    int one = 1;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
-    for (const std::string& piece : pieces) {
-        send(s, piece.data(), static_cast<int>(piece.size()), 0);
-        Sleep(30);  // each piece arrives as a chunk of its own
-    }
-    closesocket(s);
+using test::ConnectToLoopback;
+
+// One message per connection, in pieces that each arrive as a chunk of their own.
+void SendPieces(uint16_t port, const std::vector<std::string>& pieces) {
+    ASSERT_TRUE(test::SendPieces(port, pieces));
 }
 
 TEST_F(TcpExchange, ReceivesOneMessagePerConnectionWhateverTheChunks) {
@@ -109,16 +92,9 @@ TEST_F(TcpExchange, ReceivesOneMessagePerConnectionWhateverTheChunks) {
 TEST_F(TcpExchange, EndlessStreamIsCutAtTheLimit) {
     TcpReceiver receiver(window_, kReceived, codec_);
     ASSERT_EQ(receiver.Start(0, 1 << 20), 0);
-    std::thread flood([port = receiver.port()] {
-        SOCKET s = ConnectTo(port);
-        std::string piece = "#VP " + std::string(65536, 'x');
-        int sent = 0;
-        // Stops when the receiver drops the connection; 64 MB would mean it never did.
-        for (int i = 0; i < 1024 && sent >= 0; ++i) {
-            sent = send(s, piece.data(), static_cast<int>(piece.size()), 0);
-        }
-        closesocket(s);
-    });
+    // Stops when the receiver drops the connection; 64 MB would mean it never did.
+    std::thread flood(
+        [port = receiver.port()] { test::SendEndlessText(port, 65536, size_t{64} << 20); });
     auto report = NextReceived(receiver);
     flood.join();
     ASSERT_TRUE(report);
@@ -135,7 +111,7 @@ TEST_F(TcpExchange, SilentPeerIsDroppedAndStopEndsAWaitingConnection) {
     TcpReceiver receiver(window_, kReceived, codec_);
     receiver.SetIdleTimeout(300);
     ASSERT_EQ(receiver.Start(0, 1 << 20), 0);
-    SOCKET silent = ConnectTo(receiver.port());
+    SOCKET silent = ConnectToLoopback(receiver.port());
     send(silent, "#VP half", 8, 0);
     auto report = NextReceived(receiver);
     ASSERT_TRUE(report);
@@ -145,7 +121,7 @@ TEST_F(TcpExchange, SilentPeerIsDroppedAndStopEndsAWaitingConnection) {
 
     receiver.SetIdleTimeout(INFINITE);
     ASSERT_EQ(receiver.Start(0, 1 << 20), 0);
-    silent = ConnectTo(receiver.port());
+    silent = ConnectToLoopback(receiver.port());
     Sleep(100);
     DWORD before = GetTickCount();
     receiver.Stop();
@@ -244,7 +220,7 @@ TEST_F(TcpExchange, SenderFailuresAreReported) {
     {
         TestListener gone;
         freePort = gone.port();
-        SOCKET poke = ConnectTo(freePort);
+        SOCKET poke = ConnectToLoopback(freePort);
         closesocket(poke);
     }
     TcpSender sender(window_, kSendReport);

@@ -43,7 +43,7 @@ DWORD ReadWholeFile(std::wstring_view path, std::string& bytes) {
     return 0;
 }
 
-DWORD WriteFileAtomic(std::wstring_view path, const std::string& bytes) {
+DWORD WriteFileAtomic(std::wstring_view path, std::string_view bytes) {
     const std::wstring target(path);
     const std::wstring temporary = target + L".vptmp";
     DWORD attributes = GetFileAttributesW(target.c_str());

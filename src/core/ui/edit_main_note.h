@@ -47,7 +47,7 @@ std::wstring FromSystemCodePage(const std::string& bytes);
 std::string ToSystemCodePage(std::wstring_view text);
 // Writes bytes to a temporary file beside path and moves it over path; the old file stays
 // whole on any failure. Returns the Win32 error, 0 on success.
-DWORD WriteFileAtomic(std::wstring_view path, const std::string& bytes);
+DWORD WriteFileAtomic(std::wstring_view path, std::string_view bytes);
 // Reads a whole file; the Win32 error, 0 on success.
 DWORD ReadWholeFile(std::wstring_view path, std::string& bytes);
 

@@ -366,7 +366,7 @@ bool NetExchange::SaveReceivedFile() {
         return false;
     }
     name.resize(wcslen(name.c_str()));
-    if (DWORD error = WriteFileAtomic(name, file->fileBytes)) {
+    if (DWORD error = WriteFileAtomic(name, file->fileBytes.view())) {
         ShowError(Text(text::kError) + win::SocketErrorDescription(static_cast<int>(error)));
         return false;
     }

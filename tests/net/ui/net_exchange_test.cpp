@@ -12,6 +12,7 @@
 #include "core/memory_store.h"
 #include "net/ui/net_ids.h"
 #include "support/cp1252_test_codec.h"
+#include "support/layout_check.h"
 #include "support/window_pump.h"
 
 namespace vp::net {
@@ -138,6 +139,19 @@ class NetExchangeWindow : public ::testing::Test {
     test::Cp1252TestCodec codec_;
     std::unique_ptr<NetExchange> exchange_;
 };
+
+TEST_F(NetExchangeWindow, BothModesShowAllTheirControls) {
+    exchange_->OpenReceive();
+    ASSERT_TRUE(Form());
+    EXPECT_TRUE(IsWindowVisible(Item(kIdReceiveFrame)));
+    EXPECT_FALSE(IsWindowVisible(Item(kIdSend)));
+    test::ExpectControlsFit(Form());
+    test::HoldForScreenshot();
+    exchange_->OpenSend(L"text");
+    EXPECT_FALSE(IsWindowVisible(Item(kIdReceiveFrame)));
+    EXPECT_TRUE(IsWindowVisible(Item(kIdSend)));
+    test::ExpectControlsFit(Form());
+}
 
 TEST_F(NetExchangeWindow, SendsTheTextAndKeepsTheAddress) {
     store_.Set(L"lIP", L"old-pc");
