@@ -74,21 +74,21 @@ bool DroppedText(IDataObject* data, std::wstring* text) {
     return true;
 }
 
-// ---- TextOrFileDropTarget --------------------------------------------------------------------
+// ---- DropTarget ------------------------------------------------------------------------------
 
-bool TextOrFileDropTarget::Register(HWND window) {
+bool DropTarget::Register(HWND window) {
     Revoke();
     if (FAILED(RegisterDragDrop(window, this))) return false;
     window_ = window;
     return true;
 }
 
-void TextOrFileDropTarget::Revoke() {
+void DropTarget::Revoke() {
     if (window_) RevokeDragDrop(window_);
     window_ = nullptr;
 }
 
-HRESULT TextOrFileDropTarget::QueryInterface(REFIID id, void** object) {
+HRESULT DropTarget::QueryInterface(REFIID id, void** object) {
     if (!object) return E_POINTER;
     if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropTarget)) {
         *object = static_cast<IDropTarget*>(this);
@@ -98,6 +98,8 @@ HRESULT TextOrFileDropTarget::QueryInterface(REFIID id, void** object) {
     *object = nullptr;
     return E_NOINTERFACE;
 }
+
+// ---- TextOrFileDropTarget --------------------------------------------------------------------
 
 HRESULT TextOrFileDropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
     effect_ = OffersFormat(data, CF_HDROP) || OffersText(data) ? DROPEFFECT_COPY : DROPEFFECT_NONE;

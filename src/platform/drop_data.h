@@ -18,17 +18,14 @@ bool FirstDroppedFile(IDataObject* data, std::wstring* path);
 // The text of a drop: CF_UNICODETEXT, or CF_TEXT in the system code page.
 bool DroppedText(IDataObject* data, std::wstring* text);
 
-// Takes a dropped file list (its first file) or a dropped text onto one window and hands it on;
-// anything else is refused while it is dragged over. The owner keeps the object alive while it
-// is registered; the reference count only satisfies OLE.
-class TextOrFileDropTarget : public IDropTarget {
+// What every drop target shares: IUnknown and the registration with one window. The owner
+// keeps the object alive while it is registered; the reference count only satisfies OLE.
+class DropTarget : public IDropTarget {
   public:
-    // isFile: the text is the path of the first dropped file.
-    using Handler = std::function<void(const std::wstring& text, bool isFile)>;
-    explicit TextOrFileDropTarget(Handler handler) : handler_(std::move(handler)) {}
-    TextOrFileDropTarget(const TextOrFileDropTarget&) = delete;
-    TextOrFileDropTarget& operator=(const TextOrFileDropTarget&) = delete;
-    virtual ~TextOrFileDropTarget() { Revoke(); }
+    DropTarget() = default;
+    DropTarget(const DropTarget&) = delete;
+    DropTarget& operator=(const DropTarget&) = delete;
+    virtual ~DropTarget() { Revoke(); }
 
     // OLE must be initialised on this thread; false otherwise.
     bool Register(HWND window);
@@ -37,6 +34,20 @@ class TextOrFileDropTarget : public IDropTarget {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+
+  private:
+    std::atomic<ULONG> references_{1};
+    HWND window_ = nullptr;
+};
+
+// Takes a dropped file list (its first file) or a dropped text onto one window and hands it on;
+// anything else is refused while it is dragged over.
+class TextOrFileDropTarget : public DropTarget {
+  public:
+    // isFile: the text is the path of the first dropped file.
+    using Handler = std::function<void(const std::wstring& text, bool isFile)>;
+    explicit TextOrFileDropTarget(Handler handler) : handler_(std::move(handler)) {}
+
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                         DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
@@ -46,9 +57,7 @@ class TextOrFileDropTarget : public IDropTarget {
 
   private:
     Handler handler_;
-    std::atomic<ULONG> references_{1};
     DWORD effect_ = DROPEFFECT_NONE;
-    HWND window_ = nullptr;
 };
 
 }  // namespace vp::win

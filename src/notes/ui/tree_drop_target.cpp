@@ -5,27 +5,6 @@
 
 namespace vp {
 
-bool TreeDropTarget::Register() {
-    registered_ = SUCCEEDED(RegisterDragDrop(tree_.hwnd(), this));
-    return registered_;
-}
-
-void TreeDropTarget::Revoke() {
-    if (registered_) RevokeDragDrop(tree_.hwnd());
-    registered_ = false;
-}
-
-HRESULT TreeDropTarget::QueryInterface(REFIID id, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropTarget)) {
-        *object = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 DWORD TreeDropTarget::Track(POINTL point) {
     HTREEITEM item = tree_.NodeAt({point.x, point.y});
     switch (kind_) {

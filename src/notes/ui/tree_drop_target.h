@@ -7,28 +7,19 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include <atomic>
 #include <string>
 
 #include "notes/ui/note_tree_view.h"
+#include "platform/drop_data.h"
 
 namespace vp {
 
-class TreeDropTarget : public IDropTarget {
+class TreeDropTarget : public win::DropTarget {
   public:
     explicit TreeDropTarget(NoteTreeView& tree) : tree_(tree) {}
-    TreeDropTarget(const TreeDropTarget&) = delete;
-    TreeDropTarget& operator=(const TreeDropTarget&) = delete;
-    virtual ~TreeDropTarget() = default;
 
     // Registers with the tree control (OLE must be initialised on this thread); Revoke undoes it.
-    bool Register();
-    void Revoke();
-
-    // IUnknown: the owner keeps the object alive; the count only satisfies OLE.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+    bool Register() { return DropTarget::Register(tree_.hwnd()); }
 
     // IDropTarget
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
@@ -43,10 +34,8 @@ class TreeDropTarget : public IDropTarget {
     DWORD Track(POINTL point);
 
     NoteTreeView& tree_;
-    std::atomic<ULONG> references_{1};
     Kind kind_ = Kind::None;
     HTREEITEM selectedAtEnter_ = nullptr;
-    bool registered_ = false;
 };
 
 }  // namespace vp
