@@ -103,8 +103,8 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
     HWND note = GetDlgItem(main, kText1);
+    // A message the program answers only once start-up has handed it its window state.
     SetText(note, L"Distance: ");
-    SendMessageW(note, EM_SETSEL, 10, 10);
     const bool topmostBefore = Topmost(main);
 
     OpenToolFromMenu(program, main, 1);
@@ -117,6 +117,10 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     PostMessageW(GetDlgItem(converter, ids::kDoConvert), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(converter, ids::kText2)) == L"12500"; }))
         << TextOf(GetDlgItem(converter, ids::kText2));
+    // The note is written now, when start-up has long finished loading it.
+    SetText(note, L"Distance: ");
+    SendMessageW(note, EM_SETSEL, 10, 10);
+    ASSERT_EQ(TextOf(note), L"Distance: ");
     PostMessageW(GetDlgItem(converter, ids::kCmdPaste0), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return TextOf(note) == L"Distance: 12500"; })) << TextOf(note);
 
