@@ -43,8 +43,9 @@ enum TimerId : UINT_PTR { kTimer1 = 1, kTmrClk = 2, kTopTimer = 3 };
 constexpr UINT_PTR kTitleTool = 1;
 
 constexpr int kTitleLeft = 90;
-// A tree dragged narrower than this (twips) is hidden.
-constexpr int kHideTreeBelow = 200;
+// A tree dragged narrower than this (twips) is hidden; a hidden one dragged out beyond the
+// second shows again.
+constexpr int kHideTreeBelow = 200, kShowTreeBeyond = 209;
 constexpr int kBarButtonWidth = 330;
 // The note selector at the bar's left: five option buttons, the Zx number box, its scroll bar
 // and the notes-menu button; then a gap before the bar's own buttons.
@@ -1019,9 +1020,18 @@ bool MainWindow::PreTranslate(const MSG& message) {
 }
 
 void MainWindow::OnSeparatorDrag(int deltaPixels) {
-    if (!content_.treeShown) return;
     const RECT bounds = BoundsInTwips();
     const int windowWidth = bounds.right - bounds.left;
+    if (!content_.treeShown) {
+        // The bar stays at the edge until it is dragged far enough out; then the tree follows it.
+        hiddenBarLeft_ = std::max(0, hiddenBarLeft_ + PixelsToTwips(deltaPixels));
+        if (hiddenBarLeft_ <= kShowTreeBeyond) return;
+        ToggleTree();
+        content_.ratio = double(windowWidth) / hiddenBarLeft_;
+        hiddenBarLeft_ = 0;
+        Layout();
+        return;
+    }
     const int wanted = content_.treeWidth + PixelsToTwips(deltaPixels);
     // Dragged near the left edge, the tree goes; it keeps the width it had for its return.
     if (wanted < kHideTreeBelow) {
@@ -1038,6 +1048,7 @@ bool MainWindow::Separator::OnMouse(UINT message, POINT, WPARAM) {
     switch (message) {
         case WM_LBUTTONDOWN:
             GetCursorPos(&dragFrom_);
+            frame_.hiddenBarLeft_ = 0;
             SetCapture(hwnd());
             return true;
         case WM_MOUSEMOVE:

@@ -288,6 +288,7 @@ class MainWindow : public ui::Window {
     ui::Dpi dpi_;
 
     bool dragging_ = false;
+    int hiddenBarLeft_ = 0;  // twips the bar was dragged out while the tree is hidden
     POINT dragStart_{};
     RECT dragWindowStart_{};
 };

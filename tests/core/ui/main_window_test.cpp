@@ -205,8 +205,17 @@ TEST_F(MainWindowTest, SeparatorDoubleClickTogglesTheTreeAndDraggingToTheEdgeHid
     GetWindowRect(separator, &bar);
     RECT frame{};
     GetWindowRect(window.handle(), &frame);
+    const int shownAt = bar.left;
     drag(bar.left, frame.left + 2);
     EXPECT_FALSE(window.treeShown());
+    // Dragged out again from the edge, the tree follows the bar.
+    GetWindowRect(separator, &bar);
+    drag(bar.left, bar.left + 3);
+    EXPECT_FALSE(window.treeShown()) << "a bar barely moved keeps the tree hidden";
+    drag(bar.left, shownAt);
+    EXPECT_TRUE(window.treeShown());
+    GetWindowRect(separator, &bar);
+    EXPECT_NEAR(bar.left, shownAt, 3);
 }
 
 }  // namespace
