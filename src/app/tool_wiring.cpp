@@ -1,6 +1,7 @@
 #include "app/tool_wiring.h"
 
 #include "app/app.h"
+#include "core/setting_text.h"
 #include "tools/ui/own_programs_dialog.h"
 #include "tools/ui/system_info_dialog.h"
 #include "tools/ui/task_manager_dialog.h"
@@ -146,11 +147,8 @@ void ToolWiring::OpenTaskManager() {
 void ToolWiring::OpenSystemInfo() {
     tools::SystemInfoInputs inputs;
     inputs.storedMinutes = app_.settings().ReadUsageMinutes();
-    try {
-        inputs.starts = std::stoll(app_.store().Get(L"gesStart"));
-    } catch (...) {
-        inputs.starts = 0;
-    }
+    // A missing or garbled count reads as no starts.
+    inputs.starts = ParseInteger(app_.store().Get(L"gesStart")).value_or(0);
     inputs.programStartTick = app_.state().startTick;
     inputs.decimalSeparator = app_.state().decimalSeparator;
     inputs.programFolder = ProgramFolder();

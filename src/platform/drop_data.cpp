@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/guarded.h"
 #include "platform/file_helpers.h"
 
 namespace vp::win {
@@ -120,7 +121,8 @@ HRESULT TextOrFileDropTarget::DragLeave() {
 HRESULT TextOrFileDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
     *effect = DROPEFFECT_NONE;
     effect_ = DROPEFFECT_NONE;
-    try {
+    // Nothing may escape into the dragging program.
+    const bool dropped = Guarded("drop", [&] {
         std::wstring text;
         if (FirstDroppedFile(data, &text)) {
             handler_(text, true);
@@ -131,9 +133,8 @@ HRESULT TextOrFileDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effe
         } else {
             MessageBeep(MB_OK);  // offered, but nothing could be read
         }
-    } catch (...) {
-        *effect = DROPEFFECT_NONE;  // nothing may escape into the dragging program
-    }
+    });
+    if (!dropped) *effect = DROPEFFECT_NONE;
     return S_OK;
 }
 

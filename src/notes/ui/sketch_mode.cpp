@@ -169,9 +169,8 @@ std::optional<LRESULT> SketchMode::OnNoteMessage(HWND box, UINT message, WPARAM 
         case WM_PAINT: {
             // The box paints itself, then the lines go on top.
             const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
-            if (HDC dc = GetDC(box)) {
-                DrawSegments(dc);
-                ReleaseDC(box, dc);
+            if (const win::WindowDC dc(box); dc.get()) {
+                DrawSegments(dc.get());
             }
             return result;
         }
@@ -200,9 +199,8 @@ std::optional<LRESULT> SketchMode::OnNoteMessage(HWND box, UINT message, WPARAM 
             if (!PtInRect(&client, inside)) return 0;
             const size_t before = sketch_.segments().size();
             if (sketch_.Drag(point, ctrl)) {
-                if (HDC dc = GetDC(box)) {
-                    DrawSegments(dc, before);
-                    ReleaseDC(box, dc);
+                if (const win::WindowDC dc(box); dc.get()) {
+                    DrawSegments(dc.get(), before);
                 }
             }
             return 0;
@@ -212,9 +210,8 @@ std::optional<LRESULT> SketchMode::OnNoteMessage(HWND box, UINT message, WPARAM 
             if (GetCapture() == box) ReleaseCapture();
             const size_t before = sketch_.segments().size();
             if (sketch_.Release(point, ctrl)) {
-                if (HDC dc = GetDC(box)) {
-                    DrawSegments(dc, before);
-                    ReleaseDC(box, dc);
+                if (const win::WindowDC dc(box); dc.get()) {
+                    DrawSegments(dc.get(), before);
                 }
             }
             return 0;
@@ -291,10 +288,9 @@ bool SketchMode::SaveTo(const std::wstring& path) {
     GetClientRect(box, &client);
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(box);
-    win::MemoryDC memory(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(box, screen);
+    const win::WindowDC screen(box);
+    win::MemoryDC memory(screen.get());
+    HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), width, height);
     if (!bitmap || !memory.get()) {
         if (bitmap) DeleteObject(bitmap);
         return false;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/handles.h"
 #include "base/guarded.h"
 #include "core/setting_text.h"
 #include "core/ui/edit_main_note.h"
@@ -956,9 +957,7 @@ bool OptionsDialog::ConfirmDataFolder(const std::wstring& folder) {
         for (const wchar_t* pattern : {L"quickText.dat", L"quicktmp.*", L"quickbar.*"}) {
             const std::wstring path = running + L"\\" + pattern;
             WIN32_FIND_DATAW found{};
-            HANDLE find = FindFirstFileW(path.c_str(), &found);
-            if (find == INVALID_HANDLE_VALUE) continue;
-            FindClose(find);
+            if (!win::UniqueFind(FindFirstFileW(path.c_str(), &found))) continue;
             from += path;
             from.push_back(L'\0');
         }

@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "platform/handles.h"
+
 namespace vp::tools {
 
 namespace {
@@ -141,7 +143,8 @@ void OwnProgramsDialog::OnInit() {
 void OwnProgramsDialog::FillList(int select) {
     HWND list = Item(kList1);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    HDC dc = GetDC(list);
+    const win::WindowDC listDc(list);
+    const HDC dc = listDc.get();
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
     int widest = 0;
     for (const std::wstring& name : programs_.Names()) {
@@ -151,7 +154,6 @@ void OwnProgramsDialog::FillList(int select) {
         widest = std::max(widest, static_cast<int>(size.cx));
     }
     SelectObject(dc, old);
-    ReleaseDC(list, dc);
     // Long names can be scrolled to.
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(select), 0);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/guarded.h"
 #include "platform/handles.h"
 #include "tools/screen_text.h"
 
@@ -339,10 +340,11 @@ ScreenTarget TargetAt(POINT screen) {
 ScreenRead ReadScreenTarget(const ScreenTarget& target, ReadMethod method) {
     ScreenRead read;
     if (!target.window || !IsWindow(target.window)) return read;
-    try {
+    // Whatever failed, the reading ends; the dialog shows what there is.
+    Guarded("screen text", [&] {
         if (method == ReadMethod::kAccessibility) {
             read.text = ReadByAccessibility(target.window);
-            return read;
+            return;
         }
         const ControlKind kind = KindOfClass(target.className);
         switch (kind) {
@@ -351,26 +353,24 @@ ScreenRead ReadScreenTarget(const ScreenTarget& target, ReadMethod method) {
                 // Owner-drawn items without strings hold no text to read.
                 if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) &&
                     !(style & LBS_HASSTRINGS))
-                    return read;
+                    return;
                 read.text = ReadItems(target.window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
-                return read;
+                return;
             }
             case ControlKind::kComboBox:
                 read.text = ReadItems(target.window, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
-                return read;
+                return;
             case ControlKind::kListView:
             case ControlKind::kTreeView:
                 read.text = ReadThroughProcess(target, kind);
-                return read;
+                return;
             case ControlKind::kBrowser:
             case ControlKind::kOther:
                 read.text = ReadWindowText(target.window);
                 read.plainText = true;
-                return read;
+                return;
         }
-    } catch (...) {
-        // Whatever failed, the reading ends; the dialog shows what there is.
-    }
+    });
     return read;
 }
 

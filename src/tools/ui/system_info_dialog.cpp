@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "base/guarded.h"
+#include "platform/handles.h"
+
 namespace vp::tools {
 
 namespace {
@@ -138,10 +141,7 @@ void SystemInfoDialog::OnInit() {
             SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     // Each fact on its own: one that fails leaves the others shown.
-    try {
-        GatherFixedFacts();
-    } catch (...) {
-    }
+    Guarded("system facts", [&] { GatherFixedFacts(); });
     GatherChangingFacts();
     SetTimer(hwnd(), kRefreshTimer, kRefreshMs, nullptr);
     if (onOpen) onOpen(*this);
@@ -182,12 +182,7 @@ void SystemInfoDialog::GatherFixedFacts() {
 }
 
 void SystemInfoDialog::GatherChangingFacts() {
-    auto guarded = [](auto&& step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
+    auto guarded = [](auto&& step) { Guarded("system fact", step); };
     guarded([&] {
         SYSTEM_INFO system{};
         GetSystemInfo(&system);
@@ -199,9 +194,8 @@ void SystemInfoDialog::GatherChangingFacts() {
     // The 64-bit tick count: the uptime does not wrap after 49.7 days.
     guarded([&] { SetItemText(kUptime, UptimeLine(GetTickCount64(), texts_)); });
     guarded([&] {
-        HDC dc = GetDC(hwnd());
-        const int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-        ReleaseDC(hwnd(), dc);
+        const win::WindowDC dc(hwnd());
+        const int bits = GetDeviceCaps(dc.get(), BITSPIXEL) * GetDeviceCaps(dc.get(), PLANES);
         const std::wstring colours =
             bits >= 1 && bits <= 62 ? std::to_wstring(1ull << bits) : std::wstring(L"?");
         SetItemText(kScreen, texts_.GetText(165) + L" " +

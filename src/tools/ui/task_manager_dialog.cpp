@@ -126,7 +126,8 @@ void TaskManagerDialog::Refresh() {
     HWND list = Item(kList);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    HDC dc = GetDC(list);
+    const win::WindowDC listDc(list);
+    const HDC dc = listDc.get();
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
     int widest = 0;
     for (const ProcessRecord& record : RunningProcesses()) {
@@ -139,7 +140,6 @@ void TaskManagerDialog::Refresh() {
         widest = std::max(widest, static_cast<int>(size.cx));
     }
     SelectObject(dc, old);
-    ReleaseDC(list, dc);
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 40), 0);
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
