@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "notes/note_tree.h"
+#include "platform/system_message.h"
 
 namespace vp {
 
@@ -84,15 +85,7 @@ void SetClipboardText(HWND owner, const std::wstring& text) {
 }
 
 std::wstring ErrorDescription(HRESULT error) {
-    wchar_t* buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                   nullptr);
-    std::wstring text = buffer ? buffer : L"";
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
+    std::wstring text = win::SystemMessage(static_cast<DWORD>(error));
     if (text.empty()) {
         wchar_t code[16] = {};
         swprintf(code, 16, L"0x%08X", static_cast<unsigned>(error));

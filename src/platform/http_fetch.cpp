@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/system_message.h"
 #include "dialogs/update_check.h"
 
 namespace vp::win {
@@ -122,21 +123,11 @@ FetchResult FetchUrl(const std::wstring& url, const std::wstring& agent, int tim
 }
 
 std::wstring ErrorDescription(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
     HMODULE wininet = GetModuleHandleW(L"wininet.dll");
     const bool internetError = error >= INTERNET_ERROR_BASE && error <= INTERNET_ERROR_LAST;
-    flags |= internetError && wininet ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM;
-    FormatMessageW(flags, internetError ? wininet : nullptr, error, 0,
-                   reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring description = text ? text : L"";
-    if (text) LocalFree(text);
-    while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r' ||
-                                    description.back() == L' ')) {
-        description.pop_back();
-    }
-    if (description.empty()) description = L"Error " + std::to_wstring(error);
-    return description;
+    const std::wstring description =
+        SystemMessage(error, internetError && wininet ? wininet : nullptr);
+    return description.empty() ? L"Error " + std::to_wstring(error) : description;
 }
 
 }  // namespace vp::win

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/system_message.h"
 #include "core/settings_store.h"
 #include "platform/handles.h"
 #include "platform/registry_transfer.h"
@@ -24,16 +25,8 @@ constexpr wchar_t kRunningValue[] = L"SchonGestartet";
 constexpr wchar_t kExitCommand[] = L"yVP4/beend";
 
 std::wstring SystemErrorText(DWORD code) {
-    wchar_t* text = nullptr;
-    FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring out = text ? text : L"";
-    if (text) LocalFree(text);
-    while (!out.empty() &&
-           (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ' || out.back() == L'.'))
-        out.pop_back();
-    return out.empty() ? L"error " + std::to_wstring(code) : out;
+    const std::wstring text = win::SystemMessageWithoutStop(code);
+    return text.empty() ? L"error " + std::to_wstring(code) : text;
 }
 
 bool WriteNewFile(const std::wstring& path, std::string_view bytes, DWORD* error) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/system_message.h"
 #include "net/message_buffer.h"
 #include "platform/handles.h"
 
@@ -114,17 +115,8 @@ WinsockSession::~WinsockSession() {
 }
 
 std::wstring SocketErrorDescription(int code) {
-    wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
-    }
-    std::wstring number = L"(" + std::to_wstring(code) + L")";
+    const std::wstring text = SystemMessageWithoutStop(static_cast<DWORD>(code));
+    const std::wstring number = L"(" + std::to_wstring(code) + L")";
     return text.empty() ? number : text + L" " + number;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/system_message.h"
 #include "platform/handles.h"
 #include "tools/process_list.h"
 #include "tools/ui/own_programs_dialog.h"
@@ -36,17 +37,7 @@ ui::DialogTemplate BuildTemplate() {
     return dialog;
 }
 
-std::wstring ErrorDescription(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    return text;
-}
+std::wstring ErrorDescription(DWORD error) { return win::SystemMessage(error); }
 
 std::wstring ImageOf(DWORD processId) {
     win::UniqueKernelHandle process(

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/system_message.h"
 #include "base/guarded.h"
 #include "window/key_filter.h"
 
@@ -25,16 +26,7 @@ std::wstring Hex(UINT_PTR value) {
     return buffer;
 }
 
-std::wstring SystemErrorText(DWORD error) {
-    wchar_t* buffer = nullptr;
-    FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = buffer ? buffer : L"";
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    return text;
-}
+std::wstring SystemErrorText(DWORD error) { return win::SystemMessage(error); }
 
 }  // namespace
 
