@@ -176,13 +176,13 @@ void TaskManagerDialog::ActOnWindows(WindowAction action) {
     const auto processId = ProcessIdOfLine(LineText(line));
     if (!processId) return;
     if (!Ask(texts_.GetText(854), MB_ICONWARNING)) return;
+    // The callback is a named CALLBACK function: a lambda converts only to the default calling
+    // convention, which is not the system's on 32-bit Windows.
     struct Job {
         DWORD processId;
         WindowAction action;
-    } job{*processId, action};
-    // Every top-level window, hidden ones too, to the last.
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
+
+        static BOOL CALLBACK Visit(HWND window, LPARAM data) {
             const Job& job = *reinterpret_cast<const Job*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
@@ -205,8 +205,10 @@ void TaskManagerDialog::ActOnWindows(WindowAction action) {
                     break;
             }
             return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&job));
+        }
+    } job{*processId, action};
+    // Every top-level window, hidden ones too, to the last.
+    EnumWindows(&Job::Visit, reinterpret_cast<LPARAM>(&job));
     if (action == WindowAction::kClose) {
         Sleep(200);  // the closing windows get a moment before the list is read again
         Refresh();
