@@ -25,22 +25,22 @@ HWND WaitForCaption(const Program& program, const std::wstring& caption, int mil
         DWORD process;
         const std::wstring* caption;
         HWND found;
+
+        // Named CALLBACK: a lambda is not stdcall on 32-bit Windows.
+        static BOOL CALLBACK Visit(HWND window, LPARAM data) {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.process && IsWindowVisible(window) && TextOf(window) == *s.caption) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        }
     } search{program.id(), &caption, nullptr};
     WaitFor(
         [&] {
-            EnumWindows(
-                [](HWND window, LPARAM data) -> BOOL {
-                    auto& s = *reinterpret_cast<Search*>(data);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    if (owner == s.process && IsWindowVisible(window) &&
-                        TextOf(window) == *s.caption) {
-                        s.found = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
+            EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr;
         },
         milliseconds);

@@ -38,19 +38,20 @@ bool MenuEnabled(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
+// A named CALLBACK function: a lambda converts only to the default calling convention, which
+// is not the system's on 32-bit Windows.
+BOOL CALLBACK TakeToolTip(HWND candidate, LPARAM found) {
+    wchar_t cls[64] = {};
+    GetClassNameW(candidate, cls, 64);
+    if (std::wstring(cls) != TOOLTIPS_CLASSW) return TRUE;
+    *reinterpret_cast<HWND*>(found) = candidate;
+    return FALSE;
+}
+
 // The window's tool tip control.
 HWND ToolTipControl() {
     HWND tip = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND candidate, LPARAM found) {
-            wchar_t cls[64] = {};
-            GetClassNameW(candidate, cls, 64);
-            if (std::wstring(cls) != TOOLTIPS_CLASSW) return TRUE;
-            *reinterpret_cast<HWND*>(found) = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&tip));
+    EnumThreadWindows(GetCurrentThreadId(), TakeToolTip, reinterpret_cast<LPARAM>(&tip));
     return tip;
 }
 
