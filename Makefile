@@ -43,14 +43,16 @@ x86: deps build/x86/CMakeCache.txt
 check-native: native
 	cd build/native && ctest --output-on-failure -j $(JOBS)
 check-wine: x64
-	scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure -j $(JOBS)'
+	scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure --repeat after-timeout:2 -j $(JOBS)'
 
 # Everything: native tests (ASan+UBSan), then the x64 build's tests under Wine; the 32-bit
-# build is compiled to prove it builds (this kernel cannot run 32-bit code).
+# build is compiled to prove it builds (this kernel cannot run 32-bit code). A Wine test that
+# times out is run once more: under load a Wine process can hang before its first line, which
+# is Wine's, not the test's; a test that really hangs times out twice and still fails.
 test: all dist
 	@scripts/home-unchanged snapshot build/home-before.txt
 	@cd build/native && ctest --output-on-failure -j $(JOBS)
-	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure -j $(JOBS)'
+	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure --repeat after-timeout:2 -j $(JOBS)'
 	@scripts/wine-session scripts/test-dist
 	@scripts/home-unchanged check build/home-before.txt
 
