@@ -303,8 +303,18 @@ TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
     SendMessageW(text, EM_SETSEL, 5, 5);
     SetText(quick, L" there");
     EXPECT_EQ(TextOf(toolbar), L"VPset there") << "a change in the box is the toolbar's too";
-    ClickAtCentre(quick);
-    ASSERT_TRUE(WaitFor([&] { return FocusOf(main) == quick; }, 5000)) << "no focus in the box";
+    // Clicked again while the focus is not there: under load the first click can reach the
+    // window before it is ready for it (seen in full runs), and a click in the box does nothing
+    // else.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (FocusOf(main) == quick) return true;
+            ClickAtCentre(quick);
+            Sleep(200);
+            return FocusOf(main) == quick;
+        },
+        10000))
+        << "no focus in the box";
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"hello there world, again!!"; }, 5000))
         << TextOf(text);
