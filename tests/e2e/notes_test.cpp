@@ -132,11 +132,7 @@ class NotesEndToEnd : public ::testing::Test {
         ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
         notes_ = FreshTempFolder(L"vp-e2e-side-notes");
         // A store as a previous run leaves it, awake, with the note bar and the tree shown.
-        WriteValue(L"f", L"ja");
-        WriteValue(L"lVer", L"5.5.53");
-        WriteValue(L"FldrSavNotZw", notes_);
-        WriteValue(L"StartNoSleep", L"1");
-        WriteValue(L"Leist", L"3");
+        WriteInstalledStart(notes_);
         WriteValue(L"StdNotiz", L"50");
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }

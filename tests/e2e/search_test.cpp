@@ -60,11 +60,7 @@ class SearchEndToEnd : public ::testing::Test {
         EndRunningProgramAndClearStore();
         ASSERT_FALSE(ProgramRunning());
         notes_ = FreshTempFolder(L"vp-e2e-search");
-        WriteValue(L"f", L"ja");
-        WriteValue(L"lVer", L"5.5.53");
-        WriteValue(L"FldrSavNotZw", notes_);
-        WriteValue(L"StartNoSleep", L"1");
-        WriteValue(L"Leist", L"3");
+        WriteInstalledStart(notes_);
         WriteValue(L"zzK1", L"Work;5;7;");
         WriteValue(L"zzKMax", L"1");
         WriteValue(L"NodeCollapse", L"1");

@@ -74,11 +74,7 @@ class ToolsEndToEnd : public ::testing::Test {
         EndRunningProgramAndClearStore();
         ASSERT_FALSE(ProgramRunning()) << "an earlier instance is still running";
         notes_ = FreshTempFolder(L"vp-e2e-tools");
-        WriteValue(L"f", L"ja");
-        WriteValue(L"lVer", L"5.5.53");
-        WriteValue(L"FldrSavNotZw", notes_);
-        WriteValue(L"StartNoSleep", L"1");
-        WriteValue(L"Leist", L"3");
+        WriteInstalledStart(notes_);
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
 

@@ -37,8 +37,6 @@ ui::DialogTemplate BuildTemplate() {
     return dialog;
 }
 
-std::wstring ErrorDescription(DWORD error) { return win::SystemMessage(error); }
-
 std::wstring ImageOf(DWORD processId) {
     win::UniqueKernelHandle process(
         OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
@@ -248,7 +246,7 @@ void TaskManagerDialog::Kill() {
         // The id, the name, and why (access denied is the usual reason).
         std::wstring message = texts_.GetText(718) + std::to_wstring(processId) + L" (" + name +
                                L")" + texts_.GetText(719);
-        const std::wstring reason = ErrorDescription(error);
+        const std::wstring reason = win::SystemMessage(error);
         if (!reason.empty()) message += L"\r\n\r\n" + reason;
         MessageBoxW(hwnd(), message.c_str(), texts_.GetText(720).c_str(), MB_OK | MB_ICONERROR);
     } else {

@@ -26,8 +26,6 @@ std::wstring Hex(UINT_PTR value) {
     return buffer;
 }
 
-std::wstring SystemErrorText(DWORD error) { return win::SystemMessage(error); }
-
 }  // namespace
 
 // ---- generic procedure replacement -------------------------------------------------------
@@ -62,7 +60,7 @@ bool InstallProcedure(HWND window, WNDPROC procedure, void* owner) {
     RemovePropW(window, kOldProcProperty);
     RemovePropW(window, kOwnerProperty);
     std::wstring text = L"Error subclassing window &H" + Hex(reinterpret_cast<UINT_PTR>(window)) +
-                        L"\r\n\r\nErr# " + std::to_wstring(error) + L": " + SystemErrorText(error);
+                        L"\r\n\r\nErr# " + std::to_wstring(error) + L": " + win::SystemMessage(error);
     MessageBoxW(nullptr, text.c_str(), L"Vellumpad", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
     return false;
 }

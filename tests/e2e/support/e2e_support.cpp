@@ -122,6 +122,14 @@ bool ProgramRunning() {
     return true;
 }
 
+void WriteInstalledStart(const std::wstring& notesFolder) {
+    WriteValue(L"f", L"ja");
+    WriteValue(L"lVer", L"5.5.53");
+    WriteValue(L"FldrSavNotZw", notesFolder);
+    WriteValue(L"StartNoSleep", L"1");
+    WriteValue(L"Leist", L"3");
+}
+
 void EndRunningProgramAndClearStore() {
     // The first start registers an autostart entry, so a new Wine session may have started
     // the program already.
@@ -137,8 +145,7 @@ void EndRunningProgramAndClearStore() {
 }
 
 Program::Program(const std::wstring& arguments, const std::wstring& exe) {
-    std::wstring command =
-        L"\"" + (exe.empty() ? ExeFolder() + L"\\vellumpad.exe" : exe) + L"\"";
+    std::wstring command = L"\"" + (exe.empty() ? ExeFolder() + L"\\vellumpad.exe" : exe) + L"\"";
     if (!arguments.empty()) command += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

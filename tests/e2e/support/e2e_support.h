@@ -44,6 +44,9 @@ bool ProgramRunning();
 // Ends a running instance (one started by an autostart entry, say) and removes the autostart
 // entry and the settings key: every test starts from nothing.
 void EndRunningProgramAndClearStore();
+// The settings of a program that is installed and started before: this version, the notes in
+// `notesFolder`, awake after start and no animations.
+void WriteInstalledStart(const std::wstring& notesFolder);
 
 // One started vellumpad.exe.
 class Program {
