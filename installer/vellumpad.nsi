@@ -30,6 +30,9 @@ ManifestDPIAware true
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 RequestExecutionLevel admin
+; A program file that cannot be written fails the installation instead of being skipped
+; silently (an "upgrade" that kept the old program and said it succeeded).
+AllowSkipFiles off
 SetCompressor /SOLID lzma
 BrandingText "${PRODUCT} ${VERSION}"
 !if "${ARCH}" == "x64"
@@ -153,6 +156,23 @@ Function ${un}EndRunningVellumpad
   SetErrorLevel 2
   Quit
   ended:
+  ; The instance's mutex goes a moment before its process: until the process is gone its
+  ; program file stays in use, and a silent File would skip it and leave the old program.
+  ; Wait (up to 15 s) until the file can be opened for writing.
+  StrCpy $1 0
+  ${Do}
+    ${IfNot} ${FileExists} "$INSTDIR\vellumpad.exe"
+      ${ExitDo}
+    ${EndIf}
+    ClearErrors
+    FileOpen $0 "$INSTDIR\vellumpad.exe" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      ${ExitDo}
+    ${EndIf}
+    Sleep 250
+    IntOp $1 $1 + 1
+  ${LoopUntil} $1 >= 60
   Pop $1
   Pop $0
 FunctionEnd
