@@ -16,25 +16,25 @@ namespace {
 
 // Context menu entries.
 enum : UINT {
-    kCmdFont = 1,      // fontv
-    kCmdConvert,       // convert
-    kCmdSpeech,        // mnuSpeech
-    kCmdOpenLocation,  // selRun
-    kCmdLock,          // MnuLock
-    kCmdUndo,          // undo
-    kCmdCut,           // cut
-    kCmdCopy,          // kopieren
-    kCmdPaste,         // Einfüg
-    kCmdDateTime,      // EinfDat
-    kCmdTextFromScreen,  // InsBild
-    kCmdSymbol,        // Einfmehr
-    kCmdDelete,        // loschmenu
-    kCmdSelectAll,     // Allesmark
-    kCmdFind,          // textsuch
-    kCmdReplace,       // textersetz
-    kCmdToMainText,    // zwC(0)
-    kCmdToNote,        // zwC(4)
-    kCmdNetCopy,       // mnuNetcopy
+    kCmdFont = 1,         // fontv
+    kCmdConvert,          // convert
+    kCmdSpeech,           // mnuSpeech
+    kCmdOpenLocation,     // selRun
+    kCmdLock,             // MnuLock
+    kCmdUndo,             // undo
+    kCmdCut,              // cut
+    kCmdCopy,             // kopieren
+    kCmdPaste,            // Einfüg
+    kCmdDateTime,         // EinfDat
+    kCmdTextFromScreen,   // InsBild
+    kCmdSymbol,           // Einfmehr
+    kCmdDelete,           // loschmenu
+    kCmdSelectAll,        // Allesmark
+    kCmdFind,             // textsuch
+    kCmdReplace,          // textersetz
+    kCmdToMainText,       // zwC(0)
+    kCmdToNote,           // zwC(4)
+    kCmdNetCopy,          // mnuNetcopy
     kCmdNoteBase = 2000,  // the notes menu of "To Note...": base + note number
 };
 
@@ -44,10 +44,9 @@ constexpr int kTextFont = 122, kTextConvert = 272, kTextSpeech = 391, kTextOpenL
               kTextSymbol = 231, kTextDelete = 126, kTextSelectAll = 127, kTextFind = 128,
               kTextReplace = 129, kTextCopyText = 266, kTextToMainText = 267, kTextToNote = 343,
               kTextNetCopy = 328, kTextSelected = 635, kTextWords = 652, kTextLines = 792,
-              kTextInsert = 330, kTextOverwrite = 331, kTextFontError = 608,
-              kTextSpeechError = 923, kTextNoSpeech = 601, kTextCharmapAsk = 761,
-              kTextCharmapWaiting = 760, kTextNoCharmap = 762, kTextNoSymbol = 763,
-              kTextSymbolPasted = 764, kTextEmpty = 120;
+              kTextInsert = 330, kTextOverwrite = 331, kTextFontError = 608, kTextSpeechError = 923,
+              kTextNoSpeech = 601, kTextCharmapAsk = 761, kTextCharmapWaiting = 760,
+              kTextNoCharmap = 762, kTextNoSymbol = 763, kTextSymbolPasted = 764, kTextEmpty = 120;
 
 constexpr DWORD kTripleClickAfterDouble = 500, kSecondDoubleClick = 750;
 
@@ -108,7 +107,8 @@ SpeechVoice::~SpeechVoice() {
 
 HRESULT SpeechVoice::Speak(const std::wstring& text) {
     if (!voice_) {
-        if (!comStarted_) comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        if (!comStarted_)
+            comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         const HRESULT made = CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
                                               reinterpret_cast<void**>(&voice_));
         if (FAILED(made)) {
@@ -240,7 +240,8 @@ std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wP
         case VK_INSERT:
             if (ctrl || shift || alt) return std::nullopt;  // copy and paste keys stay
             overwrite_ = !overwrite_;
-            app_.mainWindow().SetStatus(app_.texts().GetText(overwrite_ ? kTextOverwrite : kTextInsert));
+            app_.mainWindow().SetStatus(
+                app_.texts().GetText(overwrite_ ? kTextOverwrite : kTextInsert));
             return 0;
         case 'T':
             if (!ctrl) return std::nullopt;
@@ -268,7 +269,8 @@ std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wP
                 const DWORD to = shift || before.first != before.second ? before.second : 0;
                 SendMessageW(box, EM_SETSEL, to, to);
             } else {
-                SendMessageW(box, EM_SETSEL, shift || before.first != before.second ? before.first : length,
+                SendMessageW(box, EM_SETSEL,
+                             shift || before.first != before.second ? before.first : length,
                              length);
             }
             SendMessageW(box, EM_SCROLLCARET, 0, 0);
@@ -370,12 +372,14 @@ void EditorWiring::ShowContextMenu(POINT screen) {
     const bool isLocked = locked();
     const std::wstring text = Text();
     const LocationTarget location =
-        selected ? LocationIn(std::wstring_view(text).substr(start, end - start)) : LocationTarget{};
+        selected ? LocationIn(std::wstring_view(text).substr(start, end - start))
+                 : LocationTarget{};
 
     win::UniqueMenu menu(CreatePopupMenu());
     HMENU paste = CreatePopupMenu();
     HMENU copyText = CreatePopupMenu();
-    const auto add = [&](HMENU into, UINT id, int textId, bool enabled = true, bool checked = false) {
+    const auto add = [&](HMENU into, UINT id, int textId, bool enabled = true,
+                         bool checked = false) {
         AppendMenuW(into, MF_STRING | (enabled ? 0 : MF_GRAYED) | (checked ? MF_CHECKED : 0), id,
                     texts.GetText(textId).c_str());
     };
@@ -391,11 +395,11 @@ void EditorWiring::ShowContextMenu(POINT screen) {
     add(paste, kCmdPaste, kTextFromClipboard,
         !isLocked && IsClipboardFormatAvailable(CF_UNICODETEXT));
     add(paste, kCmdDateTime, kTextDateTime, !isLocked);
-    // Text from the screen is its own tool; until it is in the program the entry stays grey.
-    add(paste, kCmdTextFromScreen, kTextFromScreen, false);
+    add(paste, kCmdTextFromScreen, kTextFromScreen,
+        !isLocked && static_cast<bool>(app_.openTextFromScreen));
     add(paste, kCmdSymbol, kTextSymbol, !isLocked);
-    AppendMenuW(menu.get(), MF_POPUP | (isLocked ? MF_GRAYED : 0), reinterpret_cast<UINT_PTR>(paste),
-                texts.GetText(kTextPaste).c_str());
+    AppendMenuW(menu.get(), MF_POPUP | (isLocked ? MF_GRAYED : 0),
+                reinterpret_cast<UINT_PTR>(paste), texts.GetText(kTextPaste).c_str());
     add(menu.get(), kCmdDelete, kTextDelete, selected && !isLocked);
     add(menu.get(), kCmdSelectAll, kTextSelectAll, !text.empty());
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
@@ -449,6 +453,9 @@ void EditorWiring::RunCommand(UINT command) {
             break;
         case kCmdSymbol:
             InsertSpecialSymbol();
+            break;
+        case kCmdTextFromScreen:
+            if (app_.openTextFromScreen) app_.openTextFromScreen();
             break;
         case kCmdDelete:
             SendMessageW(box, WM_CLEAR, 0, 0);
@@ -526,8 +533,8 @@ void EditorWiring::OpenLocation(const LocationTarget& location) {
     if (!location.isPath) {
         const auto address = OpenableWebAddress(location.target);
         const bool opened =
-            address && reinterpret_cast<INT_PTR>(ShellExecuteW(owner, L"open", address->c_str(),
-                                                               nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+            address && reinterpret_cast<INT_PTR>(ShellExecuteW(
+                           owner, L"open", address->c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
         if (!opened) MessageBeep(MB_OK);
         return;
     }
@@ -588,7 +595,8 @@ void EditorWiring::InsertSpecialSymbol() {
     // The window keeps painting and answering while the character map is open.
     EnableWindow(form1.handle(), FALSE);
     for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD woke =
+            MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
         if (woke != WAIT_OBJECT_0 + 1) break;
         MSG message{};
         bool quit = false;

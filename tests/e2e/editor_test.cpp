@@ -3,6 +3,8 @@
 // Ctrl+T on the last Zx note goes back to the main note.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "support/e2e_support.h"
@@ -100,6 +102,33 @@ TEST_F(EditorEndToEnd, StoredLockMakesTheTextReadOnlyAndGreysTheChangingEntries)
     vp::test::PressKeys({'T'});
     EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L" text"; }, 5000)) << TextOf(text).c_str();
     if (IsWindowVisible(popup)) vp::test::PressKeys({VK_ESCAPE});
+    TerminateProcess(program.process(), 0);
+}
+
+TEST_F(EditorEndToEnd, PasteMenuOpensTextFromScreen) {
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    Focus(main, text);
+    vp::test::PressKeys({VK_APPS});
+    ASSERT_NE(OwnPopupMenu(program), nullptr);
+    // Font, Unit converter, Read aloud, Locked, Undo, Cut, Copy, Paste > From clipboard, Date
+    // and time, Text from screen.
+    for (int i = 0; i < 8; ++i) vp::test::PressKeys({VK_DOWN});
+    vp::test::PressKeys({VK_RIGHT});
+    for (int i = 0; i < 2; ++i) vp::test::PressKeys({VK_DOWN});
+    vp::test::PressKeys({VK_RETURN});
+    HWND grabber = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        grabber = FindWindowW(L"#32770", L"Insert");
+        DWORD owner = 0;
+        if (grabber) GetWindowThreadProcessId(grabber, &owner);
+        return grabber && owner == program.id() && IsWindowVisible(grabber);
+    })) << "the entry did not open the text-from-screen dialog";
+    if (const char* hold = std::getenv("VP_HOLD_MS")) Sleep(static_cast<DWORD>(std::atoi(hold)));
+    PostMessageW(grabber, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(grabber); }, 5000));
     TerminateProcess(program.process(), 0);
 }
 
