@@ -14,6 +14,7 @@
 #include "core/ui/main_window.h"
 #include "net/ui/net_ids.h"
 #include "support/e2e_support.h"
+#include "support/system_input.h"
 #include "support/tcp_client.h"
 
 namespace {
@@ -277,6 +278,71 @@ TEST_F(Network, TakenPortIsReported) {
     }));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdActivate)));
     closesocket(taken);
+}
+
+// The note's context menu, Copy text > to other computer: the send window opens with the
+// selection, and Send delivers exactly that selection to a listener at "host:port".
+TEST_F(Network, NoteMenuSendsTheSelectionToAnotherComputer) {
+    WriteValue(L"RecvAuto", L"0");
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    int length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::string received;
+    std::thread peer([&] {
+        // Bounded waits: a send that never comes fails the test instead of hanging it.
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(listener, &ready);
+        timeval wait{30, 0};
+        if (select(0, &ready, nullptr, nullptr, &wait) != 1) return;
+        SOCKET s = accept(listener, nullptr, nullptr);
+        DWORD readTimeout = 10000;
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&readTimeout),
+                   sizeof readTimeout);
+        char piece[4096];
+        int n;
+        while (s != INVALID_SOCKET && (n = recv(s, piece, sizeof piece, 0)) > 0) {
+            received.append(piece, static_cast<size_t>(n));
+        }
+        closesocket(s);
+    });
+
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(WaitFor([&] {
+        main_ = program_->MainWindow();
+        return main_ && IsWindowVisible(main_);
+    }));
+    HWND note = GetDlgItem(main_, kNoteId);
+    SendMessageTimeoutW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"keep this, send that"),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageW(note, EM_SETSEL, 11, 20);  // "send that"
+    SetForegroundWindow(main_);
+    WaitFor([&] { return GetForegroundWindow() == main_; }, 5000);
+    SendMessageTimeoutW(note, WM_SETFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    // The menu's last entry is Copy text; its submenu's last entry is "to other computer".
+    vp::test::PressKeys({VK_APPS});
+    ASSERT_TRUE(WaitFor([&] { return program_->Window(L"#32768", true) != nullptr; }));
+    vp::test::PressKeys({VK_UP});
+    vp::test::PressKeys({VK_RIGHT});
+    vp::test::PressKeys({VK_UP});
+    vp::test::PressKeys({VK_RETURN});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form) << "the entry did not open the send window";
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(form) != FALSE; }));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdSend)));
+
+    const std::wstring target = L"127.0.0.1:" + std::to_wstring(ntohs(address.sin_port));
+    SendMessageW(GetDlgItem(form, net::kIdAddress), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(target.c_str()));
+    Press(form, net::kIdSend);
+    peer.join();
+    closesocket(listener);
+    EXPECT_EQ(received, "#VP send that");
 }
 
 }  // namespace
