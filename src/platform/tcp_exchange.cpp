@@ -76,6 +76,11 @@ class ReservedMemory : public net::MessageMemory {
         const size_t target = std::min(reserved_, (bytes + kStep - 1) / kStep * kStep);
         if (!VirtualAlloc(base_ + committed_, target - committed_, MEM_COMMIT, PAGE_READWRITE))
             return false;
+        // The new step's pages are brought in by one call rather than one page fault each
+        // during the socket's reads, which doubled the receive time of a large message. Where
+        // the lock is refused (it is bounded by the working-set quota), the reads fault them in.
+        if (VirtualLock(base_ + committed_, target - committed_))
+            VirtualUnlock(base_ + committed_, target - committed_);
         committed_ = target;
         return true;
     }
