@@ -13,6 +13,7 @@
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
 #include "notes/note_tree.h"
+#include "platform/fresh_pages.h"
 #include "platform/win_ansi_codec.h"
 #include "platform/win_file_system.h"
 
@@ -30,7 +31,13 @@ class Texts : public vp::NoteTexts {
 
 class BenchView : public vp::NoteView {
   public:
-    std::wstring Text() const override { return text; }
+    // As the window's view does: a fresh buffer for the text, its pages brought in at once.
+    std::wstring Text() const override {
+        std::wstring copy;
+        vp::win::ResizeFresh(copy, text.size());
+        copy.assign(text);
+        return copy;
+    }
     void SetText(std::wstring_view t) override { text = t; }
     size_t Caret() const override { return 0; }
     void SetCaret(size_t) override {}

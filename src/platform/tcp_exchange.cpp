@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/fresh_pages.h"
 #include "platform/system_message.h"
 #include "net/message_buffer.h"
 #include "platform/handles.h"
@@ -76,11 +77,8 @@ class ReservedMemory : public net::MessageMemory {
         const size_t target = std::min(reserved_, (bytes + kStep - 1) / kStep * kStep);
         if (!VirtualAlloc(base_ + committed_, target - committed_, MEM_COMMIT, PAGE_READWRITE))
             return false;
-        // The new step's pages are brought in by one call rather than one page fault each
-        // during the socket's reads, which doubled the receive time of a large message. Where
-        // the lock is refused (it is bounded by the working-set quota), the reads fault them in.
-        if (VirtualLock(base_ + committed_, target - committed_))
-            VirtualUnlock(base_ + committed_, target - committed_);
+        // The new step's pages come in by one call, not by a fault each during the reads.
+        BringInPages(base_ + committed_, target - committed_);
         committed_ = target;
         return true;
     }

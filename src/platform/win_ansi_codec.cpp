@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/fresh_pages.h"
+
 namespace vp::win {
 namespace {
 // The conversion functions take int lengths: convert in pieces below that limit. A piece
@@ -34,7 +36,8 @@ size_t MaxBytesPerUnit() {
 }  // namespace
 
 std::string WinAnsiCodec::Encode(std::wstring_view text) const {
-    std::string out(text.size(), '\0');
+    std::string out;
+    ResizeFresh(out, text.size());
     size_t at = CopyAsciiPrefix(text.data(), text.size(), out.data());
     size_t written = at;
     if (at < text.size()) out.resize(at + (text.size() - at) * MaxBytesPerUnit());
@@ -54,7 +57,8 @@ std::string WinAnsiCodec::Encode(std::wstring_view text) const {
 
 std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
     // A byte never becomes more than one UTF-16 unit in an ANSI code page.
-    std::wstring out(bytes.size(), L'\0');
+    std::wstring out;
+    ResizeFresh(out, bytes.size());
     size_t at = CopyAsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                 out.data());
     size_t written = at;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/file_errors.h"
+#include "platform/fresh_pages.h"
 #include "platform/handles.h"
 
 namespace vp::win {
@@ -85,7 +86,8 @@ std::optional<std::string> WinFileSystem::ReadAll(std::wstring_view path, FileEr
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return fail(FromWin32(GetLastError()));
     if (static_cast<uint64_t>(size.QuadPart) > kMaxReadBytes) return fail(FileError::TooLarge);
-    std::string data(static_cast<size_t>(size.QuadPart), '\0');
+    std::string data;
+    ResizeFresh(data, static_cast<size_t>(size.QuadPart));
     size_t done = 0;
     while (done < data.size()) {
         DWORD got = 0;

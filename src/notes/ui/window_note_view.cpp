@@ -5,6 +5,7 @@
 #include "base/file_errors.h"
 #include "notes/note_texts.h"
 #include "notes/ui/note_tree_view.h"
+#include "platform/fresh_pages.h"
 #include "platform/picture_file.h"
 #include "ui/dpi.h"
 
@@ -33,7 +34,8 @@ WindowNoteView::WindowNoteView(const NoteControls& controls, const NoteTexts& te
 
 std::wstring WindowNoteView::WindowText(HWND hwnd) {
     if (!hwnd) return {};
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    std::wstring text;
+    win::ResizeFresh(text, static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1);
     text.resize(
         static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
