@@ -45,6 +45,14 @@ constexpr std::wstring_view kGerman867 =
 constexpr std::wstring_view kGerman868 =
     L"Sind Sie sicher, dass Sie den Inhalt der Zwischennotiz in einer externen Datei speichern "
     L"wollen?";
+// Beyond the catalogue: saving a text the ANSI code page cannot hold.
+constexpr std::wstring_view kNotAnsiQuestion =
+    L"This text holds characters that the ANSI code page of this computer cannot store: saved "
+    L"as ANSI they would turn into \"?\".\r\n\r\nSave the file as UTF-8 instead?";
+constexpr std::wstring_view kNotAnsiQuestionGerman =
+    L"Dieser Text enthält Zeichen, die der ANSI-Zeichensatz dieses Computers nicht speichern "
+    L"kann: als ANSI gespeichert würden sie zu \"?\".\r\n\r\nDie Datei stattdessen als UTF-8 "
+    L"speichern?";
 constexpr std::wstring_view kGerman918 =
     L"Die Datei, die Sie öffnen wollen, ist keine Textdatei. Wenn Sie sie wieder speichern, "
     L"kann das ursprüngliche Programm sie möglicherweise nicht mehr lesen.";
@@ -183,7 +191,9 @@ bool NoteFileCommands::SaveTo(std::wstring_view path) {
         if (encrypted_) encrypted_->MarkForNextSave();
         return SaveAsTo(std::wstring(path));
     }
-    if (!WriteTextTo(path, notes_.MainText())) return false;
+    FileEncoding encoding = mainEncoding_;
+    if (!WriteTextTo(path, notes_.MainText(), encoding)) return false;
+    mainEncoding_ = encoding;
     AddRecentFile(path);
     SetModified(false);
     return true;
@@ -237,8 +247,9 @@ void NoteFileCommands::Open() {
         return;
     }
     Questions questions(*this);
-    const std::wstring text = InterpretOpenedFile(*bytes, codec_, questions);
-    Replace(text, *path);
+    FileEncoding encoding = FileEncoding::Ansi;
+    const std::wstring text = InterpretOpenedFile(*bytes, codec_, questions, &encoding);
+    Replace(text, *path, encoding);
     SetStatus(T(628, kGerman628) + std::to_wstring(text.size()) + T(629, kGerman629));
     AddRecentFile(*path);
 }
@@ -285,8 +296,9 @@ void NoteFileCommands::OpenRecent(int slot) {
         Replace(L"", T(text_id::kUntitled));
         return;
     }
-    const std::wstring text = codec_.Decode(*bytes);
-    Replace(text, path);
+    DecodedFile decoded = DecodeFileBytes(*bytes, codec_);
+    const std::wstring text = std::move(decoded.text);
+    Replace(text, path, decoded.encoding);
     SetStatus(T(628, kGerman628) + std::to_wstring(text.size()) + T(629, kGerman629));
     recent_.MoveToTop(index);
     ShowRecent();
@@ -315,7 +327,8 @@ void NoteFileCommands::DropFiles(const std::vector<std::wstring>& paths) {
         if (error != FileError::None) ShowOpenError(path, error);
         return;
     }
-    Replace(JoinDroppedLines(codec_.Decode(*bytes)), path);
+    const DecodedFile decoded = DecodeFileBytes(*bytes, codec_);
+    Replace(JoinDroppedLines(decoded.text), path, decoded.encoding);
 }
 
 void NoteFileCommands::DropText(std::wstring_view text) {
@@ -329,6 +342,7 @@ void NoteFileCommands::DropText(std::wstring_view text) {
 bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool silentErrors) {
     Select();
     std::wstring text;
+    FileEncoding encoding = FileEncoding::Ansi;
     if (IsVcdPath(path)) {
         if (!encrypted_) {
             SetStatus(T(text_id::kReadNoteError, kGerman620Status));
@@ -352,10 +366,11 @@ bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool
         // The text rules of Open; a start note reopened without a word asks nothing either.
         Questions asking(*this);
         SilentQuestions silent;
-        text = InterpretOpenedFile(*bytes, codec_,
-                                   silentErrors ? static_cast<OpenQuestions&>(silent) : asking);
+        text = InterpretOpenedFile(
+            *bytes, codec_, silentErrors ? static_cast<OpenQuestions&>(silent) : asking, &encoding);
     }
     notes_.SetMainText(text);
+    mainEncoding_ = encoding;
     SetModified(false);
     if (!quiet) {
         notes_.SetMainCaption(path);
@@ -442,8 +457,10 @@ void NoteFileCommands::ShowOpenError(std::wstring_view path, FileError error) co
                   std::wstring(kTitle), MessageKind::Error);
 }
 
-void NoteFileCommands::Replace(std::wstring_view text, std::wstring_view caption) {
+void NoteFileCommands::Replace(std::wstring_view text, std::wstring_view caption,
+                               FileEncoding encoding) {
     notes_.SetMainText(text);
+    mainEncoding_ = encoding;
     SetModified(false);
     notes_.SetMainCaption(caption);
 }
@@ -500,12 +517,15 @@ bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
         }
         return result.saved;
     }
-    if (!WriteTextTo(path, text)) {
+    // A side note's text has no file encoding of its own: ANSI unless it needs more.
+    FileEncoding encoding = mainShown ? mainEncoding_ : FileEncoding::Ansi;
+    if (!WriteTextTo(path, text, encoding)) {
         if (mainShown) SetModified(true);
         return false;
     }
     // A side note keeps its caption and entry, and the main note's flag is not its business.
     if (mainShown) {
+        mainEncoding_ = encoding;
         notes_.SetMainCaption(path);
         SetModified(false);
     }
@@ -513,11 +533,19 @@ bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
     return true;
 }
 
-bool NoteFileCommands::WriteTextTo(std::wstring_view path, std::wstring_view text) {
+bool NoteFileCommands::WriteTextTo(std::wstring_view path, std::wstring_view text,
+                                   FileEncoding& encoding) {
+    if (encoding == FileEncoding::Ansi && !AnsiHoldsText(text, codec_)) {
+        const std::wstring question(texts_.germanMode() ? kNotAnsiQuestionGerman
+                                                        : kNotAnsiQuestion);
+        if (!prompts_.AskYesNo(question, std::wstring(kTitle))) return false;
+        // With its mark: programs that assume ANSI then still see what it is.
+        encoding = FileEncoding::Utf8Bom;
+    }
     BusyScope busy(prompts_);
     // Written beside the old file and moved over it: a full disk leaves the old file whole;
     // the attributes (hidden) carry over.
-    const FileError error = files_.WriteAtomic(path, codec_.Encode(text));
+    const FileError error = files_.WriteAtomic(path, EncodeFileText(text, encoding, codec_));
     if (error != FileError::None) {
         prompts_.Show(
             T(642, kGerman642) + FileErrorDescription(error) + L"\r\n" + std::wstring(path),

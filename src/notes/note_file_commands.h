@@ -144,6 +144,8 @@ class NoteFileCommands : public MainNote {
     void SaveAtExit();
     void AddRecentFile(std::wstring_view path);
     const RecentFiles& recentFiles() const { return recent_; }
+    // The encoding the main note's file came in, and is saved back in.
+    FileEncoding mainEncoding() const { return mainEncoding_; }
 
   private:
     class Questions;
@@ -152,11 +154,14 @@ class NoteFileCommands : public MainNote {
     std::optional<std::string> ReadAsked(std::wstring_view path, FileError& error);
     void ShowOpenError(std::wstring_view path, FileError error) const;
     // The main note replaced by a loaded file: text, flag cleared, caption.
-    void Replace(std::wstring_view text, std::wstring_view caption);
+    void Replace(std::wstring_view text, std::wstring_view caption,
+                 FileEncoding encoding = FileEncoding::Ansi);
     // Decrypts a ".vcd" file into the main note; false (with the status set) on failure.
     bool OpenEncrypted(std::wstring_view path);
     bool SaveAsTo(const std::wstring& initialName);
-    bool WriteTextTo(std::wstring_view path, std::wstring_view text);
+    // Writes text in encoding; a text the ANSI code page cannot hold is written as UTF-8 when the
+    // user agrees (encoding then says so), and not at all when he does not.
+    bool WriteTextTo(std::wstring_view path, std::wstring_view text, FileEncoding& encoding);
     void ShowRecent();
     // The main note's modified flag, with the text box's own flag while it is shown.
     void SetModified(bool modified);
@@ -176,6 +181,7 @@ class NoteFileCommands : public MainNote {
     RecentFiles recent_;
     AutosaveCounter autosave_;
     std::wstring lastOpenPath_, lastSavePath_;  // anfpfadO, anfpfadS
+    FileEncoding mainEncoding_ = FileEncoding::Ansi;
 };
 
 // Whether path ends in ".vcd", in any case.

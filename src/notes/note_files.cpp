@@ -45,8 +45,10 @@ bool IsEmptyRecentValue(std::wstring_view value) {
 }  // namespace
 
 std::wstring InterpretOpenedFile(std::string_view bytes, const AnsiCodec& codec,
-                                 OpenQuestions& questions) {
-    std::wstring text = codec.Decode(bytes);
+                                 OpenQuestions& questions, FileEncoding* encoding) {
+    DecodedFile decoded = DecodeFileBytes(bytes, codec);
+    if (encoding) *encoding = decoded.encoding;
+    std::wstring text = std::move(decoded.text);
     if (text.size() >= kLineEndCheckLimit) return text;
     if (text.find(L'\0') == std::wstring::npos) {
         if (Count(text, L"\r\n") >= 2) return text;
@@ -57,18 +59,8 @@ std::wstring InterpretOpenedFile(std::string_view bytes, const AnsiCodec& codec,
         }
         return text;
     }
+    // A text box ends at NUL: what the file holds past one must not vanish silently.
     questions.WarnNotText();
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 255 &&
-        static_cast<unsigned char>(bytes[1]) == 254) {
-        std::wstring utf16;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            utf16 += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        }
-        // A text box ends at NUL: what the file holds past one must not vanish silently.
-        std::replace(utf16.begin(), utf16.end(), L'\0', L' ');
-        return utf16;
-    }
     std::replace(text.begin(), text.end(), L'\0', L' ');
     return text;
 }
@@ -157,7 +149,7 @@ std::wstring QuickTextPath(std::wstring_view dataFolder) {
 }
 
 FileError RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec& codec,
-                     std::wstring_view quickText) {
+                          std::wstring_view quickText) {
     const std::wstring main = notes.MainText();
     if (!main.empty())
         files.WriteAtomic(MainNoteBackupPath(notes.dataFolder()), codec.Encode(main));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_encoding.h"
 #include "base/file_system.h"
 
 namespace vp {
@@ -31,10 +32,11 @@ class OpenQuestions {
     virtual void WarnNotText() = 0;          // text 918
 };
 
-// The text of an opened (not encrypted) file by the reading rules of Open: line-end
-// conversion and the non-text handling for texts shorter than 50000 characters.
+// The text of an opened (not encrypted) file by the reading rules of Open: its encoding (UTF-8,
+// UTF-16 or ANSI, see DecodeFileBytes), then line-end conversion and the non-text handling for
+// texts shorter than 50000 characters. encoding, when given, receives the file's encoding.
 std::wstring InterpretOpenedFile(std::string_view bytes, const AnsiCodec& codec,
-                                 OpenQuestions& questions);
+                                 OpenQuestions& questions, FileEncoding* encoding = nullptr);
 
 // Joins the lines of a dropped file with CR LF (a line ends at CR, CR LF or LF).
 std::wstring JoinDroppedLines(std::wstring_view text);
@@ -80,7 +82,7 @@ class AutosaveCounter {
 // Errors are ignored: a failed write leaves the old file whole. Returns the side note's write
 // error, for an explicit Save that must tell the user.
 FileError RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec& codec,
-                     std::wstring_view quickText);
+                          std::wstring_view quickText);
 
 std::wstring MainNoteBackupPath(std::wstring_view dataFolder);
 std::wstring QuickTextPath(std::wstring_view dataFolder);

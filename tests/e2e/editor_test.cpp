@@ -152,4 +152,39 @@ TEST_F(EditorEndToEnd, CtrlTOnZx99ShowsTheMainNoteAndResetsTheNumber) {
     TerminateProcess(program.process(), 0);
 }
 
+// A UTF-8 and a UTF-16 file opened from the command line show their text, and Ctrl+S after an
+// edit writes them back in the encoding they came in.
+TEST_F(EditorEndToEnd, UnicodeFilesAreSavedInTheirOwnEncoding) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {"utf-8", "caf\xC3\xA9 \xE4\xB8\xAD", "caf\xC3\xA9 \xE4\xB8\xADx", L"caf\u00e9 \u4e2d"},
+        {"utf-16", std::string("\xFF\xFE\x2D\x4E\xE9\0", 6),
+         std::string("\xFF\xFE\x2D\x4E\xE9\0x\0", 8), L"\u4e2d\u00e9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = notes_ + L"\\unicode.txt";
+        WriteFileBytes(file, c.before);
+        Program program(L"\"" + file + L"\"");
+        HWND main = nullptr;
+        ASSERT_TRUE(
+            WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+        HWND text = GetDlgItem(main, kText1);
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text) == c.shown; })) << TextOf(text).size();
+        SendMessageTimeoutW(text, EM_SETSEL, 100, 100, SMTO_ABORTIFHUNG, 5000, nullptr);
+        Focus(main, text);
+        vp::test::PressKeys({'X'});
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text) == c.shown + L"x"; }));
+        vp::test::PressKeys({VK_CONTROL, 'S'});
+        EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(file) == c.after; }))
+            << "the file was not written back in its encoding";
+        TerminateProcess(program.process(), 0);
+        WaitFor([&] { return !ProgramRunning(); }, 10000);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "notes/note_file_commands.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST_F(NoteFileCommandsTest, OpenedFileReadingRules) {
          {},
          L"hi\u20ac",
          {},
-         {L"#918"}},
+         {}},
         {"nul bytes become spaces", std::string("a\0b", 3), {}, L"a b", {}, {L"#918"}},
     };
     for (const Case& c : cases) {
@@ -496,7 +497,75 @@ TEST_F(NoteFileCommandsTest, CommandLineFilesFollowTheTextRulesOfOpen) {
     std::wstring added;
     EXPECT_TRUE(commands.ReadFile(path, added));
     EXPECT_EQ(added, L"Hi");
-    EXPECT_EQ(prompts.shown.size(), 2u) << "the not-a-text-file warning, as Open gives it";
+    EXPECT_TRUE(prompts.shown.empty()) << "UTF-16 with its mark is a text file";
+}
+
+// Every way a file becomes the main note remembers its encoding, and Save writes the same bytes
+// back; a side note or an untitled note is ANSI unless its text needs more.
+TEST_F(NoteFileCommandsTest, FilesAreSavedInTheEncodingTheyCameIn) {
+    const std::string utf8 = "caf\xC3\xA9 \xE4\xB8\xAD";
+    const std::string utf16 = std::string("\xFE\xFF\0H\x4E\x2D", 6);
+    files.files[kA] = utf8;
+    files.files[kB] = utf16;
+    const std::function<void(const std::wstring&)> ways[] = {
+        [&](const std::wstring& path) { prompts.openAnswer = path, commands.Open(); },
+        [&](const std::wstring& path) { commands.Load(path); },
+        [&](const std::wstring& path) { commands.DropFiles({path}); },
+        [&](const std::wstring& path) {
+            commands.AddRecentFile(path);
+            commands.OpenRecent(2);
+        },
+    };
+    for (const auto& open : ways) {
+        for (const std::wstring path : {kA, kB}) {
+            const std::string bytes = files.files[path];
+            open(path);
+            ASSERT_EQ(commands.Caption(), path);
+            view.SetText(view.text);  // touched, unchanged
+            EXPECT_TRUE(commands.Save());
+            EXPECT_EQ(files.files[path], bytes);
+        }
+    }
+    EXPECT_EQ(view.text, L"H\u4e2d");
+    EXPECT_EQ(commands.mainEncoding(), FileEncoding::Utf16Be);
+    EXPECT_TRUE(prompts.questions.empty());
+
+    commands.New();
+    EXPECT_EQ(commands.mainEncoding(), FileEncoding::Ansi);
+}
+
+TEST_F(NoteFileCommandsTest, TextTheCodePageCannotHoldIsNeverTurnedIntoQuestionMarks) {
+    commands.SetCaption(kA);
+    Type(L"caf\u00e9 \u4e2d");
+    prompts.answers = {Answer::No};
+    EXPECT_FALSE(commands.Save()) << "declined: nothing written";
+    EXPECT_TRUE(Question().find(L"UTF-8") != std::wstring::npos) << Question();
+    EXPECT_EQ(files.files[kA], "alpha");
+    EXPECT_TRUE(commands.Changed());
+
+    prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(commands.Save());
+    EXPECT_EQ(files.files[kA],
+              "\xEF\xBB\xBF"
+              "caf\xC3\xA9 \xE4\xB8\xAD");
+    EXPECT_EQ(commands.mainEncoding(), FileEncoding::Utf8Bom);
+    EXPECT_FALSE(commands.Changed());
+    view.SetText(L"caf\u00e9");
+    EXPECT_TRUE(commands.Save());
+    EXPECT_EQ(files.files[kA],
+              "\xEF\xBB\xBF"
+              "caf\xC3\xA9")
+        << "stays UTF-8, asks once";
+    EXPECT_EQ(prompts.questions.size(), 2u);
+
+    // A side note saved to a file asks the same; its note file stays ANSI.
+    notes.ShowNote(1);
+    view.SetText(L"\u4e2d");
+    prompts.saveAnswer = ChosenSaveFile{kB, 1};
+    prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(commands.SaveAs());
+    EXPECT_EQ(files.files[kB], "\xEF\xBB\xBF\xE4\xB8\xAD");
+    EXPECT_EQ(commands.mainEncoding(), FileEncoding::Utf8Bom) << "the main note's own stays";
 }
 
 TEST_F(NoteFileCommandsTest, OpenFileIntoTextQuietAndSilent) {

@@ -50,13 +50,28 @@ TEST(OpenedFile, LineEndConversionOnlyBelow50000Characters) {
     EXPECT_EQ(q5.unix + q5.mac, 0);
 }
 
-TEST(OpenedFile, NonTextAndUtf16Files) {
+TEST(OpenedFile, NonTextAndUnicodeFiles) {
     const Cp1252Codec codec;
     ScriptedQuestions q;
-    const std::string utf16("\xff\xfeH\0i\0\xac\x20", 8);
-    EXPECT_EQ(InterpretOpenedFile(utf16, codec, q), L"Hi\u20ac");
+    // UTF-16 with its mark is text: no warning, and its line ends get the usual question.
+    FileEncoding encoding = FileEncoding::Ansi;
+    const std::string utf16("\xff\xfeH\0\n\0i\0\n\0\xac\x20", 12);
+    EXPECT_EQ(InterpretOpenedFile(utf16, codec, q, &encoding), L"H\r\ni\r\n\u20ac");
+    EXPECT_EQ(encoding, FileEncoding::Utf16Le);
+    EXPECT_EQ(q.notText, 0);
+    EXPECT_EQ(q.unix, 1);
+    EXPECT_EQ(InterpretOpenedFile("\xC3\xA9t\xC3\xA9", codec, q, &encoding), L"\u00e9t\u00e9");
+    EXPECT_EQ(encoding, FileEncoding::Utf8);
+    // NUL bytes in a file without a mark: not a text file.
+    EXPECT_EQ(InterpretOpenedFile(std::string("a\0b", 3), codec, q, &encoding), L"a b");
+    EXPECT_EQ(encoding, FileEncoding::Ansi);
     EXPECT_EQ(q.notText, 1);
-    EXPECT_EQ(InterpretOpenedFile(std::string("a\0b", 3), codec, q), L"a b");
+    // A NUL inside UTF-16 text warns too and cannot cut the text short.
+    EXPECT_EQ(InterpretOpenedFile(std::string("\xff\xfe"
+                                              "a\0\0\0b\0",
+                                              8),
+                                  codec, q),
+              L"a b");
     EXPECT_EQ(q.notText, 2);
 }
 
