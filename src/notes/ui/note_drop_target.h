@@ -1,0 +1,54 @@
+// Drag and drop of the main window `Form1` and the note's text box `Text1`: files and text
+// dropped from other programs, and the note's selected text dragged out (to another program,
+// or to another place in the note, where it is moved, or copied with Ctrl).
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/drop_data.h"
+
+namespace vp {
+
+// What a drop on the window or the note does.
+struct NoteDropHandlers {
+    std::function<void(const std::vector<std::wstring>& paths)> files;
+    std::function<void(const std::wstring& text)> text;
+    // The note's own dragged text dropped on the note at a screen point; false: refused
+    // (locked note). Only the note's target has it.
+    std::function<bool(POINT screen, bool copy)> ownText;
+    // Whether the note's own text is being dragged.
+    std::function<bool()> ownDragRunning;
+};
+
+// The drop target of the window (without ownText: it refuses drops while the note's own text is
+// dragged) or of the note.
+class NoteDropTarget : public win::DropTarget {
+  public:
+    explicit NoteDropTarget(NoteDropHandlers handlers) : handlers_(std::move(handlers)) {}
+
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
+                                        DWORD* effect) override;
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
+    HRESULT STDMETHODCALLTYPE DragLeave() override;
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
+                                   DWORD* effect) override;
+
+  private:
+    enum class Kind { None, Files, Text, Own };
+    DWORD Effect(DWORD keys, DWORD allowed) const;
+
+    NoteDropHandlers handlers_;
+    Kind kind_ = Kind::None;
+};
+
+// Drags text out of the note: a data object with the text, and the drag loop. Returns the
+// effect the target chose (DROPEFFECT_MOVE: the caller removes the text at its old place,
+// unless the drop moved it inside the note already).
+DWORD DragTextOut(const std::wstring& text);
+
+}  // namespace vp
