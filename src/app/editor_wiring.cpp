@@ -46,7 +46,8 @@ constexpr int kTextFont = 122, kTextConvert = 272, kTextSpeech = 391, kTextOpenL
               kTextNetCopy = 328, kTextSelected = 635, kTextWords = 652, kTextLines = 792,
               kTextInsert = 330, kTextOverwrite = 331, kTextFontError = 608, kTextSpeechError = 923,
               kTextNoSpeech = 601, kTextCharmapAsk = 761, kTextCharmapWaiting = 760,
-              kTextNoCharmap = 762, kTextNoSymbol = 763, kTextSymbolPasted = 764, kTextEmpty = 120;
+              kTextNoCharmap = 762, kTextNoSymbol = 763, kTextSymbolPasted = 764, kTextEmpty = 120,
+              kTextPrintError = 606;
 
 constexpr DWORD kTripleClickAfterDouble = 500, kSecondDoubleClick = 750;
 
@@ -145,6 +146,7 @@ void EditorWiring::Start() {
     SettingsStore& store = app_.store();
     openAddresses_ = store.Get(L"URLopenDblclick") == L"1";
     caretSize_ = _wtoi(store.Get(L"CaretSize").c_str());
+    dragText_ = store.Get(L"DDtext1") == L"1";
     if (started_) return;
     started_ = true;
     // The lock is restored as it was left.
@@ -152,6 +154,150 @@ void EditorWiring::Start() {
     noteMessages_.Attach(edit(), [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteMessage(box, message, wParam, lParam);
     });
+    app_.mainWindow().SetMenuAction(kMenuPrint, [this] { Print(false); });
+    notes_.onOleReady.push_back([this] { RegisterDropTargets(); });
+}
+
+void EditorWiring::RegisterDropTargets() {
+    NoteDropHandlers handlers;
+    handlers.files = [this](const std::vector<std::wstring>& paths) {
+        if (NoteFileCommands* files = notes_.fileCommands()) files->DropFiles(paths);
+    };
+    handlers.text = [this](const std::wstring& text) {
+        NoteFileCommands* files = notes_.fileCommands();
+        if (!files || locked()) {
+            MessageBeep(MB_OK);
+            return;
+        }
+        files->DropText(text);
+    };
+    handlers.ownDragRunning = [this] { return ownDrag_; };
+    windowDrop_ = std::make_unique<NoteDropTarget>(handlers);
+    windowDrop_->Register(app_.mainWindow().handle());
+    handlers.ownText = [this](POINT screen, bool copy) { return DropOwnText(screen, copy); };
+    noteDrop_ = std::make_unique<NoteDropTarget>(handlers);
+    noteDrop_->Register(edit());
+}
+
+namespace {
+
+// The character at a point of an edit control's client area. EM_CHARFROMPOS gives only the
+// low 16 bits of the index: the line's start, which comes whole, puts the high bits back.
+DWORD CharAtPoint(HWND box, POINT client) {
+    const LRESULT found = SendMessageW(box, EM_CHARFROMPOS, 0, MAKELPARAM(client.x, client.y));
+    const DWORD line = HIWORD(found), low = LOWORD(found);
+    const DWORD lineCount = static_cast<DWORD>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    // The line number is cut to 16 bits as well: the first visible line is near the point.
+    DWORD fullLine = line;
+    const DWORD firstVisible = static_cast<DWORD>(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+    while (fullLine + 0x10000 <= firstVisible + 0xFFFF && fullLine + 0x10000 < lineCount &&
+           fullLine < firstVisible)
+        fullLine += 0x10000;
+    const DWORD lineStart = static_cast<DWORD>(SendMessageW(box, EM_LINEINDEX, fullLine, 0));
+    return lineStart + ((low - lineStart) & 0xFFFF);
+}
+
+}  // namespace
+
+std::optional<LRESULT> EditorWiring::OnButtonDown(HWND box, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+    if (!dragText_ || (wParam & (MK_SHIFT | MK_CONTROL))) return std::nullopt;
+    const auto [start, end] = Selection();
+    if (start == end) return std::nullopt;
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const DWORD index = CharAtPoint(box, at);
+    if (index < start || index >= end) return std::nullopt;
+    POINT screen = at;
+    ClientToScreen(box, &screen);
+    if (!DragDetect(box, screen)) {
+        // A plain click in the selection: the caret goes there, as without dragging.
+        ui::Subclass::Next(box, message, wParam, lParam);
+        ui::Subclass::Next(box, WM_LBUTTONUP, 0, lParam);
+        return 0;
+    }
+    const std::wstring text = Text().substr(start, end - start);
+    ownDrag_ = true;
+    ownDropped_ = false;
+    const DWORD effect = DragTextOut(text);
+    ownDrag_ = false;
+    // Moved to another program: it leaves the note (a locked note only gives a copy).
+    if (effect == DROPEFFECT_MOVE && !ownDropped_ && !locked() &&
+        Selection() == std::pair{start, end}) {
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+    }
+    return 0;
+}
+
+bool EditorWiring::DropOwnText(POINT screen, bool copy) {
+    if (locked()) return false;
+    HWND box = edit();
+    ownDropped_ = true;
+    POINT client = screen;
+    ScreenToClient(box, &client);
+    const DWORD index = CharAtPoint(box, client);
+    const auto [start, end] = Selection();
+    const std::wstring piece = Text().substr(start, end - start);
+    const DWORD length = static_cast<DWORD>(piece.size());
+    // Onto itself: nothing moves.
+    if (index > start && index < end) return true;
+    auto replace = [box](DWORD from, DWORD to, const std::wstring& with) {
+        SendMessageW(box, EM_SETSEL, from, to);
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(with.c_str()));
+    };
+    DWORD placed = index;
+    if (copy) {
+        replace(index, index, piece);
+    } else if (index >= end) {
+        replace(index, index, piece);
+        replace(start, end, L"");
+        placed = index - length;
+    } else {
+        replace(start, end, L"");
+        replace(index, index, piece);
+    }
+    // The dropped text stays selected.
+    SendMessageW(box, EM_SETSEL, placed, placed + length);
+    return true;
+}
+
+void EditorWiring::Print(bool quick) {
+    if (printing_ && printing_->open()) {
+        SetForegroundWindow(printing_->hwnd());
+        return;
+    }
+    const HWND owner = app_.mainWindow().handle();
+    const std::wstring errorPrefix =
+        app_.texts().germanMode() ? L"Druckerfehler: " : app_.texts().GetText(kTextPrintError);
+    auto showError = [&](const std::wstring& words) {
+        MessageBoxW(owner, (errorPrefix + words).c_str(), words.c_str(),
+                    MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+    };
+    if (!quick || !printer_.chosen()) {
+        switch (printer_.Show(owner)) {
+            case PrinterChoice::Result::Cancelled:
+                return;
+            case PrinterChoice::Result::Failed:
+                showError(PrintDialogErrorText(printer_.error()));
+                return;
+            case PrinterChoice::Result::Chosen:
+                break;
+        }
+    }
+    LOGFONTW font{};
+    HGDIOBJ noteFont = reinterpret_cast<HGDIOBJ>(SendMessageW(edit(), WM_GETFONT, 0, 0));
+    if (!noteFont || !GetObjectW(noteFont, sizeof(font), &font))
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    std::unique_ptr<PrintTarget> target = printer_.CreateTarget(font, ui::Dpi::Of(edit()).value());
+    if (!target) {
+        const DWORD error = GetLastError();
+        const std::wstring words = win::SystemMessage(error);
+        showError(words.empty() ? L"error " + std::to_wstring(error) : words);
+        return;
+    }
+    NoteFileCommands* files = notes_.fileCommands();
+    printing_ = std::make_unique<PrintingWindow>(app_.texts());
+    printing_->Open(owner, std::move(target),
+                    {Text(), files ? files->Caption() : std::wstring(), printer_.copies()});
 }
 
 bool EditorWiring::locked() const {
@@ -206,6 +352,12 @@ std::optional<LRESULT> EditorWiring::OnNoteMessage(HWND box, UINT message, WPARA
             return result;
         }
         case WM_LBUTTONDOWN: {
+            // The triple click wins over dragging the line its double click selected.
+            const bool tripleClick =
+                lastDoubleClick_ && GetTickCount() - lastDoubleClick_ < kTripleClickAfterDouble;
+            if (!tripleClick) {
+                if (auto dragged = OnButtonDown(box, message, wParam, lParam)) return dragged;
+            }
             const LRESULT result = ui::Subclass::Next(box, message, wParam, lParam);
             if (lastDoubleClick_ && GetTickCount() - lastDoubleClick_ < kTripleClickAfterDouble) {
                 const auto [start, end] = LineAround(Text(), Selection().first);
@@ -246,6 +398,10 @@ std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wP
         case 'T':
             if (!ctrl) return std::nullopt;
             NextNote(shift, alt);
+            return 0;
+        case 'P':
+            if (!ctrl || alt) return std::nullopt;
+            Print(true);
             return 0;
         case 'R':
             if (!ctrl || alt) return std::nullopt;

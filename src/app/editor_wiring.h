@@ -15,6 +15,8 @@
 #include "app/note_wiring.h"
 #include "app/search_wiring.h"
 #include "notes/editor_rules.h"
+#include "notes/ui/note_drop_target.h"
+#include "print/ui/printing_window.h"
 #include "ui/kit.h"
 
 namespace vp {
@@ -51,6 +53,11 @@ class EditorWiring {
     std::optional<LRESULT> OnNoteMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnKeyDown(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnDoubleClick(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    // A press inside the selection starts dragging it out (DDtext1).
+    std::optional<LRESULT> OnButtonDown(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    // The note's own dragged text dropped back on it at a screen point: moved or copied there.
+    bool DropOwnText(POINT screen, bool copy);
+    void RegisterDropTargets();
     void ShowContextMenu(POINT screen);
     void RunCommand(UINT command);
     void RefreshStatus(bool withCounts);
@@ -62,6 +69,9 @@ class EditorWiring {
     void CopyTextToNote(int note);
     void ChooseNoteForCopy();
     void SetCaretShape(HWND edit);
+    // Print: the print dialog first, or with quick (Ctrl+P) after a printer was chosen once,
+    // the printing window at once with the same settings.
+    void Print(bool quick);
     std::wstring Text() const;
     std::pair<DWORD, DWORD> Selection() const;
     HWND edit() const { return app_.mainWindow().note(); }
@@ -71,6 +81,12 @@ class EditorWiring {
     SearchWiring& search_;
     ui::Subclass noteMessages_;
     SpeechVoice voice_;
+    PrinterChoice printer_;
+    std::unique_ptr<NoteDropTarget> windowDrop_, noteDrop_;
+    bool dragText_ = false;    // DDtext1
+    bool ownDrag_ = false;     // the note's selection is being dragged
+    bool ownDropped_ = false;  // ...and was dropped back on the note
+    std::unique_ptr<PrintingWindow> printing_;
     bool started_ = false;
     bool overwrite_ = false;
     bool openAddresses_ = false;  // URLopenDblclick

@@ -95,7 +95,9 @@ void NoteWiring::Start(bool firstStart) {
 void NoteWiring::StartDragAndDrop() {
     if (oleReady_ || !treeDrop_) return;
     oleReady_ = SUCCEEDED(OleInitialize(nullptr));
-    if (oleReady_) treeDrop_->Register();
+    if (!oleReady_) return;
+    treeDrop_->Register();
+    for (const auto& ready : onOleReady) ready();
 }
 
 void NoteWiring::RemoveLeftoverTemporaryFiles() {

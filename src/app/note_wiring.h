@@ -4,8 +4,10 @@
 // what the exit writes back (the start note, the Zx number, the tree's expanded categories).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/app.h"
 #include "notes/catalogue_note_texts.h"
@@ -50,6 +52,8 @@ class NoteWiring : private NoteAreaListener,
     std::function<void()> onFind;
     // Whether the note's text is locked; set by the editor.
     std::function<bool()> textLocked;
+    // Runs once OLE is started (after the first paint): drop targets register then.
+    std::vector<std::function<void()>> onOleReady;
 
   private:
     void Start(bool firstStart);

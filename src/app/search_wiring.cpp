@@ -8,9 +8,8 @@ namespace vp {
 SearchWiring::SearchWiring(App& app, NoteWiring& notes) : app_(app), notes_(notes) {
     app_.onFirstStart.push_back([this] { Start(); });
     app_.onReadSettings.push_back([this] { Start(); });
-    app_.preTranslate.push_back([this](MSG& message) {
-        return dialog_ && dialog_->PreTranslate(message);
-    });
+    app_.preTranslate.push_back(
+        [this](MSG& message) { return dialog_ && dialog_->PreTranslate(message); });
 }
 
 SearchWiring::~SearchWiring() = default;
@@ -24,12 +23,17 @@ void SearchWiring::Start() {
     // The toolbar's run button opens the run box.
     form1.SetMenuAction(static_cast<UINT>(GetDlgCtrlID(form1.runButton())), [this] {
         const TextCatalogue& texts = app_.texts();
-        dialog_->Open(SearchMode::Run, texts.GetText(204), texts.GetText(150),
-                      texts.GetText(806));
+        dialog_->Open(SearchMode::Run, texts.GetText(204), texts.GetText(150), texts.GetText(806));
     });
     noteKeys_.Attach(form1.note(), [this](HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteKey(edit, message, wParam, lParam);
     });
+    if (NoteTreeView* tree = notes_.tree(); tree && tree->hwnd()) {
+        treeKeys_.Attach(tree->hwnd(),
+                         [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+                             return OnTreeKey(box, message, wParam, lParam);
+                         });
+    }
     quickTextKeys_.Attach(form1.quickText(),
                           [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
                               return OnQuickTextKey(box, message, wParam, lParam);
@@ -54,7 +58,16 @@ std::optional<LRESULT> SearchWiring::OnNoteKey(HWND edit, UINT message, WPARAM w
     if (message == WM_CHAR) {
         // The control characters of the shortcut letters and DEL (Ctrl+Backspace) are not text.
         switch (wParam) {
-            case 1: case 2: case 4: case 6: case 12: case 14: case 18: case 19: case 20: case 127:
+            case 1:
+            case 2:
+            case 4:
+            case 6:
+            case 12:
+            case 14:
+            case 18:
+            case 19:
+            case 20:
+            case 127:
                 return 0;
         }
         if (findOpen_ && dialog_) dialog_->RestartSearch();
@@ -62,22 +75,11 @@ std::optional<LRESULT> SearchWiring::OnNoteKey(HWND edit, UINT message, WPARAM w
     return std::nullopt;
 }
 
-std::optional<LRESULT> SearchWiring::OnQuickTextKey(HWND box, UINT message, WPARAM wParam,
-                                                    LPARAM) {
+std::optional<LRESULT> SearchWiring::OnQuickTextKey(HWND box, UINT message, WPARAM wParam, LPARAM) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         if (wParam == VK_BACK && ctrl) {
             DeleteWordBeforeCaret(box);
-            return 0;
-        }
-        // The note's shortcut letters and F3 work here too; T (next note) with Ctrl or Alt
-        // goes to the note's own key handling.
-        constexpr std::wstring_view kLetters = L"ABFLNOSP";
-        const bool letter = ctrl && wParam < 0x80 &&
-                            kLetters.find(static_cast<wchar_t>(wParam)) != std::wstring_view::npos;
-        const bool alt = GetKeyState(VK_MENU) < 0;
-        if (wParam == 'T' && (ctrl || alt)) {
-            PostMessageW(app_.mainWindow().note(), message, wParam, 0);
             return 0;
         }
         // Ctrl+A selects all of this box, not of the note.
@@ -85,14 +87,58 @@ std::optional<LRESULT> SearchWiring::OnQuickTextKey(HWND box, UINT message, WPAR
             SendMessageW(box, EM_SETSEL, 0, -1);
             return 0;
         }
-        if ((letter || wParam == VK_F3) &&
-            OnShortcut(wParam, ctrl, GetKeyState(VK_SHIFT) < 0, alt))
-            return 0;
+        if (PassNoteShortcut(message, wParam)) return 0;
         return std::nullopt;
     }
     if (message == WM_CHAR) {
         switch (wParam) {
-            case 1: case 2: case 4: case 6: case 12: case 14: case 18: case 19: case 20: case 127:
+            case 1:
+            case 2:
+            case 4:
+            case 6:
+            case 12:
+            case 14:
+            case 18:
+            case 19:
+            case 20:
+            case 127:
+                return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SearchWiring::PassNoteShortcut(UINT message, WPARAM key) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    // Next note, print and the reminder list are the note's own keys: they go to it.
+    if ((key == 'T' && (ctrl || alt)) || (ctrl && !alt && (key == 'P' || key == 'R'))) {
+        PostMessageW(app_.mainWindow().note(), message, key, 0);
+        return true;
+    }
+    constexpr std::wstring_view kLetters = L"ABFLNOS";
+    const bool letter =
+        ctrl && key < 0x80 && kLetters.find(static_cast<wchar_t>(key)) != std::wstring_view::npos;
+    return (letter || key == VK_F3) && OnShortcut(key, ctrl, GetKeyState(VK_SHIFT) < 0, alt);
+}
+
+std::optional<LRESULT> SearchWiring::OnTreeKey(HWND, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        if (PassNoteShortcut(message, wParam)) return 0;
+        return std::nullopt;
+    }
+    if (message == WM_CHAR) {
+        // The control characters of the shortcut letters would only beep in the tree.
+        switch (wParam) {
+            case 1:
+            case 2:
+            case 4:
+            case 6:
+            case 12:
+            case 14:
+            case 18:
+            case 19:
+            case 20:
                 return 0;
         }
     }
@@ -121,7 +167,8 @@ bool SearchWiring::OnShortcut(WPARAM key, bool ctrl, bool shift, bool alt) {
             SendMessageW(edit, EM_SETSEL, 0, -1);
             return true;
         case 'S':
-            if (files) shift ? static_cast<void>(files->SaveAs()) : static_cast<void>(files->Save());
+            if (files)
+                shift ? static_cast<void>(files->SaveAs()) : static_cast<void>(files->Save());
             return true;
         case 'O':
             if (files) files->Open();

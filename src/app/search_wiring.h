@@ -28,6 +28,9 @@ class SearchWiring : private SearchHost {
     void Start();
     std::optional<LRESULT> OnNoteKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnQuickTextKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnTreeKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+    // The note's shortcut keys pressed in QuickText or the tree: true when they were passed on.
+    bool PassNoteShortcut(UINT message, WPARAM key);
     bool OnShortcut(WPARAM key, bool ctrl, bool shift, bool alt);
     void DeleteWordBeforeCaret(HWND edit);
 
@@ -47,8 +50,9 @@ class SearchWiring : private SearchHost {
     NoteWiring& notes_;
     std::unique_ptr<SearchDialog> dialog_;
     ui::Subclass noteKeys_;
+    ui::Subclass treeKeys_;       // the tree passes them on too
     ui::Subclass quickTextKeys_;  // QuickText passes the note's shortcuts on
-    bool findOpen_ = false;  // SuchenOffen
+    bool findOpen_ = false;       // SuchenOffen
 };
 
 }  // namespace vp

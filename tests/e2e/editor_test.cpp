@@ -2,8 +2,12 @@
 // last run makes the text read-only and greys what would change it in the context menu, and
 // Ctrl+T on the last Zx note goes back to the main note.
 #include <windows.h>
+#include <ole2.h>
+#include <shlobj.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,71 @@ void Focus(HWND main, HWND control) {
     PostMessageW(main, WM_NULL, 0, 0);
     WaitFor([&] { return GetForegroundWindow() == main; }, 5000);
     SendMessageTimeoutW(control, WM_SETFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+// The dragging side of a drag from this process: rests over the target a few steps, then drops.
+class DropAfterAWhile : public IDropSource {
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropSource)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+        return ++steps_ < 4 ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+  private:
+    int steps_ = 0;
+};
+
+void PutOnClipboard(UINT format, const void* bytes, size_t size) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    memcpy(GlobalLock(memory), bytes, size);
+    GlobalUnlock(memory);
+    SetClipboardData(format, memory);
+    CloseClipboard();
+}
+
+// Drags what the clipboard holds to a point of the screen and drops it there.
+DWORD DragClipboardTo(POINT at) {
+    SetCursorPos(at.x, at.y);
+    IDataObject* data = nullptr;
+    if (FAILED(OleGetClipboard(&data))) return DROPEFFECT_NONE;
+    DropAfterAWhile source;
+    DWORD effect = DROPEFFECT_NONE;
+    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
+    data->Release();
+    return effect;
+}
+
+POINT CentreOf(HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// The screen point of a character of an edit control.
+POINT CharPoint(HWND edit, int index) {
+    const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+    POINT point{static_cast<short>(LOWORD(at)) + 1, static_cast<short>(HIWORD(at)) + 4};
+    ClientToScreen(edit, &point);
+    return point;
+}
+
+void MouseButton(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
 }
 
 class EditorEndToEnd : public ::testing::Test {
@@ -185,6 +254,128 @@ TEST_F(EditorEndToEnd, UnicodeFilesAreSavedInTheirOwnEncoding) {
         TerminateProcess(program.process(), 0);
         WaitFor([&] { return !ProgramRunning(); }, 10000);
     }
+}
+
+// Files and text dragged from another program onto the note and onto the window around it.
+TEST_F(EditorEndToEnd, DroppedFilesAndTextGoIntoTheNote) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    const std::wstring file = notes_ + L"\\dropped.txt";
+    WriteFileBytes(file, "first\r\nsecond");
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+
+    // The program takes drops once its first paint is done: the first drag may come too early.
+    const std::wstring files = file + L'\0' + L'\0';
+    std::string drop(sizeof(DROPFILES), '\0');
+    auto* head = reinterpret_cast<DROPFILES*>(drop.data());
+    head->pFiles = sizeof(DROPFILES);
+    head->fWide = TRUE;
+    drop.append(reinterpret_cast<const char*>(files.c_str()), files.size() * sizeof(wchar_t));
+    PutOnClipboard(CF_HDROP, drop.data(), drop.size());
+    EXPECT_TRUE(WaitFor([&] { return DragClipboardTo(CentreOf(text)) == DROPEFFECT_COPY; }, 10000))
+        << "the file drop was refused";
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"first\r\nsecond"; }, 5000))
+        << "the dropped file did not become the main note";
+
+    const std::wstring words = L"dropped words";
+    PutOnClipboard(CF_UNICODETEXT, words.c_str(), (words.size() + 1) * sizeof(wchar_t));
+    EXPECT_EQ(DragClipboardTo(CentreOf(text)), static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"first\r\nsecond dropped words"; }, 5000))
+        << "text dropped on the note is appended after a space";
+    // On the window's own area above the note (its title label).
+    RECT note{};
+    GetWindowRect(text, &note);
+    RECT window{};
+    GetWindowRect(main, &window);
+    ASSERT_GT(note.top - window.top, 4);
+    EXPECT_EQ(DragClipboardTo({(note.left + note.right) / 2, window.top + 3}),
+              static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_TRUE(
+        WaitFor([&] { return TextOf(text).ends_with(L"dropped words dropped words"); }, 5000))
+        << "text dropped on the window is appended too";
+    TerminateProcess(program.process(), 0);
+    OleUninitialize();
+}
+
+// With DDtext1 on, a press inside the selection may start dragging it: a plain click there must
+// still only put the caret where it was clicked.
+TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
+    WriteValue(L"DDtext1", L"1");
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    Focus(main, text);
+    const POINT from = CharPoint(text, 2);
+    auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessageTimeoutW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end), SMTO_ABORTIFHUNG, 5000, nullptr);
+        return std::pair{start, end};
+    };
+    // A plain click inside the selection only puts the caret there.
+    SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
+    vp::test::SendMouseMove(from.x, from.y);
+    Sleep(200);
+    MouseButton(true);
+    Sleep(100);
+    MouseButton(false);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return selection() == std::pair<DWORD, DWORD>{2, 2};
+        },
+        5000))
+        << selection().first << "-" << selection().second;
+
+    TerminateProcess(program.process(), 0);
+}
+
+// Ctrl+P in the note, and passed on from the tree: the print dialog, or without a printer the
+// print error message; the program goes on either way.
+TEST_F(EditorEndToEnd, CtrlPOpensThePrintDialogOrSaysWhyNot) {
+    WriteValue(L"Leist", L"2");  // the bar and the tree
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"to print"),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    HWND tree = FindWindowExW(main, nullptr, L"SysTreeView32", nullptr);
+    for (HWND from : {text, tree}) {
+        if (!from) {
+            ADD_FAILURE() << "the tree is not shown";
+            continue;
+        }
+        Focus(main, from);
+        if (from == tree) {
+            // The keys go where the real focus is: a click on the tree's empty lower part.
+            RECT box{};
+            GetWindowRect(tree, &box);
+            vp::test::SendMouseMove(box.left + 8, box.bottom - 8);
+            Sleep(100);
+            MouseButton(true);
+            MouseButton(false);
+            Sleep(300);
+        }
+        vp::test::PressKeys({VK_CONTROL, 'P'});
+        HWND box = program.WaitForBox(10000);
+        ASSERT_NE(box, nullptr) << "Ctrl+P showed nothing";
+        const std::wstring title = TextOf(box);
+        const std::wstring words = BoxText(box);
+        if (words.find(L"Print error: ") != std::wstring::npos) {
+            Press(box, IDOK);
+        } else {
+            EXPECT_EQ(title, L"Print") << "neither the print dialog nor its error";
+            Press(box, IDCANCEL);
+        }
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
+        EXPECT_TRUE(ProgramRunning());
+    }
+    TerminateProcess(program.process(), 0);
 }
 
 }  // namespace
