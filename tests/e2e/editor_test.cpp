@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/ui/search_dialog.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 
@@ -375,6 +376,53 @@ TEST_F(EditorEndToEnd, CtrlPOpensThePrintDialogOrSaysWhyNot) {
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
         EXPECT_TRUE(ProgramRunning());
     }
+    TerminateProcess(program.process(), 0);
+}
+
+void HoldForLooking() {
+    if (const char* hold = std::getenv("VP_HOLD_MS")) Sleep(static_cast<DWORD>(std::atoi(hold)));
+}
+
+// The note's context menu opens the search dialog in replace mode, the toolbar's run button in
+// run mode: each shows its own fields.
+TEST_F(EditorEndToEnd, ReplaceFromTheMenuAndTheRunBoxShowTheirOwnFields) {
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"one two three"),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    Focus(main, text);
+    vp::test::PressKeys({VK_APPS});
+    ASSERT_NE(OwnPopupMenu(program), nullptr);
+    HoldForLooking();
+    // Font, Unit converter, Read aloud, Locked, Undo, Cut, Copy, Paste, Delete, Select all,
+    // Find, Replace.
+    for (int i = 0; i < 12; ++i) vp::test::PressKeys({VK_DOWN});
+    vp::test::PressKeys({VK_RETURN});
+    HWND dialog = program.WaitForWindow(L"#32770", 10000, true);
+    ASSERT_NE(dialog, nullptr) << "Replace opened no dialog";
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, vp::kIdReplacement)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, vp::kIdSearchTerm)));
+    HoldForLooking();
+    Press(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(dialog); }, 5000));
+
+    HWND run = nullptr;
+    for (HWND child = FindWindowExW(main, nullptr, L"Button", nullptr); child;
+         child = FindWindowExW(main, child, L"Button", nullptr)) {
+        if (TextOf(child) == L"\x25B6") run = child;
+    }
+    ASSERT_NE(run, nullptr);
+    PostMessageW(run, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = program.Window(L"#32770", true);
+        return dialog && TextOf(dialog) == L"Run";
+    })) << "the run button opened no run box";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, vp::kIdReplacement)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, vp::kIdSearchTerm)));
+    HoldForLooking();
+    Press(dialog, IDCANCEL);
     TerminateProcess(program.process(), 0);
 }
 
