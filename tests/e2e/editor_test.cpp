@@ -374,6 +374,8 @@ TEST_F(EditorEndToEnd, CtrlPOpensThePrintDialogOrSaysWhyNot) {
             Press(box, IDCANCEL);
         }
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
+        Sleep(1000);
+        EXPECT_EQ(program.Window(L"#32770", true), nullptr) << "a second box followed the first";
         EXPECT_TRUE(ProgramRunning());
     }
     TerminateProcess(program.process(), 0);
