@@ -107,8 +107,10 @@ PrinterChoice::Result PrinterChoice::Show(HWND owner) {
     dialog.hwndOwner = owner;
     dialog.hDevMode = devMode_;
     dialog.hDevNames = devNames_;
-    dialog.Flags =
-        PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NONETWORKBUTTON;
+    // No warning of the dialog's own about a missing printer: the program says it once, with
+    // the print error message, instead of two boxes in a row.
+    dialog.Flags = PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                   PD_NONETWORKBUTTON | PD_NOWARNING;
     dialog.nCopies = static_cast<WORD>(copies_);
     dialog.nFromPage = dialog.nToPage = dialog.nMinPage = dialog.nMaxPage = 1;
     error_ = 0;
