@@ -74,12 +74,8 @@ void NoteWiring::Start(bool firstStart) {
         StartDragAndDrop();
         return true;
     });
-    // A first start shows the first category open.
-    if (firstStart && app_.store().Get(L"NodeCollapse").empty()) {
-        app_.store().Set(L"NodeCollapse", L"1");
-    }
     TreeView_DeleteAllItems(form1.tree());
-    tree_->BuildTree();
+    tree_->BuildTree(firstStart);
 
     SetWindowTextW(form1.zxText(), std::to_wstring(app_.settings().ReadSideNoteNumber()).c_str());
     SubclassZxBox();

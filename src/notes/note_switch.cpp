@@ -91,6 +91,10 @@ std::optional<size_t> NoteSwitch::RememberedCaret(int note) const {
     return it->second;
 }
 
+void NoteSwitch::RetitleShown(int note, std::wstring_view name) {
+    if (note != kMainNote && note == current_) view_.SetCaption(name);
+}
+
 void NoteSwitch::ShowNoteNumber(int note) {
     if (note >= 1 && note <= 3) {
         ShowNote(note);
@@ -174,8 +178,7 @@ std::optional<std::wstring> NoteSwitch::UnlockedNoteText(int note) const {
     const auto password = passwords_.find(note);
     if (password == passwords_.end() || !crypto_) return std::nullopt;
     const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, note).entry;
-    const std::optional<std::string> bytes =
-        files_.ReadAll(NoteFilePath(dataFolder_, note, entry));
+    const std::optional<std::string> bytes = files_.ReadAll(NoteFilePath(dataFolder_, note, entry));
     if (!bytes) return std::nullopt;
     if (!bytes->starts_with(kEncryptedNoteMarker)) return codec_.Decode(*bytes);
     SideNoteDecryption opened =

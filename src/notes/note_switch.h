@@ -96,6 +96,8 @@ class NoteSwitch {
     void SetMainModified(bool modified) { mainModified_ = modified; }
     // The main note's text: Text1 while it is shown, else the slot.
     std::wstring MainText() const;
+    // Note n was renamed: while it is shown, the title shows the new name.
+    void RetitleShown(int note, std::wstring_view name);
     // The main note's caption, whichever note is shown.
     std::wstring MainCaption() const;
     // Empties the main note and clears its modified flag (its text moved elsewhere).

@@ -101,8 +101,21 @@ TEST_F(Startup, FirstStartWritesTheStoreOffersHelpAndExitsCleanly) {
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != 0; }));
     EXPECT_TRUE(WaitFor([&] { return TextOf(NoteOf(main)).find(L"Vellumpad") == 0; }));
     EXPECT_TRUE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // The first category is open, the second closed, though the first start stores "0".
+    HWND tree = GetDlgItem(main, 101);
+    const auto category = [tree](int index) {
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        for (int i = 0; i < index; ++i) {
+            item = reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+        }
+        return reinterpret_cast<WPARAM>(item);
+    };
+    EXPECT_TRUE(SendMessageW(tree, TVM_GETITEMSTATE, category(1), TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_FALSE(SendMessageW(tree, TVM_GETITEMSTATE, category(2), TVIS_EXPANDED) & TVIS_EXPANDED);
 
     ExitThroughCommandBox(program);
+    EXPECT_EQ(L"1", ReadValue(L"NodeCollapse"));
     EXPECT_EQ(L"0", ReadValue(L"schonGestartet"));
     EXPECT_NE(L"<missing>", ReadValue(L"gesZeit"));
     EXPECT_NE(L"<missing>", ReadValue(L"width"));

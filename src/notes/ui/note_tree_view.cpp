@@ -41,6 +41,10 @@ std::wstring NoteTreeView::NoteNodeText(int note) const {
 
 void NoteTreeView::SetNoteNodeText(int note, const std::wstring& text) {
     if (const HTREEITEM item = FindNote(note)) SetText(item, text);
+    // The model too: the tree is filled from it again after the next change of structure.
+    if (const auto at = model_.Find(note)) {
+        model_.categories()[at->first].notes[at->second].text = text;
+    }
 }
 
 bool NoteTreeHost::ConfirmExternalNote(const std::wstring& question) {
@@ -80,7 +84,10 @@ void NoteTreeView::AddDroppedFile(const std::wstring& path) {
         if (!host_.ConfirmExternalNote(question)) return;
         location = path;
     }
-    const auto made = model_.NewSideNote(store_, texts_, 0, std::nullopt, location);
+    RememberExpansion();
+    // The drag selected the node under the cursor: the note goes into its category.
+    const auto made =
+        model_.NewSideNote(store_, texts_, SelectedCategory(), std::nullopt, location);
     if (made.noCategory) {
         Message(text_id::kCreateCategoryFirst,
                 L"Bitte erstellen Sie zun\u00e4chst eine Kategorie!");
@@ -107,26 +114,45 @@ void NoteTreeView::Attach(HWND tree) {
     SubclassTree();
 }
 
-void NoteTreeView::BuildTree() {
+void NoteTreeView::BuildTree(bool firstStart) {
     model_.Build(store_, texts_, true);
     model_.ApplyCollapseMask(store_.Get(L"NodeCollapse"));
+    // The first start's stored mask is "0", yet its first category opens so the new user sees
+    // the notes there.
+    if (firstStart && !model_.categories().empty()) model_.categories().front().expanded = true;
     Fill();
 }
 
 void NoteTreeView::RebuildTree(const std::set<int>& excluded) {
+    RememberExpansion();
+    std::set<int> expanded;
+    for (const TreeCategory& category : model_.categories()) {
+        if (category.expanded) expanded.insert(category.number);
+    }
     model_.Build(store_, texts_, false, excluded);
+    for (TreeCategory& category : model_.categories()) {
+        category.expanded = expanded.count(category.number) != 0;
+    }
     Fill();
 }
 
-std::wstring NoteTreeView::CollapseMask() {
-    size_t index = 0;
+void NoteTreeView::RememberExpansion() {
+    if (!tree_ || !mainNode_) return;
     for (HTREEITEM item = TreeView_GetNextSibling(tree_, mainNode_); item;
-         item = TreeView_GetNextSibling(tree_, item), ++index) {
-        if (index < model_.categories().size()) {
-            model_.categories()[index].expanded =
-                (TreeView_GetItemState(tree_, item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+         item = TreeView_GetNextSibling(tree_, item)) {
+        const LPARAM tag = TagOf(item);
+        // A category without notes cannot be open in the control; it keeps what it had.
+        if (!IsCategoryTag(tag) || CategoryIndex(tag) >= model_.categories().size() ||
+            !TreeView_GetChild(tree_, item)) {
+            continue;
         }
+        model_.categories()[CategoryIndex(tag)].expanded =
+            (TreeView_GetItemState(tree_, item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     }
+}
+
+std::wstring NoteTreeView::CollapseMask() {
+    RememberExpansion();
     return model_.CollapseMask();
 }
 
@@ -142,8 +168,15 @@ void NoteTreeView::Fill() {
         if (category.expanded) TreeView_Expand(tree_, node, TVE_EXPAND);
     }
     SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+    // The shown note's node is selected; inside a closed category the category stands for it,
+    // since selecting the note would open the category the user closed.
+    HTREEITEM shown = FindNote(notes_.current());
+    if (HTREEITEM parent = shown ? TreeView_GetParent(tree_, shown) : nullptr;
+        parent && !(TreeView_GetItemState(tree_, parent, TVIS_EXPANDED) & TVIS_EXPANDED)) {
+        shown = parent;
+    }
+    if (shown) TreeView_SelectItem(tree_, shown);
     filling_ = false;
-    SelectNoteNode(notes_.current(), 0);
 }
 
 HTREEITEM NoteTreeView::Insert(HTREEITEM parent, const std::wstring& text, LPARAM tag, bool bold) {
@@ -186,6 +219,11 @@ void NoteTreeView::SetText(HTREEITEM item, const std::wstring& text) {
 
 HTREEITEM NoteTreeView::Selected() const { return TreeView_GetSelection(tree_); }
 
+HTREEITEM NoteTreeView::ClickedNode() const {
+    const DWORD pos = GetMessagePos();
+    return NodeAt({GET_X_LPARAM(pos), GET_Y_LPARAM(pos)});
+}
+
 HTREEITEM NoteTreeView::FindNote(int note) const {
     if (note == kMainNote) return mainNode_;
     for (HTREEITEM c = TreeView_GetNextSibling(tree_, mainNode_); c;
@@ -225,7 +263,8 @@ void NoteTreeView::ShowSelected() {
 
 void NoteTreeView::ShowNextNode(bool backwards) {
     std::vector<HTREEITEM> notes;
-    for (HTREEITEM root = TreeView_GetRoot(tree_); root; root = TreeView_GetNextSibling(tree_, root)) {
+    for (HTREEITEM root = TreeView_GetRoot(tree_); root;
+         root = TreeView_GetNextSibling(tree_, root)) {
         if (!IsCategoryTag(TagOf(root))) notes.push_back(root);
         for (HTREEITEM child = TreeView_GetChild(tree_, root); child;
              child = TreeView_GetNextSibling(tree_, child)) {
@@ -248,7 +287,8 @@ void NoteTreeView::ShowNextNode(bool backwards) {
         at = size_t(std::find(notes.begin(), notes.end(), from) - notes.begin());
     }
     if (at == notes.size()) at = 0;
-    const size_t next = backwards ? (at + notes.size() - 1) % notes.size() : (at + 1) % notes.size();
+    const size_t next =
+        backwards ? (at + notes.size() - 1) % notes.size() : (at + 1) % notes.size();
     TreeView_SelectItem(tree_, notes[next]);
     ShowSelected();
 }
@@ -260,19 +300,21 @@ void NoteTreeView::Message(int id, std::wstring_view german) {
                 MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
 }
 
-void NoteTreeView::NewNote() {
-    // The parent: the selected category, or the category of the selected note, else the first.
-    size_t category = 0;
-    std::optional<size_t> after;
+size_t NoteTreeView::SelectedCategory() const {
+    // The selected category, or the category of the selected note, else the first.
     if (HTREEITEM item = Selected(); item && item != mainNode_) {
         const LPARAM tag = TagOf(item);
-        if (IsCategoryTag(tag)) {
-            category = CategoryIndex(tag);
-        } else if (HTREEITEM parent = TreeView_GetParent(tree_, item)) {
-            category = CategoryIndex(TagOf(parent));
+        if (IsCategoryTag(tag)) return CategoryIndex(tag);
+        if (HTREEITEM parent = TreeView_GetParent(tree_, item)) {
+            return CategoryIndex(TagOf(parent));
         }
     }
-    const auto made = model_.NewSideNote(store_, texts_, category, after);
+    return 0;
+}
+
+void NoteTreeView::NewNote() {
+    RememberExpansion();
+    const auto made = model_.NewSideNote(store_, texts_, SelectedCategory(), std::nullopt);
     if (made.noCategory) {
         Message(text_id::kCreateCategoryFirst,
                 L"Bitte erstellen Sie zun\u00e4chst eine Kategorie!");
@@ -299,11 +341,13 @@ void NoteTreeView::DeleteNote() {
     }
     notes_.ShowNote(0);  // saves the note being left
     if (notes_.current() != kMainNote) return;
+    RememberExpansion();
     model_.DeleteNote(store_, files_, notes_.dataFolder(), static_cast<int>(tag));
     Fill();
 }
 
 void NoteTreeView::NewCategory() {
+    RememberExpansion();
     const size_t index = model_.NewCategory(texts_.Text(text_id::kNewCategory, L"Neue Kategorie"));
     Save();
     Fill();
@@ -320,6 +364,7 @@ void NoteTreeView::NewCategory() {
 void NoteTreeView::DeleteCategory() {
     const LPARAM tag = TagOf(Selected());
     if (!IsCategoryTag(tag)) return;
+    RememberExpansion();
     if (!model_.DeleteCategory(store_, CategoryIndex(tag))) {
         Message(text_id::kCategoryNotEmpty,
                 L"Die Kategorie muss leer sein bevor sie gel\u00f6scht werden kann!");
@@ -367,6 +412,7 @@ void NoteTreeView::RunCommand(UINT command) {
             break;
         case kCmdSort:
             if (const LPARAM tag = TagOf(Selected()); IsCategoryTag(tag)) {
+                RememberExpansion();
                 model_.SortCategory(CategoryIndex(tag));
                 Save();
                 Fill();
@@ -462,26 +508,32 @@ bool NoteTreeView::OnNotify(const NMHDR& header, LRESULT* result) {
             return true;
         }
         case NM_CLICK: {
-            // A click on a category with notes shows its first note.
-            DWORD pos = GetMessagePos();
-            TVHITTESTINFO hit{};
-            hit.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
-            ScreenToClient(tree_, &hit.pt);
-            HTREEITEM item = TreeView_HitTest(tree_, &hit);
-            if (item && (hit.flags & TVHT_ONITEM) && IsCategoryTag(TagOf(item))) {
+            keyboardBrowsing_ = false;
+            HTREEITEM item = ClickedNode();
+            if (!item) return true;
+            if (IsCategoryTag(TagOf(item))) {
+                // A click on a category with notes shows its first note; the control must not
+                // select the category itself afterwards.
                 if (HTREEITEM child = TreeView_GetChild(tree_, item)) {
                     TreeView_SelectItem(tree_, child);
+                    ShowSelected();
+                    *result = 1;
                 }
+            } else if (item == Selected()) {
+                // Already selected (by a right click, the keyboard or a drag over it): the
+                // control reports no change, yet the click means "show this note".
+                ShowSelected();
             }
-            keyboardBrowsing_ = false;
             return true;
         }
         case NM_RCLICK: {
-            DWORD pos = GetMessagePos();
-            TVHITTESTINFO hit{};
-            hit.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
-            ScreenToClient(tree_, &hit.pt);
-            if (HTREEITEM item = TreeView_HitTest(tree_, &hit)) TreeView_SelectItem(tree_, item);
+            const DWORD pos = GetMessagePos();
+            // The node under the pointer is selected and shown before its menu opens.
+            if (HTREEITEM item = ClickedNode()) {
+                keyboardBrowsing_ = false;
+                TreeView_SelectItem(tree_, item);
+                ShowSelected();
+            }
             ShowPopup({GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}, false);
             *result = 1;
             return true;
@@ -518,6 +570,7 @@ bool NoteTreeView::OnNotify(const NMHDR& header, LRESULT* result) {
             if (const auto at = model_.Find(static_cast<int>(tag))) {
                 model_.categories()[at->first].notes[at->second].text = shown;
             }
+            notes_.RetitleShown(static_cast<int>(tag), name);
             return true;  // the text is set already
         }
         case TVN_KEYDOWN: {
@@ -567,6 +620,7 @@ void NoteTreeView::OnEndDrag(POINT client) {
     hit.pt = client;
     HTREEITEM target = TreeView_HitTest(tree_, &hit);
     if (!source || !target || target == source) return;
+    RememberExpansion();
     if (source == mainNode_) {
         if (target != mainNode_) DropMainNote(target);
         return;
@@ -604,6 +658,7 @@ void NoteTreeView::OnEndDrag(POINT client) {
 }
 
 void NoteTreeView::DropMainNote(HTREEITEM target) {
+    RememberExpansion();
     // As a child of a category, or right after a note.
     size_t category = 0;
     std::optional<size_t> after;

@@ -51,7 +51,8 @@ class NoteTreeView {
     HWND hwnd() const { return tree_; }
 
     // BuildTree at start: reads the categories, NodeCollapse and fills the control.
-    void BuildTree();
+    // firstStart: the first category is shown open whatever the stored mask says.
+    void BuildTree(bool firstStart = false);
     // After the side-note manager: excluded notes are left out; no lock marks.
     void RebuildTree(const std::set<int>& excluded);
     // Selects the node of note n; a mark replaces a trailing "@" or "_" of its text.
@@ -111,6 +112,13 @@ class NoteTreeView {
     std::wstring TextOf(HTREEITEM item) const;
     void SetText(HTREEITEM item, const std::wstring& text);
     HTREEITEM Selected() const;
+    // The node under the pointer at the current message, or null.
+    HTREEITEM ClickedNode() const;
+    // The category a new note goes into: the selected one, the selected note's, else the first.
+    size_t SelectedCategory() const;
+    // Copies which categories the user opened or closed into the model before its structure
+    // changes, so that filling the control again keeps them.
+    void RememberExpansion();
     HTREEITEM FindNote(int note) const;
     void ShowSelected();
     void NewNote();

@@ -7,8 +7,10 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,67 @@ class NoteTreeViewTest : public ::testing::Test {
         return buffer;
     }
 
+    // The screen point at the middle of the node whose text is given.
+    POINTL PointOn(const std::wstring& text) {
+        std::vector<HTREEITEM> pending{TreeView_GetRoot(tree_->hwnd())};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            if (!item) continue;
+            if (ItemText(item) == text) {
+                RECT rect{};
+                TreeView_GetItemRect(tree_->hwnd(), item, &rect, TRUE);
+                POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+                ClientToScreen(tree_->hwnd(), &middle);
+                return {middle.x, middle.y};
+            }
+            pending.push_back(TreeView_GetNextSibling(tree_->hwnd(), item));
+            pending.push_back(TreeView_GetChild(tree_->hwnd(), item));
+        }
+        ADD_FAILURE() << "no node " << ::testing::PrintToString(text);
+        return {-1, -1};
+    }
+    std::wstring SelectedText() { return ItemText(TreeView_GetSelection(tree_->hwnd())); }
+    HTREEITEM Node(const std::wstring& text) {
+        const POINTL at = PointOn(text);
+        return tree_->NodeAt({at.x, at.y});
+    }
+    bool Expanded(const std::wstring& category) {
+        HTREEITEM item = TreeView_GetRoot(tree_->hwnd());
+        while (item && ItemText(item) != category)
+            item = TreeView_GetNextSibling(tree_->hwnd(), item);
+        EXPECT_NE(item, nullptr) << "no category " << ::testing::PrintToString(category);
+        return item && (TreeView_GetItemState(tree_->hwnd(), item, TVIS_EXPANDED) & TVIS_EXPANDED);
+    }
+    // A real click of the pointer on a node, with the button given; the messages it makes are
+    // handled before this returns.
+    void ClickOn(const std::wstring& text, bool right = false) {
+        const POINTL at = PointOn(text);
+        SetForegroundWindow(window_);
+        SetCursorPos(at.x, at.y);
+        INPUT clicks[2]{};
+        clicks[0].type = clicks[1].type = INPUT_MOUSE;
+        clicks[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+        clicks[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        SendInput(2, clicks, sizeof(INPUT));
+        PumpFor(300);
+    }
+    void PressKey(WORD key) {
+        INPUT keys[2]{};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = key;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+        PumpFor(200);
+    }
+    void PumpFor(DWORD milliseconds) {
+        const DWORD until = GetTickCount() + milliseconds;
+        while (GetTickCount() < until) {
+            Pump();
+            Sleep(10);
+        }
+    }
+
     HWND window_ = nullptr;
     NoteControls controls_;
     Texts texts_;
@@ -231,6 +294,108 @@ TEST_F(NoteTreeViewTest, CommandsChangeTreeAndStore) {
     EXPECT_EQ(store_.Get(L"zzKMax"), L"2");
 }
 
+TEST_F(NoteTreeViewTest, EveryClickOnANodeShowsItsNote) {
+    ASSERT_EQ(notes_->current(), 0);
+    // A category shows its first note, and that note stays selected.
+    ClickOn(L"Professional notes");
+    EXPECT_EQ(notes_->current(), 3);
+    EXPECT_EQ(SelectedText(), L"Meetings");
+
+    // A right click shows the node before its menu opens; Escape closes the menu, as a user
+    // would, once it is up.
+    std::atomic<bool> menuClosed = false;
+    std::thread closer([&] {
+        for (int i = 0; i < 100 && !menuClosed; ++i, Sleep(50)) {
+            HWND menu = FindWindowW(L"#32768", nullptr);
+            if (menu && IsWindowVisible(menu)) {
+                INPUT keys[2]{};
+                keys[0].type = keys[1].type = INPUT_KEYBOARD;
+                keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+                keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                SendInput(2, keys, sizeof(INPUT));
+                menuClosed = true;
+            }
+        }
+    });
+    ClickOn(L"Ideas", true);
+    closer.join();
+    EXPECT_TRUE(menuClosed) << "no menu";
+    EXPECT_EQ(notes_->current(), 2);
+
+    // Browsing with the keys shows nothing; a left click on the node reached, which the
+    // control already has selected, shows it.
+    SetFocus(tree_->hwnd());
+    PressKey(VK_DOWN);
+    ASSERT_EQ(SelectedText(), L"Professional notes");
+    PressKey(VK_DOWN);
+    ASSERT_EQ(SelectedText(), L"Meetings");
+    EXPECT_EQ(notes_->current(), 2);
+    ClickOn(L"Meetings");
+    EXPECT_EQ(notes_->current(), 3);
+}
+
+TEST_F(NoteTreeViewTest, OpenAndClosedCategoriesStayAsTheUserLeftThem) {
+    HWND tree = tree_->hwnd();
+    ASSERT_TRUE(Expanded(L"Personal notes"));
+    ASSERT_TRUE(Expanded(L"Professional notes"));
+    TreeView_Expand(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)), TVE_COLLAPSE);
+    TreeView_SelectItem(tree, Node(L"Meetings"));
+    tree_->RunCommand(NoteTreeView::kCmdNewNote);
+    EXPECT_EQ(store_.Get(L"zzK2"), L"Professional notes;3;4;7;5;");
+    EXPECT_FALSE(Expanded(L"Personal notes")) << "after New note";
+    EXPECT_TRUE(Expanded(L"Professional notes")) << "after New note";
+
+    TreeView_Expand(tree, Node(L"Personal notes"), TVE_EXPAND);
+    TreeView_Expand(tree, Node(L"Professional notes"), TVE_COLLAPSE);
+    TreeView_SelectItem(tree, Node(L"Personal notes"));
+    tree_->RunCommand(NoteTreeView::kCmdSort);
+    EXPECT_TRUE(Expanded(L"Personal notes")) << "after Sort";
+    EXPECT_FALSE(Expanded(L"Professional notes")) << "after Sort";
+
+    tree_->DropMainNote(Node(L"Shopping"));
+    EXPECT_EQ(store_.Get(L"zzK1"), L"Personal notes;2;1;6;");
+    EXPECT_FALSE(Expanded(L"Professional notes")) << "after a drag";
+
+    tree_->RebuildTree({});
+    EXPECT_TRUE(Expanded(L"Personal notes")) << "after the note manager";
+    EXPECT_FALSE(Expanded(L"Professional notes")) << "after the note manager";
+    EXPECT_EQ(tree_->CollapseMask(), L"1");
+}
+
+TEST_F(NoteTreeViewTest, FirstStartOpensTheFirstCategoryWhateverTheMaskSays) {
+    store_.Set(L"NodeCollapse", L"0");
+    tree_->BuildTree(true);
+    EXPECT_TRUE(Expanded(L"Personal notes"));
+    EXPECT_FALSE(Expanded(L"Professional notes"));
+    tree_->BuildTree();
+    EXPECT_FALSE(Expanded(L"Personal notes")) << "a later start follows the mask";
+}
+
+TEST_F(NoteTreeViewTest, RenamedNotesKeepTheirNewNameInTheTreeAndTheTitle) {
+    HWND tree = tree_->hwnd();
+    // The note preferences rename through the node text: the next rebuild keeps it.
+    tree_->SetNoteNodeText(2, L"Plans");
+    TreeView_SelectItem(tree, Node(L"Meetings"));
+    tree_->RunCommand(NoteTreeView::kCmdNewNote);
+    EXPECT_NE(Node(L"Plans"), nullptr) << "the old name came back";
+
+    // Rename of the shown note: entry, node and title.
+    notes_->ShowNote(1);
+    ASSERT_EQ(view_->Caption(), L"Shopping");
+    SetFocus(tree);
+    HWND edit = TreeView_EditLabel(tree, Node(L"Shopping"));
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, L"Groceries");
+    TreeView_EndEditLabelNow(tree, FALSE);
+    Pump();
+    EXPECT_EQ(store_.Get(L"zzNot1"), L"\tGroceries_");
+    EXPECT_NE(Node(L"Groceries"), nullptr);
+    EXPECT_EQ(view_->Caption(), L"Groceries");
+    wchar_t title[64] = {};
+    GetWindowTextW(controls_.caption, title, 64);
+    EXPECT_STREQ(title, L"Groceries");
+}
+
 // What another program offers in a drag: put on the clipboard and read back as a data object.
 IDataObject* OfferFiles(const std::wstring& path) {
     const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
@@ -274,27 +439,6 @@ class TreeDropTest : public NoteTreeViewTest {
         OleUninitialize();
         NoteTreeViewTest::TearDown();
     }
-    // The screen point at the middle of the node whose text is given.
-    POINTL PointOn(const std::wstring& text) {
-        std::vector<HTREEITEM> pending{TreeView_GetRoot(tree_->hwnd())};
-        while (!pending.empty()) {
-            HTREEITEM item = pending.back();
-            pending.pop_back();
-            if (!item) continue;
-            if (ItemText(item) == text) {
-                RECT rect{};
-                TreeView_GetItemRect(tree_->hwnd(), item, &rect, TRUE);
-                POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-                ClientToScreen(tree_->hwnd(), &middle);
-                return {middle.x, middle.y};
-            }
-            pending.push_back(TreeView_GetNextSibling(tree_->hwnd(), item));
-            pending.push_back(TreeView_GetChild(tree_->hwnd(), item));
-        }
-        ADD_FAILURE() << "no node " << ::testing::PrintToString(text);
-        return {-1, -1};
-    }
-    std::wstring SelectedText() { return ItemText(TreeView_GetSelection(tree_->hwnd())); }
     std::unique_ptr<TreeDropTarget> target_;
 };
 
@@ -321,11 +465,14 @@ TEST_F(TreeDropTest, DroppedPictureBecomesAnImageNoteAndOtherFilesAreAskedAbout)
     ASSERT_EQ(host_.questions.size(), 1u);
     EXPECT_NE(host_.questions[0].find(L"C:\\photos\\dog.png"), std::wstring::npos);
     EXPECT_EQ(store_.Get(L"zzNot6"), L"") << "declined, yet a note was added";
+    // Into the category of the node under the cursor, not always the first.
     host_.agree = true;
-    target_->DragEnter(png, 0, PointOn(L"Ideas"), &effect);
-    target_->Drop(png, 0, PointOn(L"Ideas"), &effect);
+    target_->DragEnter(png, 0, PointOn(L"Meetings"), &effect);
+    target_->Drop(png, 0, PointOn(L"Meetings"), &effect);
     png->Release();
     EXPECT_EQ(store_.Get(L"zzNot6"), L"C:\\photos\\dog.png\tdog.png_");
+    EXPECT_EQ(store_.Get(L"zzK2"), L"Professional notes;3;4;7;6;");
+    EXPECT_EQ(store_.Get(L"zzK1"), L"Personal notes;1;2;5;");
 }
 
 TEST_F(TreeDropTest, MainNoteDraggedIntoTheTreeMovesWhenUntitledAndIsCopiedOtherwise) {
