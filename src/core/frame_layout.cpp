@@ -81,10 +81,52 @@ void ToggleTree(ContentState& content, int windowWidth) {
     content.ratio = double(windowWidth) / content.treeWidth;
 }
 
+void DragSplitter(ContentState& content, int barLeft, int windowWidth, int contentWidth,
+                  int minNoteWidth) {
+    using namespace frame;
+    barLeft = std::max(0, barLeft);
+    if (barLeft < kHideTreeBelow) {
+        if (content.treeShown && content.treeWidth > 0 && windowWidth > 0) {
+            content.ratio = double(windowWidth) / content.treeWidth;  // for a double click
+        }
+        content.treeShown = false;
+        content.separatorLeft = 0;
+        content.separatorWidth = kSplitterDraggedHiddenWidth;
+        return;
+    }
+    if (!content.treeShown && barLeft <= kShowTreeBeyond) return;
+    const int width = std::min(barLeft, std::max(kHideTreeBelow, contentWidth - minNoteWidth));
+    content.treeShown = true;
+    content.treeWidth = width;
+    content.separatorLeft = width;
+    content.separatorWidth = kSplitterWidth;
+    content.noteLeft = width + kSplitterWidth;
+    if (windowWidth > 0) content.ratio = double(windowWidth) / width;
+}
+
+void ToggleTreeAtSplitter(ContentState& content, int windowWidth) {
+    using namespace frame;
+    if (content.treeShown && content.separatorLeft >= kHideTreeBelow) {
+        if (content.treeWidth > 0 && windowWidth > 0) {
+            content.ratio = double(windowWidth) / content.treeWidth;
+        }
+        content.treeShown = false;
+        content.separatorLeft = 0;
+        content.separatorWidth = kSplitterClickedHiddenWidth;
+        return;
+    }
+    if (content.treeWidth < kSplitterReopenBelow) content.treeWidth = kSplitterReopenWidth;
+    content.treeShown = true;
+    content.separatorLeft = content.treeWidth;
+    content.separatorWidth = kSplitterWidth;
+    content.noteLeft = content.separatorLeft + content.separatorWidth;
+    if (windowWidth > 0) content.ratio = double(windowWidth) / content.treeWidth;
+}
+
 void ApplyStartMode(ContentState& content, int mode) {
     if ((mode & kModeTree) != 0) {
         content.treeShown = true;
-        content.separatorWidth = frame::kSeparatorShownWidth;
+        content.separatorWidth = frame::kSplitterWidth;
         return;
     }
     content.treeShown = false;

@@ -20,7 +20,16 @@ inline constexpr int kLineTop = 290;
 inline constexpr int kBarTop = 300, kBarHeight = 370, kBarHiddenHeight = 5;
 inline constexpr int kContentTopWithoutBar = 300;
 inline constexpr int kTreeMinWidth = 260, kTreeRestoredWidth = 1200;
+// The "N" button's toggle puts the separator at these widths.
 inline constexpr int kSeparatorShownWidth = 75, kSeparatorHiddenWidth = 70;
+// The splitter itself: its designed width beside a shown tree, the width it has at the left
+// edge after dragging the tree away, and after a double click hid the tree.
+inline constexpr int kSplitterWidth = 65, kSplitterDraggedHiddenWidth = 90,
+                     kSplitterClickedHiddenWidth = 75;
+// Dragged below the first (twips), the tree hides; beyond the second it shows again. A double
+// click reopens a tree narrower than kSplitterReopenBelow at kSplitterReopenWidth.
+inline constexpr int kHideTreeBelow = 200, kShowTreeBeyond = 209;
+inline constexpr int kSplitterReopenBelow = 210, kSplitterReopenWidth = 500;
 inline constexpr int kCopyButtonWidth = 300;
 inline constexpr int kStatusHeight = 200;
 inline constexpr double kDefaultRatio = 2.5;
@@ -31,7 +40,7 @@ struct ContentState {
     bool treeShown = true;
     int treeWidth = 0;      // as last laid out
     int separatorLeft = 0;  // relative to the content area
-    int separatorWidth = frame::kSeparatorShownWidth;
+    int separatorWidth = frame::kSplitterWidth;
     int noteLeft = 0;  // relative to the content area
     int noteWidth = 0;
     double ratio = frame::kDefaultRatio;  // window width / tree width (`SepVerh`)
@@ -65,6 +74,16 @@ FrameLayout LayOutFrame(const FrameInput& input, ContentState& content);
 
 // Shows or hides the tree; the caller lays out and repaints afterwards.
 void ToggleTree(ContentState& content, int windowWidth);
+
+// The splitter dragged so that its left edge is at barLeft (twips in the content area): below
+// kHideTreeBelow the tree hides and the bar waits at the left edge; beyond kShowTreeBeyond
+// the tree shows as wide as barLeft, kept narrower than the content area by minNoteWidth.
+void DragSplitter(ContentState& content, int barLeft, int windowWidth, int contentWidth,
+                  int minNoteWidth);
+
+// The splitter double-clicked: a hidden tree opens to its previous width (kSplitterReopenWidth
+// when that is narrow), a shown one is hidden.
+void ToggleTreeAtSplitter(ContentState& content, int windowWidth);
 
 // The content state a layout mode gives at start (mode 0 and 1 hide the tree).
 void ApplyStartMode(ContentState& content, int mode);

@@ -19,7 +19,7 @@ TEST(FrameLayout, TreeWidthFollowsTheSeparatorRatio) {
     FrameLayout layout = LayOutFrame(Window(6000, 4000), content);
     EXPECT_EQ(2400, layout.tree.width);
     EXPECT_EQ(2400, layout.separator.left);
-    EXPECT_EQ(2400 + frame::kSeparatorShownWidth, layout.note.left);
+    EXPECT_EQ(2400 + 65, layout.note.left);                // the splitter's designed width
     EXPECT_EQ(layout.content.width, layout.note.right());  // the note fills the rest
 }
 
@@ -40,6 +40,72 @@ TEST(FrameLayout, NarrowTreeComesBack1200Wide) {
     FrameLayout shown = LayOutFrame(Window(6000, 4000), content);
     EXPECT_EQ(1200, shown.tree.width);
     EXPECT_EQ(1200, shown.separator.left);
+}
+
+TEST(FrameLayout, DraggedSplitterHidesAndShowsTheTreeWithItsOwnWidths) {
+    const FrameInput window = Window(6000, 4000);
+    ContentState content;
+    const int contentWidth = LayOutFrame(window, content).content.width;
+    struct Step {
+        int barLeft;
+        bool shown;
+        int separatorLeft, separatorWidth, noteLeft;
+    };
+    const Step steps[] = {
+        {1000, true, 1000, 65, 1065},  // the tree follows the bar
+        {199, false, 0, 90, 90},       // below 200: hidden, the bar waits at the edge
+        {-50, false, 0, 90, 90},       // never left of the edge
+        {209, false, 0, 90, 90},       // not yet out far enough
+        {210, true, 210, 65, 275},     // beyond 209: shown again
+        {205, true, 205, 65, 270},     // a shown tree follows down to 200
+        {contentWidth, true, contentWidth - 200, 65, contentWidth - 135},  // the note keeps 200
+    };
+    for (const Step& step : steps) {
+        DragSplitter(content, step.barLeft, 6000, contentWidth, 200);
+        const FrameLayout layout = LayOutFrame(window, content);
+        EXPECT_EQ(step.shown, content.treeShown) << step.barLeft;
+        EXPECT_EQ(step.separatorLeft, layout.separator.left) << step.barLeft;
+        EXPECT_EQ(step.separatorWidth, layout.separator.width) << step.barLeft;
+        EXPECT_EQ(step.noteLeft, layout.note.left) << step.barLeft;
+        EXPECT_EQ(contentWidth, layout.note.right()) << step.barLeft;
+        if (step.shown) {
+            EXPECT_EQ(step.separatorLeft, layout.tree.width) << step.barLeft;
+        }
+    }
+}
+
+TEST(FrameLayout, DoubleClickedSplitterTogglesTheTree) {
+    const FrameInput window = Window(6000, 4000);
+    ContentState content;  // 2400 wide
+    LayOutFrame(window, content);
+    ToggleTreeAtSplitter(content, 6000);
+    FrameLayout layout = LayOutFrame(window, content);
+    EXPECT_FALSE(content.treeShown);
+    EXPECT_EQ(0, layout.separator.left);
+    EXPECT_EQ(75, layout.separator.width);
+    EXPECT_EQ(75, layout.note.left);
+    ToggleTreeAtSplitter(content, 6000);
+    layout = LayOutFrame(window, content);
+    EXPECT_EQ(2400, layout.tree.width) << "the previous width";
+    EXPECT_EQ(65, layout.separator.width);
+    EXPECT_EQ(2465, layout.note.left);
+
+    // A tree dragged narrow, then away, reopens 500 wide; so does one dragged to 209.
+    const int contentWidth = layout.content.width;
+    for (int narrow : {205, 209}) {
+        DragSplitter(content, narrow, 6000, contentWidth, 200);
+        DragSplitter(content, 100, 6000, contentWidth, 200);
+        ToggleTreeAtSplitter(content, 6000);
+        layout = LayOutFrame(window, content);
+        EXPECT_TRUE(content.treeShown) << narrow;
+        EXPECT_EQ(500, layout.tree.width) << narrow;
+        EXPECT_EQ(565, layout.note.left) << narrow;
+    }
+    // One of 210 keeps its width.
+    DragSplitter(content, 210, 6000, contentWidth, 200);
+    ToggleTreeAtSplitter(content, 6000);
+    ToggleTreeAtSplitter(content, 6000);
+    EXPECT_EQ(210, LayOutFrame(window, content).tree.width);
 }
 
 TEST(FrameLayout, WideTreeKeepsItsWidthWhenToggled) {

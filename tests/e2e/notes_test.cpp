@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "support/e2e_support.h"
+#include "support/system_input.h"
 
 namespace {
 
@@ -353,6 +355,108 @@ TEST_F(NotesEndToEnd, ReminderButtonOpensTheListOnANewTask) {
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(wizard); }, 10000));
     PostMessageW(list, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(list); }, 10000));
+    Exit(program, false);
+}
+
+// The splitter beside the tree, with real double clicks and drags: a double click hides the
+// tree with the bar 75 twips wide at the left edge, another brings it back as wide as it was;
+// dragged to the left edge the tree hides and the bar waits there 90 twips wide; dragged out,
+// the tree follows.
+TEST_F(NotesEndToEnd, SplitterHidesAndShowsTheTree) {
+    Program program;
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr);
+    HWND tree = GetDlgItem(main, kTreeV);
+    HWND splitter = FindWindowExW(main, nullptr, L"Vellumpad.TreeSep", nullptr);
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(IsWindowVisible(tree));
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    // The content area starts 15 twips into the window; the bar's edges are rounded apart.
+    const auto pixels = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
+    const auto inClient = [main](HWND window) {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&bounds), 2);
+        return bounds;
+    };
+    const auto middle = [](HWND window) {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        return POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    };
+    const auto buttons = [](std::initializer_list<DWORD> flags) {
+        std::vector<INPUT> inputs;
+        for (DWORD flag : flags) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flag;
+            inputs.push_back(input);
+        }
+        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    };
+    const auto drag = [&](int toScreenX) {
+        const POINT from = middle(splitter);
+        vp::test::SendMouseMove(from.x, from.y);
+        Sleep(60);
+        buttons({MOUSEEVENTF_LEFTDOWN});
+        // Moves go to the splitter only once it has taken the mouse on the press.
+        WaitFor(
+            [&] {
+                GUITHREADINFO info{};
+                info.cbSize = sizeof(info);
+                GetGUIThreadInfo(GetWindowThreadProcessId(splitter, nullptr), &info);
+                return info.hwndCapture == splitter;
+            },
+            3000);
+        for (int step = 1; step <= 4; ++step) {
+            Sleep(60);
+            vp::test::SendMouseMove(from.x + (toScreenX - from.x) * step / 4, from.y);
+        }
+        Sleep(60);
+        buttons({MOUSEEVENTF_LEFTUP});
+    };
+    const auto doubleClick = [&] {
+        const POINT at = middle(splitter);
+        vp::test::SendMouseMove(at.x, at.y);
+        Sleep(60);
+        buttons(
+            {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
+    };
+    const int treeWidth = inClient(tree).right - inClient(tree).left;
+    const auto settle = [] { Sleep(GetDoubleClickTime() + 300); };  // no click joins the next
+
+    // Each state is waited for: the program may still be at an earlier input.
+    const auto barAt = [&](int left, int right) {
+        return [&, left, right] {
+            const RECT bar = inClient(splitter);
+            return bar.left == left && bar.right == right;
+        };
+    };
+    doubleClick();
+    EXPECT_TRUE(WaitFor(barAt(pixels(15), pixels(15 + 75)), 5000)) << "double click";
+    EXPECT_FALSE(IsWindowVisible(tree));
+    settle();
+    doubleClick();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(tree) != FALSE; }, 5000));
+    EXPECT_NEAR(inClient(tree).right - inClient(tree).left, treeWidth, 1)
+        << "not its previous width";
+    settle();
+
+    RECT mainBounds{};
+    GetWindowRect(main, &mainBounds);
+    drag(mainBounds.left + 1);  // past the left edge
+    EXPECT_TRUE(WaitFor(barAt(pixels(15), pixels(15 + 90)), 5000)) << "dragged away";
+    EXPECT_FALSE(IsWindowVisible(tree));
+    settle();
+
+    // Dragged out 600 twips: the tree shows that wide, the bar right of it.
+    drag(middle(splitter).x + pixels(15 + 600) - inClient(splitter).left);
+    EXPECT_TRUE(WaitFor([&] { return std::abs(inClient(splitter).left - pixels(615)) <= 2; }, 5000))
+        << inClient(splitter).left << " for " << pixels(615);
+    EXPECT_TRUE(IsWindowVisible(tree));
+    EXPECT_NEAR(inClient(tree).right, inClient(splitter).left, 2);
     Exit(program, false);
 }
 

@@ -43,9 +43,6 @@ enum TimerId : UINT_PTR { kTimer1 = 1, kTmrClk = 2, kTopTimer = 3 };
 constexpr UINT_PTR kTitleTool = 1;
 
 constexpr int kTitleLeft = 90;
-// A tree dragged narrower than this (twips) is hidden; a hidden one dragged out beyond the
-// second shows again.
-constexpr int kHideTreeBelow = 200, kShowTreeBeyond = 209;
 constexpr int kBarButtonWidth = 330;
 // The note selector at the bar's left: five option buttons, the Zx number box, its scroll bar
 // and the notes-menu button; then a gap before the bar's own buttons.
@@ -547,6 +544,13 @@ void MainWindow::ToggleTree() {
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
+void MainWindow::ToggleTreeAtSeparator() {
+    const RECT bounds = BoundsInTwips();
+    vp::ToggleTreeAtSplitter(content_, bounds.right - bounds.left);
+    Layout();
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
 void MainWindow::ToggleBar(bool animated) {
     barShown_ = !barShown_;
     (void)animated;  // the bar appears at once; the stepwise growing belongs to the animation
@@ -1019,53 +1023,36 @@ bool MainWindow::PreTranslate(const MSG& message) {
     return false;
 }
 
-void MainWindow::OnSeparatorDrag(int deltaPixels) {
+void MainWindow::OnSeparatorDrag(int barLeft) {
     const RECT bounds = BoundsInTwips();
-    const int windowWidth = bounds.right - bounds.left;
-    if (!content_.treeShown) {
-        // The bar stays at the edge until it is dragged far enough out; then the tree follows it.
-        hiddenBarLeft_ = std::max(0, hiddenBarLeft_ + PixelsToTwips(deltaPixels));
-        if (hiddenBarLeft_ <= kShowTreeBeyond) return;
-        ToggleTree();
-        content_.ratio = double(windowWidth) / hiddenBarLeft_;
-        hiddenBarLeft_ = 0;
-        Layout();
-        return;
-    }
-    const int wanted = content_.treeWidth + PixelsToTwips(deltaPixels);
-    // Dragged near the left edge, the tree goes; it keeps the width it had for its return.
-    if (wanted < kHideTreeBelow) {
-        ToggleTree();
-        return;
-    }
-    const int width = std::clamp(wanted, 0, std::max(0, layout_.content.width - 300));
-    if (width <= 0) return;
-    content_.ratio = double(windowWidth) / width;
+    // The tree stays at least this much narrower than the note area.
+    constexpr int kMinNoteWidth = 200;
+    DragSplitter(content_, barLeft, bounds.right - bounds.left, layout_.content.width,
+                 kMinNoteWidth);
     Layout();
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 bool MainWindow::Separator::OnMouse(UINT message, POINT, WPARAM) {
     switch (message) {
         case WM_LBUTTONDOWN:
             GetCursorPos(&dragFrom_);
-            frame_.hiddenBarLeft_ = 0;
+            barLeftAtPress_ = frame_.content_.treeShown ? frame_.content_.separatorLeft : 0;
             SetCapture(hwnd());
             return true;
         case WM_MOUSEMOVE:
             if (GetCapture() == hwnd()) {
                 POINT now{};
                 GetCursorPos(&now);
-                if (now.x != dragFrom_.x) {
-                    frame_.OnSeparatorDrag(now.x - dragFrom_.x);
-                    dragFrom_ = now;
-                }
+                // From the press, not step by step: rounding each step to twips would drift.
+                frame_.OnSeparatorDrag(barLeftAtPress_ + frame_.PixelsToTwips(now.x - dragFrom_.x));
             }
             return true;
         case WM_LBUTTONUP:
             ReleaseCapture();
             return true;
         case WM_LBUTTONDBLCLK:
-            frame_.ToggleTree();
+            frame_.ToggleTreeAtSeparator();
             return true;
         default:
             return false;

@@ -117,7 +117,7 @@ class MainWindow : public ui::Window {
     // the entry or button; without one it stays disabled. An "(Empty)" recent entry stays
     // disabled whatever its action.
     void SetMenuAction(UINT id, std::function<void()> action);
-    HWND reminderButton() const { return barcmd1_; }      // Barcmd1
+    HWND reminderButton() const { return barcmd1_; }  // Barcmd1
     // The own programs of the tools menu (at most ten), each starting its action; none shows
     // the disabled placeholder "Empty".
     void SetOwnProgramEntries(const std::vector<std::pair<std::wstring, std::function<void()>>>&);
@@ -159,6 +159,8 @@ class MainWindow : public ui::Window {
     void SetLayoutMode(int mode);  // applied without animation
     int layoutMode() const { return LayoutModeOf(barShown_, content_.treeShown); }
     void ToggleTree();
+    // The splitter's double click: its own widths, and a narrow tree reopens 500 twips wide.
+    void ToggleTreeAtSeparator();
     void ToggleBar(bool animated);
     bool treeShown() const { return content_.treeShown; }
     void SetSeparatorRatio(double ratio);
@@ -221,6 +223,7 @@ class MainWindow : public ui::Window {
       private:
         MainWindow& frame_;
         POINT dragFrom_{};
+        int barLeftAtPress_ = 0;  // twips
     };
 
     void Layout();
@@ -233,7 +236,8 @@ class MainWindow : public ui::Window {
     void OnLeftUp();
     void OnLeftDoubleClick(POINT client);
     void OnRightDown(POINT client, bool ctrl);
-    void OnSeparatorDrag(int deltaPixels);
+    // The splitter's left edge dragged to barLeft twips from the content area's left.
+    void OnSeparatorDrag(int barLeft);
 
     void BuildMenu();
     void CreateFonts();
@@ -288,7 +292,6 @@ class MainWindow : public ui::Window {
     ui::Dpi dpi_;
 
     bool dragging_ = false;
-    int hiddenBarLeft_ = 0;  // twips the bar was dragged out while the tree is hidden
     POINT dragStart_{};
     RECT dragWindowStart_{};
 };
