@@ -123,4 +123,78 @@ TEST_F(ReminderEndToEnd, LoadTaskOpensAnEncryptedFileIntoTheMainNote) {
     EXPECT_TRUE(IsWindowVisible(main)) << "start-up put the window to sleep over the note";
 }
 
+// While one alert is open, a pass that wants another gets "busy": the text reminder due then
+// is shown once the first is closed, and a shut-down due then waits for its countdown instead
+// of going ahead without one.
+TEST_F(ReminderEndToEnd, ABusyAlertNeitherShutsDownNorDropsAReminder) {
+    // Two minutes ahead: the program is up and its start alert open long before.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const auto minuteText = [&](int ahead) {
+        const int minutes = (now.wHour * 60 + now.wMinute + ahead) % (24 * 60);
+        wchar_t text[8] = {};
+        swprintf(text, 8, L"%02d:%02d", minutes / 60, minutes % 60);
+        return std::wstring(text);
+    };
+    const std::wstring due = minuteText(2);
+    StartTask(L"VREMFirst");
+    WriteValue(kRemindKey, L"ErAuftrGes", L"3");
+    WriteValue(kRemindKey, L"Name2", L"Text at a time");
+    WriteValue(kRemindKey, L"Zeit2", due);
+    WriteValue(kRemindKey, L"Datum2", L"1");
+    WriteValue(kRemindKey, L"Pfad2", L"VREMSecond");
+    WriteValue(kRemindKey, L"Sound2", L"(N)");
+    // A shut-down starts its countdown one minute early: in the same pass as the text.
+    WriteValue(kRemindKey, L"Name3", L"Shut down");
+    WriteValue(kRemindKey, L"Zeit3", minuteText(3));
+    WriteValue(kRemindKey, L"Datum3", L"1");
+    WriteValue(kRemindKey, L"Pfad3", L"VDWN0");
+    WriteValue(kRemindKey, L"Sound3", L"(N)");
+
+    Program program;
+    ASSERT_TRUE(program.started());
+    const auto alertWith = [&](const std::wstring& prefix) -> HWND {
+        HWND alert = program.Window(L"Vellumpad.Alert", true);
+        return alert && TextOf(GetDlgItem(alert, kAlertText)).rfind(prefix, 0) == 0 ? alert
+                                                                                    : nullptr;
+    };
+    HWND first = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (first = alertWith(L"First")) != nullptr; }))
+        << "no start alert";
+
+    // The passes run every 20 seconds: 25 seconds into the due minute one has run.
+    const auto reached = [&] {
+        SYSTEMTIME clock{};
+        GetLocalTime(&clock);
+        wchar_t text[8] = {};
+        swprintf(text, 8, L"%02d:%02d", clock.wHour, clock.wMinute);
+        return (text == due && clock.wSecond >= 25) || text == minuteText(3);
+    };
+    ASSERT_TRUE(WaitFor(reached, 200000));
+    EXPECT_FALSE(program.Ended(0)) << "the program ended: a shut-down went ahead without its "
+                                      "countdown";
+    EXPECT_EQ(program.Window(L"Vellumpad.Alert", true), first) << "a second alert beside the first";
+    EXPECT_EQ(TextOf(GetDlgItem(first, kAlertText)), L"First");
+
+    // Closed: the next pass shows what waited, the text first, then the countdown.
+    Press(first, kAlertOk);
+    HWND second = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (second = alertWith(L"Second")) != nullptr; }, 60000))
+        << "the text reminder was dropped";
+    Press(second, kAlertOk);
+    HWND countdown = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            countdown = program.Window(L"Vellumpad.Alert", true);
+            return countdown &&
+                   TextOf(GetDlgItem(countdown, kAlertText)).find(L" sec!") != std::wstring::npos;
+        },
+        60000))
+        << "no countdown for the shut-down";
+    Press(countdown, IDCANCEL);
+    ASSERT_TRUE(
+        WaitFor([&] { return !IsWindow(countdown) || !IsWindowVisible(countdown); }, 10000));
+    EXPECT_FALSE(program.Ended(3000)) << "the cancelled shut-down ended the program";
+}
+
 }  // namespace
