@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -226,20 +227,26 @@ int main() {
     if (!tempFolder.empty() && tempFolder.back() == L'\\') tempFolder.pop_back();
     const std::wstring bigFile = WriteBigFile(tempFolder);
 
-    // A store as a later start finds it.
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-    SetValue(L"f", L"ja");
-    SetValue(L"lVer", L"5.5.53");
-    SetValue(L"Leist", L"3");
+    // A store as a later start finds it, made anew for every round: the 1 MB run leaves its
+    // file as the last main note, which must not slow down the next round's plain starts.
+    auto freshStore = [] {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+        SetValue(L"f", L"ja");
+        SetValue(L"lVer", L"5.5.53");
+        SetValue(L"Leist", L"3");
+    };
 
     Series asleep, shown, opened, notepad, notepadOpened;
     auto run = [](const std::wstring& command, ShownTest test, void (*close)(HWND), Series& series,
                   const char* what, int round) {
         if (!Measure(command, test, close, series)) {
             std::fprintf(stderr, "run %d: %s: no window\n", round, what);
+        } else if (std::getenv("VP_BENCH_EACH")) {  // every sample, to see the spread
+            std::printf("run %d: %s: %.0f ms\n", round, what, series.samples.back().milliseconds);
         }
     };
     for (int round = 1; round <= kRuns; ++round) {
+        freshStore();
         SetValue(L"StartNoSleep", L"0");
         run(vellumpad, WakeStrip, CloseVellumpad, asleep, "vellumpad asleep", round);
         run(L"notepad.exe", AnyMainWindow, CloseNotepad, notepad, "notepad", round);
