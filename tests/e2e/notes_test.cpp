@@ -358,6 +358,27 @@ TEST_F(NotesEndToEnd, ReminderButtonOpensTheListOnANewTask) {
     Exit(program, false);
 }
 
+// The Zx number box and its neighbours live in the note bar: with the bar hidden they do not
+// lie over the tree, and the "B" button brings them back with the bar while the Zx note shows.
+TEST_F(NotesEndToEnd, ZxControlsHideWithTheNoteBar) {
+    constexpr int kCommand7 = 109, kScrlZnot = 122;
+    WriteValue(L"Leist", L"2");  // the tree without the bar
+    WriteValue(L"StdNotiz", L"75");
+    WriteValue(L"zzNot5", L"\tFive_");
+    Program program;
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr);
+    HWND zx = GetDlgItem(main, kTxtZnot), scroll = GetDlgItem(main, kScrlZnot);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(zx) == L"5"; }, 10000));
+    EXPECT_FALSE(IsWindowVisible(zx));
+    EXPECT_FALSE(IsWindowVisible(scroll));
+    Click(GetDlgItem(main, kCommand7));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(zx) && IsWindowVisible(scroll); }, 5000));
+    Click(GetDlgItem(main, kCommand7));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(zx) && !IsWindowVisible(scroll); }, 5000));
+    Exit(program, false);
+}
+
 // The splitter beside the tree, with real double clicks and drags: a double click hides the
 // tree with the bar 75 twips wide at the left edge, another brings it back as wide as it was;
 // dragged to the left edge the tree hides and the bar waits there 90 twips wide; dragged out,

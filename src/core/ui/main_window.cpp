@@ -694,7 +694,7 @@ void MainWindow::Layout() {
               layout_.bar.left, layout_.bar.top);
         ShowWindow(options_[i], barVisible);
     }
-    // The Zx controls show and hide with the Zx note; here they only move.
+    // The Zx controls show and hide with the Zx note.
     int left = 5 * kOptionWidth + 30;
     Place(txtZnot_, {left, 30, kZxTextWidth - 30, barItemHeight}, layout_.bar.left,
           layout_.bar.top);
@@ -704,6 +704,10 @@ void MainWindow::Layout() {
     left += kZxScrollWidth;
     Place(cmdZnot_, {left, 30, kBarButtonWidth - 30, barItemHeight}, layout_.bar.left,
           layout_.bar.top);
+    // They live in the bar: a hidden bar hides them, and shown again it brings them back when
+    // the Zx note is the one shown. Left visible, they would lie over the tree.
+    const bool zxShown = barShown_ && Button_GetCheck(options_[4]) == BST_CHECKED;
+    for (HWND zx : {txtZnot_, scrlZnot_, cmdZnot_}) ShowWindow(zx, zxShown ? SW_SHOWNA : SW_HIDE);
     for (int i = 0; i < 4; ++i) {
         TwipRect rect{kSelectorWidth + i * kBarButtonWidth + 30, 30, kBarButtonWidth - 30,
                       barItemHeight};

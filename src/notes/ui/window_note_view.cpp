@@ -139,6 +139,8 @@ void WindowNoteView::CheckOption(int index) {
 }
 
 void WindowNoteView::ShowZxControls(bool show) {
+    // They belong to the note bar: while it is hidden (its buttons are), they stay hidden too.
+    if (c_.options[4] && !(GetWindowLongW(c_.options[4], GWL_STYLE) & WS_VISIBLE)) show = false;
     for (HWND hwnd : {c_.zxText, c_.zxScroll, c_.zxButton}) {
         if (hwnd) ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
     }
