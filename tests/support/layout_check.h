@@ -50,4 +50,42 @@ inline void ExpectControlsFit(HWND window) {
     }
 }
 
+// Every visible text label (a static with left, centred or right text) shows all of its text:
+// wrapped at its width as the control wraps it, the lines fit in its height and no word is
+// wider than the label.
+inline void ExpectLabelsFit(HWND window) {
+    for (HWND control = GetWindow(window, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(control)) continue;
+        wchar_t className[16] = {};
+        GetClassNameW(control, className, 16);
+        const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+        const LONG_PTR type = style & SS_TYPEMASK;
+        if (lstrcmpiW(className, L"Static") != 0 ||
+            !(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
+              type == SS_LEFTNOWORDWRAP))
+            continue;
+        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+        text.resize(static_cast<size_t>(
+            GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+        if (text.empty()) continue;
+        RECT client{};
+        GetClientRect(control, &client);
+        RECT needed{0, 0, client.right, 0};
+        UINT format = DT_CALCRECT | DT_EXPANDTABS;
+        format |= type == SS_LEFTNOWORDWRAP ? DT_SINGLELINE : DT_WORDBREAK;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        HDC dc = GetDC(control);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_TRUE(needed.right <= client.right && needed.bottom <= client.bottom)
+            << "label " << GetDlgCtrlID(control) << " needs " << needed.right << "x"
+            << needed.bottom << " and has " << client.right << "x" << client.bottom << ": "
+            << testing::PrintToString(text);
+    }
+}
+
 }  // namespace vp::test

@@ -463,14 +463,15 @@ bool OptionsDialog::Open() {
     d.Add(T::kEdit, IDC_TxtAutosav, L"3", kEdit | ES_NUMBER, 206, 126, 24, 12);
     d.Add(T::kStatic, IDC_LabMinutes, L"#290", SS_LEFT, 234, 128, 60, 10);
     d.Add(T::kButton, IDC_FrmLocat, L"#297", kGroup, 10, 148, 300, 30);
-    d.Add(T::kStatic, IDC_Label10, L"#298", SS_LEFT, 16, 162, 56, 10);
-    d.Add(T::kEdit, IDC_TxtLocat, L"", kEdit, 74, 160, 206, 12);
+    d.Add(T::kStatic, IDC_Label10, L"#298", SS_LEFT, 16, 162, 72, 10);
+    d.Add(T::kEdit, IDC_TxtLocat, L"", kEdit, 90, 160, 190, 12);
     d.Add(T::kButton, IDC_CmdLocatBrws, L"...", BS_PUSHBUTTON | WS_TABSTOP, 284, 159, 20, 14);
     d.Add(T::kButton, IDC_cmdTransfer, L"#299", BS_PUSHBUTTON | WS_TABSTOP, 10, 184, 300, 14);
     // The bottom row and "?".
-    d.Add(T::kButton, IDC_Command1, L"#150", BS_DEFPUSHBUTTON | WS_TABSTOP, 88, 242, 60, 14);
-    d.Add(T::kButton, IDC_Command2, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 152, 242, 60, 14);
-    d.Add(T::kButton, IDC_Command6, L"#188", BS_PUSHBUTTON | WS_TABSTOP, 216, 242, 100, 14);
+    // The version check on the left, room for its longer translations; OK and Cancel right.
+    d.Add(T::kButton, IDC_Command1, L"#150", BS_DEFPUSHBUTTON | WS_TABSTOP, 188, 242, 60, 14);
+    d.Add(T::kButton, IDC_Command2, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 252, 242, 60, 14);
+    d.Add(T::kButton, IDC_Command6, L"#188", BS_PUSHBUTTON | WS_TABSTOP, 8, 242, 150, 14);
     d.Add(T::kButton, IDC_Hilf, L"?", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 300, 3, 14, 12);
     return CreateModeless(host_.MainWindow(), d) != nullptr;
 }
