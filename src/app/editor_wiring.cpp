@@ -137,20 +137,27 @@ EditorWiring::EditorWiring(App& app, NoteWiring& notes, SearchWiring& search)
     : app_(app), notes_(notes), search_(search) {
     app_.onFirstStart.push_back([this] { Start(); });
     app_.onReadSettings.push_back([this] { Start(); });
+    // The options dialog's OK: the double-click, drag-out and caret settings hold from the next
+    // click and the next time the text box takes the focus.
+    app_.onOptionsApplied.push_back([this] { ReadSettings(); });
     notes_.textLocked = [this] { return locked(); };
 }
 
 EditorWiring::~EditorWiring() { notes_.textLocked = nullptr; }
 
-void EditorWiring::Start() {
+void EditorWiring::ReadSettings() {
     SettingsStore& store = app_.store();
     openAddresses_ = store.Get(L"URLopenDblclick") == L"1";
     caretSize_ = _wtoi(store.Get(L"CaretSize").c_str());
     dragText_ = store.Get(L"DDtext1") == L"1";
+}
+
+void EditorWiring::Start() {
+    ReadSettings();
     if (started_) return;
     started_ = true;
     // The lock is restored as it was left.
-    SetLocked(store.Get(L"fLocked") == L"1");
+    SetLocked(app_.store().Get(L"fLocked") == L"1");
     noteMessages_.Attach(edit(), [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteMessage(box, message, wParam, lParam);
     });

@@ -50,6 +50,7 @@ class EditorWiring {
 
   private:
     void Start();
+    void ReadSettings();
     std::optional<LRESULT> OnNoteMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnKeyDown(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnDoubleClick(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);

@@ -11,11 +11,34 @@
 #include "core/ui/main_window.h"
 #include "options/ui/options_dialog.h"
 #include "support/e2e_support.h"
+#include "support/system_input.h"
 
 namespace vp::e2e {
 namespace {
 
 constexpr wchar_t kStripClass[] = L"VellumpadWakeStrip";
+
+// A real double click (or a single one) of the left button at a point of the screen.
+void ClickAt(POINT at, int times = 1) {
+    test::SendMouseMove(at.x, at.y);
+    Sleep(100);
+    for (int i = 0; i < times; ++i) {
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(30);
+    }
+}
+
+// The caret of the program's window thread: its window and its width in pixels.
+std::pair<HWND, int> CaretOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return {nullptr, 0};
+    return {info.hwndCaret, info.rcCaret.right - info.rcCaret.left};
+}
 
 // Every value of the settings key, to prove that nothing was written.
 std::map<std::wstring, std::wstring> Snapshot() {
@@ -278,7 +301,8 @@ TEST_F(OptionsDialogE2e, ChecksStopInTheirOrderWithTheDialogOpen) {
     if (!WaitFor([&] { return !IsWindow(dialog); }, 10000)) {
         HWND box = WaitForMessageBox(dialog);
         const std::wstring text = box ? BoxText(box) : L"none";
-        ADD_FAILURE() << "OK left the dialog open; message: " << std::string(text.begin(), text.end());
+        ADD_FAILURE() << "OK left the dialog open; message: "
+                      << std::string(text.begin(), text.end());
     }
     EXPECT_EQ(ReadValue(L"freqAutosave"), L"30");
     EXPECT_EQ(ReadValue(L"f3l"), L"6");
@@ -303,6 +327,78 @@ TEST_F(OptionsDialogE2e, TransferClosesAsCancelAndOpensTheExportWizard) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(wizard); }, 10000));
     // The options open again afterwards.
     EXPECT_TRUE(OpenDialog());
+}
+
+TEST_F(OptionsDialogE2e, CaretSizeAndAddressDoubleClickHoldWithoutARestart) {
+    WriteValue(L"CaretSize", L"0");
+    WriteValue(L"URLopenDblclick", L"0");
+    // What the shell opens for a web address is recorded instead of a browser starting; the
+    // shell reads the command from the machine-wide classes in this prefix.
+    const std::wstring opened = FreshTempFolder(L"vp-e2e-options-opened") + L"\\opened.txt";
+    const std::wstring key = L"Software\\Classes\\http\\shell\\open\\command";
+    wchar_t oldCommand[1024] = {};
+    DWORD size = sizeof(oldCommand);
+    const bool hadCommand = RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, RRF_RT_REG_SZ,
+                                         nullptr, oldCommand, &size) == ERROR_SUCCESS;
+    const std::wstring record = L"cmd.exe /c echo %1>>\"" + opened + L"\"";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ, record.c_str(),
+                              static_cast<DWORD>((record.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    struct PutBack {
+        std::wstring key, command;
+        bool had;
+        ~PutBack() {
+            if (had)
+                RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ, command.c_str(),
+                                static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+        }
+    } putBack{key, oldCommand, hadCommand};
+
+    Start();
+    HWND main = program_->MainWindow();
+    HWND note = nullptr;  // the multi-line edit box among the main window's children
+    for (HWND child = GetWindow(main, GW_CHILD); child && !note;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        GetClassNameW(child, cls, 32);
+        if (lstrcmpiW(cls, L"Edit") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
+            note = child;
+    }
+    ASSERT_TRUE(note);
+    SetWindowTextW(note, L"see http://127.0.0.1:9/page here");
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Click(dialog, IDC_ChkURLopen);
+    Select(dialog, IDC_ComCaret, 2);  // very large: 7 pixels wide
+    Click(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_EQ(ReadValue(L"CaretSize"), L"2");
+    EXPECT_EQ(ReadValue(L"URLopenDblclick"), L"1");
+
+    // Back in the note, the caret has its new size.
+    SetForegroundWindow(main);
+    const LRESULT at = SendMessageW(note, EM_POSFROMCHAR, 8, 0);
+    POINT word{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 4};
+    ClientToScreen(note, &word);
+    ClickAt(word);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(WaitFor([&] {
+        return CaretOf(main) == std::pair{note, MulDiv(7, dpi, 96)};
+    })) << "caret width "
+        << CaretOf(main).second;
+
+    // A double click on the address opens it (well after the click above: not a triple click).
+    Sleep(1000);
+    ClickAt(word, 2);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return FileExists(opened) &&
+                   ReadFileBytes(opened).find("http://127.0.0.1:9/page") != std::string::npos;
+        },
+        15000))
+        << "the double click opened: " << (FileExists(opened) ? ReadFileBytes(opened) : "nothing");
 }
 
 }  // namespace
