@@ -161,7 +161,7 @@ std::wstring VersionLine(const VersionFacts& facts, const TextCatalogue& texts) 
                 line = L"Windows Vista (NT 6.0." + build + L")";
             else if (facts.major == 6 && facts.minor == 1)
                 line = L"Windows 7 (NT 6.1." + build + L")";
-            return line + (facts.wow64 ? L", 64 bit " : L", 32 bit ") + facts.servicePack;
+            return line + (facts.system64Bit ? L", 64 bit " : L", 32 bit ") + facts.servicePack;
         }
         default:
             return texts.GetText(694) + L" (Version " + major + L"." + minor + L")";

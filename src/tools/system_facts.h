@@ -16,7 +16,7 @@ struct VersionFacts {
     enum Platform { kWin32s = 0, kWindows9x = 1, kWindowsNT = 2 };
     int platform = kWindowsNT;
     unsigned major = 0, minor = 0, build = 0;
-    bool wow64 = false;
+    bool system64Bit = false;  // the system, not this process: a 64-bit build or under WOW64
     std::wstring servicePack;
 };
 std::wstring VersionLine(const VersionFacts& facts, const TextCatalogue& texts);

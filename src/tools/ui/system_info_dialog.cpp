@@ -8,6 +8,7 @@
 
 #include "base/guarded.h"
 #include "platform/handles.h"
+#include "tools/ui/screen_text_reader.h"
 
 namespace vp::tools {
 
@@ -57,14 +58,6 @@ DWORD RegistryNumber(const wchar_t* name) {
     return value;
 }
 
-bool RunsUnderWow64() {
-    using IsWow64 = BOOL(WINAPI*)(HANDLE, PBOOL);
-    const auto isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
-    BOOL wow64 = FALSE;
-    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
-}
-
 VersionFacts ReadVersion() {
     VersionFacts facts;
     OSVERSIONINFOEXW info{};
@@ -84,7 +77,8 @@ VersionFacts ReadVersion() {
     facts.minor = info.dwMinorVersion;
     facts.build = info.dwBuildNumber;
     facts.servicePack = info.szCSDVersion;
-    facts.wow64 = RunsUnderWow64();
+    // A 64-bit build runs only on a 64-bit system; a 32-bit one may run there under WOW64.
+    facts.system64Bit = SystemIs64Bit();
     return facts;
 }
 
