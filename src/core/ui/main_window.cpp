@@ -49,7 +49,8 @@ constexpr int kBarButtonWidth = 330;
 constexpr int kOptionWidth = 360;
 constexpr int kZxTextWidth = 480;
 constexpr int kZxScrollWidth = 360;
-constexpr int kSketchBarWidth = 1800;  // Write, Draw, pen width, pen label, Clear
+// Write, Draw, pen width, pen label, Clear: the room of a sketch bar that does not say its own.
+constexpr int kSketchBarWidth = 1800;
 constexpr int kSelectorWidth =
     5 * kOptionWidth + kZxTextWidth + kZxScrollWidth + kBarButtonWidth + 90;
 
@@ -373,8 +374,9 @@ bool MainWindow::RecentEntryEmpty(UINT id) const {
     return id >= kMenuRecent2 && id <= kMenuRecent6 && recentFiles_[id - kMenuRecent2 + 2].empty();
 }
 
-void MainWindow::SetSketchBar(HWND bar) {
+void MainWindow::SetSketchBar(HWND bar, std::function<int(int height)> preferredWidth) {
     sketchBar_ = bar;
+    sketchBarWidth_ = std::move(preferredWidth);
     Layout();
 }
 
@@ -677,7 +679,18 @@ void MainWindow::Layout() {
     input.topRowWidths[kOptKeyListen] =
         (GetWindowLongPtrW(optKeyListen_, GWL_STYLE) & WS_VISIBLE) ? button : 0;
     input.topRowWidths[kLblTime] = clockShown_ ? MeasureTwips(clockText_) + 60 : 0;
-    input.barItemsWidth = kSelectorWidth + 4 * kBarButtonWidth + (sketchBar_ ? kSketchBarWidth : 0);
+    // The sketch bar as wide as it asks, but never past the copy button: the quick text box
+    // gives way first, then the sketch bar, which drops whole parts rather than cut one off.
+    const int barItemHeight = frame::kBarHeight - 60;
+    const int sketchLeft = kSelectorWidth + 4 * kBarButtonWidth + 90;
+    int sketchWidth = 0;
+    if (sketchBar_) {
+        sketchWidth = sketchBarWidth_ ? PixelsToTwips(sketchBarWidth_(TwipsToPixels(barItemHeight)))
+                                      : kSketchBarWidth - 120;
+        const int copyLeft = input.innerWidth - 30 - frame::kCopyButtonWidth;
+        sketchWidth = std::clamp(copyLeft - 30 - sketchLeft, 0, sketchWidth);
+    }
+    input.barItemsWidth = sketchBar_ ? sketchLeft + sketchWidth : sketchLeft - 90;
     layout_ = LayOutFrame(input, content_);
 
     Place(command1_, layout_.topRow[kCommand1]);
@@ -688,7 +701,6 @@ void MainWindow::Layout() {
 
     const int barVisible = barShown_ ? SW_SHOWNA : SW_HIDE;
     HWND barButtons[] = {barcmd2_, barcmd1_, chkVol_, chkTop_};
-    const int barItemHeight = frame::kBarHeight - 60;
     for (int i = 0; i < 5; ++i) {
         Place(options_[i], {i * kOptionWidth + 30, 30, kOptionWidth - 30, barItemHeight},
               layout_.bar.left, layout_.bar.top);
@@ -715,9 +727,8 @@ void MainWindow::Layout() {
         ShowWindow(barButtons[i], barVisible);
     }
     if (sketchBar_) {
-        Place(sketchBar_,
-              {kSelectorWidth + 4 * kBarButtonWidth + 90, 30, kSketchBarWidth - 120, barItemHeight},
-              layout_.bar.left, layout_.bar.top);
+        Place(sketchBar_, {sketchLeft, 30, sketchWidth, barItemHeight}, layout_.bar.left,
+              layout_.bar.top);
         ShowWindow(sketchBar_, barVisible);
     }
     TwipRect quick = layout_.quickText, copy = layout_.copyButton;

@@ -144,8 +144,10 @@ class MainWindow : public ui::Window {
     void SetVolumeKeysChecked(bool on);
     // What the note bar's volume switch does on the user's click, with its new state.
     std::function<void(bool on)> onVolumeKeysSwitch;
-    // The sketch tools' bar (a child window), placed on the note bar after its buttons.
-    void SetSketchBar(HWND bar);
+    // The sketch tools' bar (a child window), placed on the note bar after its buttons: as wide
+    // as it asks for (in pixels, at a height in pixels), narrower when the bar has less room
+    // before its copy button.
+    void SetSketchBar(HWND bar, std::function<int(int height)> preferredWidth = {});
     void SetAlwaysOnTop(bool on);
     // Out of the topmost layer for a while (the exit questions), the setting unchanged: the
     // top timer or SetAlwaysOnTop(alwaysOnTop()) puts the window back.
@@ -266,6 +268,7 @@ class MainWindow : public ui::Window {
     HWND barcmd2_ = nullptr, barcmd1_ = nullptr, chkVol_ = nullptr, chkTop_ = nullptr;
     HWND options_[5] = {};
     HWND sketchBar_ = nullptr;
+    std::function<int(int height)> sketchBarWidth_;
     HWND txtZnot_ = nullptr, scrlZnot_ = nullptr, cmdZnot_ = nullptr;
     HWND tooltip_ = nullptr;
     HotkeyWindow tPc_;

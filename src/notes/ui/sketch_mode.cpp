@@ -13,8 +13,8 @@ namespace {
 
 using namespace sketch_ids;
 
-// The bar's parts, in 96-DPI pixels of its height-wide squares.
-constexpr int kButtonShare = 17, kScrollShare = 32;
+// The pen-width scroll bar's length at most, in squares of the bar's height.
+constexpr int kScrollSquares = 3;
 
 // The filter "Bitmap (*.bmp)|*.bmp" as the file dialog wants it.
 std::wstring DialogFilter(std::wstring text) {
@@ -87,15 +87,54 @@ bool SketchMode::OnCreate() {
     return true;
 }
 
+int SketchMode::PenLabelWidth() const {
+    win::WindowDC dc(hwnd());
+    win::SelectedObject font(dc.get(), font_.get());
+    const std::wstring widest = PenWidthLabel(Sketch::kMaxWidth);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), widest.c_str(), static_cast<int>(widest.size()), &size);
+    return size.cx + ui::Dpi::Of(hwnd()).Scale(6);
+}
+
+int SketchMode::PreferredWidth(int height) const {
+    return 3 * height + PenLabelWidth() + kScrollSquares * height;
+}
+
 void SketchMode::OnSize(UINT, int width, int height) {
-    // Shares of the bar's width: Write, Draw, the width scroll bar, the label, Clear.
-    const int shares[] = {kButtonShare, kButtonShare, kScrollShare, kButtonShare, kButtonShare};
-    const int ids[] = {kWrite, kDraw, kWidth, kPenLabel, kClear};
+    // Every part gets its whole width or none: Write and Draw first, then the pen label, the
+    // Clear button, and the pen-width scroll bar with the rest (from one square up to three).
+    struct Part {
+        int id;
+        int width;
+    } parts[] = {{kWrite, height},
+                 {kDraw, height},
+                 {kPenLabel, PenLabelWidth()},
+                 {kClear, height},
+                 {kWidth, 0}};
+    int room = width;
+    for (Part& part : parts) {
+        if (part.id == kWidth) {
+            part.width = std::min(room, kScrollSquares * height);
+            if (part.width < height) part.width = 0;
+        } else if (part.width > room) {
+            part.width = 0;
+        }
+        room -= part.width;
+    }
+    // On the bar in their own order: Write, Draw, the scroll bar, the label, Clear.
+    const int order[] = {kWrite, kDraw, kWidth, kPenLabel, kClear};
     int left = 0;
-    for (int i = 0; i < 5; ++i) {
-        const int part = i == 4 ? width - left : width * shares[i] / 100;
-        MoveWindow(Control(ids[i]), left + 1, 0, std::max(0, part - 2), height, TRUE);
-        left += part;
+    for (int id : order) {
+        const Part& part = *std::find_if(std::begin(parts), std::end(parts),
+                                         [id](const Part& p) { return p.id == id; });
+        HWND control = Control(id);
+        if (part.width == 0) {
+            ShowWindow(control, SW_HIDE);
+            continue;
+        }
+        MoveWindow(control, left + 1, 0, part.width - 2, height, TRUE);
+        ShowWindow(control, SW_SHOWNA);
+        left += part.width;
     }
 }
 

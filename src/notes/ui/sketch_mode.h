@@ -40,6 +40,9 @@ class SketchMode : public ui::Window {
 
     // Creates the bar as a child of the main window (placed by it).
     bool CreateBar(HWND mainWindow);
+    // The width in pixels the bar would like at this height: every part whole and a pen-width
+    // scroll bar three squares long. Narrower bars drop parts in LayOut's order.
+    int PreferredWidth(int height) const;
 
     void SetDrawMode(bool draw);
     bool drawMode() const { return draw_; }
@@ -69,6 +72,7 @@ class SketchMode : public ui::Window {
     void DrawSegments(HDC dc, size_t from = 0) const;
     void ChooseColour();
     void DrawButton(const DRAWITEMSTRUCT& item) const;
+    int PenLabelWidth() const;  // the widest width text, " 20 ", whole
 
     const TextCatalogue& texts_;
     SketchHost host_;
