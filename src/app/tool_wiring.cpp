@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/setting_text.h"
+#include "notes/ui/frm_msg_boxn.h"
 #include "tools/ui/own_programs_dialog.h"
 #include "tools/ui/system_info_dialog.h"
 #include "tools/ui/task_manager_dialog.h"
@@ -59,7 +60,10 @@ void ToolWiring::WireMenus() {
         host.image = form1.imageNote();
         host.saveFolder = [this] { return app_.settings().ReadSaveFolder(); };
         sketch_ = std::make_unique<SketchMode>(app_.texts(), std::move(host));
-        if (sketch_->CreateBar(form1.handle())) form1.SetSketchBar(sketch_->hwnd());
+        if (sketch_->CreateBar(form1.handle())) {
+            form1.SetSketchBar(sketch_->hwnd(),
+                               [this](int height) { return sketch_->PreferredWidth(height); });
+        }
     }
     form1.SetMenuAction(kMenuSaveImage, [this] {
         if (sketch_) sketch_->SaveWithDialog(app_.mainWindow().handle());
@@ -208,7 +212,9 @@ void ToolWiring::SwitchVolumeKeys(bool on) {
     if (!quickVolume_) {
         tools::QuickVolumeHost host;
         host.paused = [] {
-            // A reminder alert of this program on the screen.
+            // The box with the don't-show-again tick, or a reminder alert of this program on
+            // the screen.
+            if (FrmMsgBoxn::AnyOpen()) return true;
             HWND alert = nullptr;
             while ((alert = FindWindowExW(nullptr, alert, L"Vellumpad.Alert", nullptr))) {
                 DWORD process = 0;

@@ -10,6 +10,7 @@
 
 #include "core/ui/main_window.h"
 #include "support/e2e_support.h"
+#include "support/system_input.h"
 #include "tools/ui/screen_ruler_window.h"
 #include "tools/ui/system_info_dialog.h"
 #include "tools/ui/task_manager_dialog.h"
@@ -131,8 +132,14 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
     EXPECT_EQ(
         TextOf(GetDlgItem(info, vp::tools::info_ids::kHours)).rfind(L"Vellumpad has run for ", 0),
         0u);
-    EXPECT_NE(TextOf(GetDlgItem(info, vp::tools::info_ids::kVersion)).find(L"Windows"),
-              std::wstring::npos);
+    const std::wstring version = TextOf(GetDlgItem(info, vp::tools::info_ids::kVersion));
+    EXPECT_NE(version.find(L"Windows"), std::wstring::npos);
+    // The system's word size, whatever this program was built for.
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    const bool system64 = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+                          system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64;
+    EXPECT_NE(version.find(system64 ? L", 64 bit" : L", 32 bit"), std::wstring::npos) << version;
     Hold();
     PostMessageW(info, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(info); }));
@@ -144,6 +151,44 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
     Hold();
     PostMessageW(ruler, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(ruler); }));
+}
+
+TEST_F(SmallToolsEndToEnd, VolumeKeysRestWhileTheDontShowAgainBoxIsOpen) {
+    WriteValue(L"laut", L"1");
+    WriteValue(L"VolScale", L"1");
+    WriteValue(L"KeyLautKey", L"117");  // F6 louder
+    WriteValue(L"VcheckZnotspeich", L"0");
+    Program program;
+    ASSERT_TRUE(program.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND volume = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        volume = FindWindowW(L"Vellumpad.Quickvol", nullptr);
+        return volume != nullptr;
+    })) << "the volume keys are not on";
+    auto pressLouder = [] {
+        vp::test::PressKeys({VK_F6});
+        Sleep(300);
+    };
+
+    // Save As on a side note asks first, in the box with the don't-show-again tick.
+    PostMessageW(FindWindowExW(main, nullptr, L"Button", L"Z1"), BM_CLICK, 0, 0);
+    Sleep(500);
+    PostMessageW(main, WM_COMMAND, vp::kMenuSaveAs, 0);
+    HWND box = program.WaitForBox(20000);
+    ASSERT_NE(box, nullptr) << "no question before saving a side note";
+    pressLouder();
+    EXPECT_FALSE(IsWindowVisible(volume)) << "the key acted while the box was open";
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+
+    // Without the box the same key shows the volume bar.
+    pressLouder();
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(volume) != FALSE; }, 3000))
+        << "the key does not act at all";
+    PostMessageW(main, WM_COMMAND, vp::kMenuExit, 0);
+    program.Ended(10000);
 }
 
 }  // namespace

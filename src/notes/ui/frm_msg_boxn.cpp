@@ -35,6 +35,10 @@ bool FrmMsgBoxn::Run(HWND owner, DontShowAgainRequest request) {
     request_ = std::move(request);
     ticked_ = false;
     static const ui::DialogTemplate dialogTemplate = BuildTemplate();
+    struct Counted {
+        Counted() { ++openBoxes_; }
+        ~Counted() { --openBoxes_; }
+    } counted;
     return RunModal(owner, dialogTemplate) == IDC_CmdK1;
 }
 

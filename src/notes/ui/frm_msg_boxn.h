@@ -31,6 +31,8 @@ class FrmMsgBoxn : public ui::Dialog {
     bool Run(HWND owner, DontShowAgainRequest request);
     // Whether the box was ticked when the window closed.
     bool ticked() const { return ticked_; }
+    // Whether such a box of this process is open now (the volume keys rest meanwhile).
+    static bool AnyOpen() { return openBoxes_ > 0; }
 
   private:
     void OnInit() override;
@@ -41,6 +43,7 @@ class FrmMsgBoxn : public ui::Dialog {
     const NoteTexts& texts_;
     DontShowAgainRequest request_;
     bool ticked_ = false;
+    static inline int openBoxes_ = 0;  // boxes run on the GUI thread only
 };
 
 // The whole of AskDontShowAgain: takes the owner out of always-on-top while the box is open,

@@ -115,5 +115,49 @@ TEST_F(SketchModeTest, ClearKeepsTheHookOnlyInDrawMode) {
     EXPECT_FALSE(sketch_->subclassed());
 }
 
+TEST_F(SketchModeTest, NarrowBarsDropWholePartsAndNeverCutThePenLabel) {
+    HWND bar = sketch_->hwnd();
+    HWND label = sketch_->Control(sketch_ids::kPenLabel);
+    sketch_->SetPenWidth(20);
+    // What " 20 " needs in the label's own font.
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, L"20 ", 3, &text);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+
+    constexpr int kHeight = 24;
+    const int preferred = sketch_->PreferredWidth(kHeight);
+    EXPECT_GE(preferred, 4 * kHeight + text.cx);
+    const int ids[] = {sketch_ids::kWrite, sketch_ids::kDraw, sketch_ids::kWidth,
+                       sketch_ids::kPenLabel, sketch_ids::kClear};
+    for (int width = preferred; width >= 0; width -= 7) {
+        SCOPED_TRACE(testing::Message() << "bar width " << width);
+        MoveWindow(bar, 0, 0, width, kHeight, TRUE);
+        int visible = 0, lastRight = 0;
+        for (int id : ids) {
+            HWND part = sketch_->Control(id);
+            if (!IsWindowVisible(part)) continue;
+            ++visible;
+            RECT box{};
+            GetWindowRect(part, &box);
+            MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&box), 2);
+            EXPECT_GE(box.left, lastRight) << "part " << id << " overlaps the one before";
+            EXPECT_LE(box.right, width) << "part " << id << " reaches past the bar";
+            lastRight = box.right;
+            if (id == sketch_ids::kPenLabel) EXPECT_GE(box.right - box.left, text.cx);
+            if (id == sketch_ids::kWrite || id == sketch_ids::kDraw || id == sketch_ids::kClear)
+                EXPECT_GE(box.right - box.left, kHeight - 2);
+        }
+        if (width == preferred) EXPECT_EQ(visible, 5);
+        // Drawing and writing stay to the last.
+        if (width >= 2 * kHeight) {
+            EXPECT_TRUE(IsWindowVisible(sketch_->Control(sketch_ids::kWrite)));
+            EXPECT_TRUE(IsWindowVisible(sketch_->Control(sketch_ids::kDraw)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vp
