@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "base/file_encoding.h"
 #include "core/command_box.h"
 #include "core/removable_media.h"
 #include "core/session_rules.h"
@@ -378,7 +379,7 @@ void App::RestoreRescueFile() {
     std::string bytes;
     if (ReadWholeFile(NotesFile(kRescueFile), bytes) != 0) return;
     note_->Select();
-    note_->SetText(JoinRescuedText(note_->Text(), FromSystemCodePage(bytes)));
+    note_->SetText(JoinRescuedText(note_->Text(), DecodeNoteCopy(bytes, win::WinAnsiCodec())));
     note_->SetCaption(texts_.GetText(130));
 }
 
@@ -761,10 +762,10 @@ bool App::QueryUnload() {
         }
         if (keepRescueFile_) {
             // The note must survive: when the rescue file cannot be written, the user decides.
-            const DWORD error =
-                state_.notesFolder.empty()
-                    ? ERROR_PATH_NOT_FOUND
-                    : WriteFileAtomic(NotesFile(kRescueFile), ToSystemCodePage(text));
+            const DWORD error = state_.notesFolder.empty()
+                                    ? ERROR_PATH_NOT_FOUND
+                                    : WriteFileAtomic(NotesFile(kRescueFile),
+                                                      EncodeNoteCopy(text, win::WinAnsiCodec()));
             if (error != 0 && !state_.reminderShutdown) {
                 const std::wstring warning = WithLineBreaks(
                     texts_.GetTextFormatted(421, NotesFile(kRescueFile), std::to_wstring(error)));

@@ -3,11 +3,13 @@
 #include <commctrl.h>
 
 #include "app/reminder_wiring.h"
+#include "base/file_encoding.h"
 #include "base/guarded.h"
 #include "core/session_rules.h"
 #include "core/ui/edit_main_note.h"
 #include "notes/catalogue_note_texts.h"
 #include "notes/ui/frm_msg_boxn.h"
+#include "platform/win_ansi_codec.h"
 #include "remind/ui/alert_window.h"
 
 namespace vp {
@@ -56,7 +58,7 @@ void SleepWiring::Host::WriteRescueFile() {
     const std::wstring text = app_.mainNote().Text();
     const std::wstring& folder = app_.state().notesFolder;
     if (text.empty() || folder.empty()) return;
-    WriteFileAtomic(JoinPath(folder, kRescueFile), ToSystemCodePage(text));
+    WriteFileAtomic(JoinPath(folder, kRescueFile), EncodeNoteCopy(text, win::WinAnsiCodec()));
 }
 
 bool SleepWiring::Host::FocuslessInputOn() {

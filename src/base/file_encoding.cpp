@@ -201,6 +201,17 @@ std::string EncodeFileText(std::wstring_view text, FileEncoding encoding, const 
     return codec.Encode(text);
 }
 
+std::string EncodeNoteCopy(std::wstring_view text, const AnsiCodec& codec) {
+    return EncodeFileText(
+        text, AnsiHoldsText(text, codec) ? FileEncoding::Ansi : FileEncoding::Utf8Bom, codec);
+}
+
+std::wstring DecodeNoteCopy(std::string_view bytes, const AnsiCodec& codec) {
+    if (bytes.starts_with(kUtf8Mark) && IsValidUtf8(bytes.substr(kUtf8Mark.size())))
+        return Utf8ToText(bytes.substr(kUtf8Mark.size()));
+    return codec.Decode(bytes);
+}
+
 bool AnsiHoldsText(std::wstring_view text, const AnsiCodec& codec) {
     for (const wchar_t c : text) {
         if (static_cast<uint32_t>(c) >= 0x80) return codec.Decode(codec.Encode(text)) == text;

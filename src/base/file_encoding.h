@@ -36,6 +36,12 @@ std::string EncodeFileText(std::wstring_view text, FileEncoding encoding, const 
 // look-alike letter on the way through it).
 bool AnsiHoldsText(std::wstring_view text, const AnsiCodec& codec);
 
+// The program's own copy of the main note (the rescue file kept across a crash or an exit with
+// unsaved text): ANSI as always while the code page holds the text, otherwise UTF-8 with its
+// mark, so that no character is lost. Reading takes UTF-8 only after the mark.
+std::string EncodeNoteCopy(std::wstring_view text, const AnsiCodec& codec);
+std::wstring DecodeNoteCopy(std::string_view bytes, const AnsiCodec& codec);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
 std::wstring Utf8ToText(std::string_view validUtf8);

@@ -152,7 +152,7 @@ FileError RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec&
                           std::wstring_view quickText) {
     const std::wstring main = notes.MainText();
     if (!main.empty())
-        files.WriteAtomic(MainNoteBackupPath(notes.dataFolder()), codec.Encode(main));
+        files.WriteAtomic(MainNoteBackupPath(notes.dataFolder()), EncodeNoteCopy(main, codec));
     files.WriteAtomic(QuickTextPath(notes.dataFolder()), codec.Encode(quickText));
     return notes.SaveShownSideNote();
 }

@@ -100,5 +100,17 @@ TEST(FileEncoding, AnsiHoldsOnlyWhatTheCodePageHas) {
     EXPECT_FALSE(AnsiHoldsText(kSmiley, codec));
 }
 
+// The program's own copy of the main note keeps every character: ANSI while the code page holds
+// the text (as before), UTF-8 with its mark otherwise; only the mark makes a copy UTF-8.
+TEST(FileEncoding, NoteCopyLosesNoCharacter) {
+    const Cp1252Codec codec;
+    EXPECT_EQ(EncodeNoteCopy(L"caf\u00e9", codec), "caf\xE9");
+    const std::wstring mixed = L"caf\u00e9 \u4e2d" + kSmiley;
+    EXPECT_EQ(EncodeNoteCopy(mixed, codec).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(DecodeNoteCopy(EncodeNoteCopy(mixed, codec), codec), mixed);
+    // An ANSI copy that happens to be valid UTF-8 is still read as ANSI.
+    EXPECT_EQ(DecodeNoteCopy("caf\xC3\xA9", codec), L"caf\u00c3\u00a9");
+}
+
 }  // namespace
 }  // namespace vp

@@ -380,6 +380,7 @@ TEST_F(NoteFileCommandsTest, SaveOfASideNoteWritesItAtOnce) {
     EXPECT_TRUE(commands.Save());
     EXPECT_EQ(files.files[InternalNoteFilePath(kFolder, 7)], "seven");
     EXPECT_EQ(files.files[QuickTextPath(kFolder)], "quick");
+    EXPECT_EQ(files.files[MainNoteBackupPath(kFolder)], "main draft");
     EXPECT_EQ(files.files[kA], "alpha") << "the main note's file is not touched";
     EXPECT_TRUE(commands.Changed());
 
@@ -537,6 +538,11 @@ TEST_F(NoteFileCommandsTest, FilesAreSavedInTheEncodingTheyCameIn) {
 TEST_F(NoteFileCommandsTest, TextTheCodePageCannotHoldIsNeverTurnedIntoQuestionMarks) {
     commands.SetCaption(kA);
     Type(L"caf\u00e9 \u4e2d");
+    // The program's own copy of the unsaved note keeps every character meanwhile.
+    commands.ForcedSave();
+    EXPECT_EQ(files.files[MainNoteBackupPath(kFolder)],
+              "\xEF\xBB\xBF"
+              "caf\xC3\xA9 \xE4\xB8\xAD");
     prompts.answers = {Answer::No};
     EXPECT_FALSE(commands.Save()) << "declined: nothing written";
     EXPECT_TRUE(Question().find(L"UTF-8") != std::wstring::npos) << Question();
