@@ -8,8 +8,9 @@ namespace {
 
 using namespace ruler_ids;
 
-constexpr int kClientWidth = 258, kClientHeight = 92;  // 96-DPI pixels
-constexpr RECT kPencil{8, 44, 41, 77};
+constexpr int kClientWidth = 258, kClientHeight = 114;  // 96-DPI pixels
+// The instruction above takes four lines: the German one while measuring needs them.
+constexpr RECT kPencil{8, 66, 41, 99};
 constexpr COLORREF kKey = RGB(255, 0, 255);  // the overlay's transparent colour
 
 }  // namespace
@@ -119,15 +120,15 @@ bool ScreenRulerWindow::OnCreate() {
         return ui::AddControl(window, {cls, id, text, style | WS_VISIBLE, x, y, w, h, ex}, dpi,
                               font_.get());
     };
-    add(L"STATIC", kLabel1, texts_.GetText(916), SS_LEFT, 8, 6, 242, 34);
-    add(L"STATIC", kDistance, texts_.GetText(381), SS_LEFT, 50, 44, 100, 14);
-    add(L"EDIT", kPixels, L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 50, 60, 62, 21,
+    add(L"STATIC", kLabel1, texts_.GetText(916), SS_LEFT, 8, 6, 242, 56);
+    add(L"STATIC", kDistance, texts_.GetText(381), SS_LEFT, 50, 66, 100, 14);
+    add(L"EDIT", kPixels, L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 50, 82, 62, 21,
         WS_EX_CLIENTEDGE);
-    add(L"STATIC", kPixelsUnit, texts_.GetText(382), SS_LEFT, 115, 63, 40, 14);
-    add(L"STATIC", kTilde1, L"~", SS_CENTER, 152, 63, 10, 14);
-    add(L"EDIT", kCentimetres, L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 164, 60, 62, 21,
+    add(L"STATIC", kPixelsUnit, texts_.GetText(382), SS_LEFT, 115, 85, 40, 14);
+    add(L"STATIC", kTilde1, L"~", SS_CENTER, 152, 85, 10, 14);
+    add(L"EDIT", kCentimetres, L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 164, 82, 62, 21,
         WS_EX_CLIENTEDGE);
-    add(L"STATIC", kCmUnit, L"cm", SS_LEFT, 229, 63, 24, 14);
+    add(L"STATIC", kCmUnit, L"cm", SS_LEFT, 229, 85, 24, 14);
     return true;
 }
 

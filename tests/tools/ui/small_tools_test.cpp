@@ -12,6 +12,7 @@
 
 #include "core/memory_store.h"
 #include "core/text_catalogue.h"
+#include "support/layout_check.h"
 #include "tools/ui/own_programs_dialog.h"
 #include "tools/ui/quick_volume_window.h"
 #include "tools/ui/screen_ruler_window.h"
@@ -294,6 +295,30 @@ TEST_F(SmallTools, ScreenRulerMeasuresADraggedPath) {
         EXPECT_EQ(TextOf(ruler.Control(ruler_ids::kCentimetres)), L"2,67");
     }
     EXPECT_EQ(TextOf(ruler.Control(ruler_ids::kLabel1)), texts_.GetText(916));
+}
+
+TEST_F(SmallTools, ScreenRulerShowsBothInstructionsWhole) {
+    for (int language : {lang::kEnglish, lang::kGerman}) {
+        SCOPED_TRACE(language);
+        texts_.SetLanguage(language);
+        ScreenRulerWindow ruler(texts_, {});
+        ASSERT_TRUE(ruler.Open());
+        PumpFor(100);
+        vp::test::ExpectControlsFit(ruler.hwnd());
+        vp::test::ExpectLabelsFit(ruler.hwnd());  // the first instruction
+        // The second, longer one shows while measuring, after the first corner.
+        const RECT pencil = ruler.PencilOnScreen();
+        POINT start{pencil.left + 5, pencil.top + 5};
+        SetCursorPos(start.x, start.y);
+        ScreenToClient(ruler.hwnd(), &start);
+        SendMessageW(ruler.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+        SendMessageW(ruler.hwnd(), WM_KEYDOWN, VK_CONTROL, 0);
+        ASSERT_EQ(TextOf(ruler.Control(ruler_ids::kLabel1)), texts_.GetText(917));
+        vp::test::ExpectLabelsFit(ruler.hwnd());
+        SendMessageW(ruler.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(start.x, start.y));
+        ruler.Destroy();
+    }
+    texts_.SetLanguage(lang::kEnglish);
 }
 
 class FakeLibrary : public VolumeLibrary {
