@@ -346,10 +346,11 @@ void App::ReadSettings() {
 bool App::ChooseNotesFolder() {
     std::wstring folder = store_.Get(L"FldrSavNotZw");
     if (folder == L"{app}") folder = ProgramFolder();
-    const std::wstring standard = JoinPath(SpecialFolderPath(CSIDL_PERSONAL), L"Vellumpad");
+    // Only when the stored folder fails: asking for the documents folder loads the shell.
+    const auto standard = [] { return JoinPath(SpecialFolderPath(CSIDL_PERSONAL), L"Vellumpad"); };
     if (folder.empty()) {
-        CreateDirectoryW(standard.c_str(), nullptr);
-        folder = standard;
+        folder = standard();
+        CreateDirectoryW(folder.c_str(), nullptr);
     }
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -368,8 +369,8 @@ bool App::ChooseNotesFolder() {
             Unload();
             return false;
         }
-        CreateDirectoryW(standard.c_str(), nullptr);
-        folder = standard;
+        folder = standard();
+        CreateDirectoryW(folder.c_str(), nullptr);
     }
     state_.notesFolder = folder;
     return true;

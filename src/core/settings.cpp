@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <utility>
 #include <vector>
 
 #include "core/setting_text.h"
@@ -246,7 +247,21 @@ std::optional<bool> Settings::ReadFontFlag(std::wstring_view name) {
     if (value.empty()) return std::nullopt;
     if (auto number = ParseInteger(value)) return *number != 0;
     // Old versions wrote the system's word for True or False.
-    return EqualsNoCase(value, environment_.trueWord) || EqualsNoCase(value, L"True");
+    return EqualsNoCase(value, L"True") || EqualsNoCase(value, TrueWord());
+}
+
+const std::wstring& Settings::TrueWord() {
+    if (environment_.findTrueWord) {
+        environment_.trueWord = std::exchange(environment_.findTrueWord, nullptr)();
+    }
+    return environment_.trueWord;
+}
+
+const std::wstring& Settings::MyDocuments() {
+    if (environment_.findMyDocuments) {
+        environment_.myDocuments = std::exchange(environment_.findMyDocuments, nullptr)();
+    }
+    return environment_.myDocuments;
 }
 
 int Settings::ReadFontCharset() {
@@ -431,9 +446,8 @@ void Settings::RunFirstStart(int languageOffset) {
     store_.WriteValue(RegRoot::CurrentUser, kMainKey, L"farbe2", L"16777215", RegType::Integer);
     WriteText(L"Anim", environment_.windows2000OrLater ? L"1" : L"0");
     WriteNumber(L"fChar", std::clamp(environment_.systemCharset, 0, 255));
-    WriteText(L"FldrSavNotZw", environment_.myDocuments.empty()
-                                   ? std::wstring(L"{app}")
-                                   : JoinPath(environment_.myDocuments, L"Vellumpad"));
+    WriteText(L"FldrSavNotZw", MyDocuments().empty() ? std::wstring(L"{app}")
+                                                     : JoinPath(MyDocuments(), L"Vellumpad"));
 
     // Default categories with side notes 1 to 4.
     WriteText(L"zzK1", GetText(921, L"Persönliche Notizen", L"Personal notes") + L";1;2;");

@@ -45,6 +45,10 @@ struct SettingsEnvironment {
     bool systemCalculatorExists = false;  // calc.exe in the system folder
     ProgramLocation program;
     std::wstring myDocuments;  // empty when the system reports no documents folder
+    // When set, trueWord and myDocuments come from these on first need instead: finding them
+    // loads system libraries (OLE automation, the shell) that a normal start can do without.
+    std::function<std::wstring()> findTrueWord;
+    std::function<std::wstring()> findMyDocuments;
 };
 
 struct ProgramVersion {
@@ -223,6 +227,9 @@ class Settings {
     void UpgradeStartNoteBelow50();
 
     SettingsStore& store_;
+    const std::wstring& TrueWord();
+    const std::wstring& MyDocuments();
+
     SettingsEnvironment environment_;
     TextLookup texts_;
 };

@@ -71,13 +71,13 @@ ProgramLocation CurrentProgramLocation() {
 SettingsEnvironment ReadSettingsEnvironment() {
     SettingsEnvironment environment;
     environment.decimalSeparator = SystemDecimalSeparator();
-    environment.trueWord = TrueWord();
+    environment.findTrueWord = TrueWord;
     environment.systemCharset = StandardFontCharset();
     environment.buttonFaceColour = GetSysColor(COLOR_BTNFACE);
     ReadWindowsVersion(environment);
     environment.systemCalculatorExists = FileExists(L"calc.exe");
     environment.program = CurrentProgramLocation();
-    environment.myDocuments = SpecialFolderPath(CSIDL_PERSONAL);
+    environment.findMyDocuments = [] { return SpecialFolderPath(CSIDL_PERSONAL); };
     return environment;
 }
 

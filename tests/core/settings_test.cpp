@@ -191,6 +191,38 @@ TEST_F(SettingsTest, FontFlagsAcceptNumbersAndTheSystemsWordForTrue) {
     }
 }
 
+// The system's word for True and the documents folder cost system libraries to find, so a
+// start asks for them only when a stored value or the first start needs them, and only once.
+TEST(SettingsEnvironmentLookups, AskedOnFirstNeedOnly) {
+    MemoryStore store;
+    store.CreateKey(kMainKey, HKCU);
+    int trueWordAsked = 0, documentsAsked = 0;
+    SettingsEnvironment environment = TestEnvironment();
+    environment.trueWord = L"True";
+    environment.findTrueWord = [&] { return ++trueWordAsked, std::wstring(L"Wahr"); };
+    environment.myDocuments.clear();
+    environment.findMyDocuments = [&] {
+        return ++documentsAsked, std::wstring(L"D:\\Docs");
+    };
+    Settings settings(store, environment);
+
+    for (const wchar_t* plain : {L"", L"1", L"0", L"True"}) {
+        store.Set(L"fBold", plain);
+        settings.ReadFontBold();
+    }
+    EXPECT_EQ(trueWordAsked, 0);
+    store.Set(L"fBold", L"wahr");
+    EXPECT_EQ(settings.ReadFontBold(), true);
+    store.Set(L"fBold", L"Falsch");
+    EXPECT_EQ(settings.ReadFontBold(), false);
+    EXPECT_EQ(trueWordAsked, 1);
+
+    EXPECT_EQ(documentsAsked, 0);
+    settings.RunFirstStart(lang::kEnglish);
+    EXPECT_EQ(store.Get(L"FldrSavNotZw"), L"D:\\Docs\\Vellumpad");
+    EXPECT_EQ(documentsAsked, 1);
+}
+
 TEST_F(SettingsTest, StartNoteDecoding) {
     struct Case {
         const wchar_t* stored;

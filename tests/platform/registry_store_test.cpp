@@ -320,7 +320,9 @@ TEST(SettingsEnvironmentTest, DescribesThisProgram) {
     EXPECT_TRUE(environment.ntFamily);
     EXPECT_TRUE(environment.windows2000OrLater);
     EXPECT_TRUE(environment.systemCalculatorExists == FileExists(L"calc.exe"));
-    EXPECT_FALSE(environment.trueWord.empty());
+    ASSERT_TRUE(environment.findTrueWord && environment.findMyDocuments);
+    EXPECT_FALSE(environment.findTrueWord().empty());
+    EXPECT_FALSE(environment.findMyDocuments().empty());
     EXPECT_FALSE(environment.decimalSeparator.empty());
     EXPECT_EQ(environment.buttonFaceColour, GetSysColor(COLOR_BTNFACE));
 }
