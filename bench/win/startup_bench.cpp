@@ -229,11 +229,15 @@ int main() {
 
     // A store as a later start finds it, made anew for every round: the 1 MB run leaves its
     // file as the last main note, which must not slow down the next round's plain starts.
-    auto freshStore = [] {
+    // Its notes folder is stored, as every start after the first finds it.
+    const std::wstring notesFolder = tempFolder + L"\\startbench-notes";
+    CreateDirectoryW(notesFolder.c_str(), nullptr);
+    auto freshStore = [&] {
         RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
         SetValue(L"f", L"ja");
         SetValue(L"lVer", L"5.5.53");
         SetValue(L"Leist", L"3");
+        SetValue(L"FldrSavNotZw", notesFolder.c_str());
     };
 
     Series asleep, shown, opened, notepad, notepadOpened;
