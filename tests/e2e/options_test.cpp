@@ -401,5 +401,33 @@ TEST_F(OptionsDialogE2e, CaretSizeAndAddressDoubleClickHoldWithoutARestart) {
         << "the double click opened: " << (FileExists(opened) ? ReadFileBytes(opened) : "nothing");
 }
 
+TEST_F(OptionsDialogE2e, AnotherLanguageAsksForARestartInThatLanguageAndHoldsAfterIt) {
+    Start();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Select(dialog, IDC_CombLang, 0);  // Deutsch
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    HWND box = WaitForMessageBox(dialog);
+    ASSERT_TRUE(box) << "no restart message";
+    EXPECT_NE(BoxText(box).find(L"Bitte starten Sie Vellumpad neu"), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_EQ(ReadValue(L"lang"), L"0");
+
+    // After the restart the program speaks German.
+    PostMessageW(program_->MainWindow(), WM_COMMAND, kMenuExit, 0);
+    ASSERT_TRUE(program_->Ended(10000));
+    Start();
+    PostMessageW(program_->MainWindow(), WM_COMMAND, kMenuOptions, 0);
+    HWND german = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (german = FindDialog(L"Optionen")) != nullptr; }));
+    // Choosing the language already running asks nothing.
+    if (german) {
+        Click(german, IDOK);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(german); }, 10000))
+            << "OK with the same language did not close the dialog";
+    }
+}
+
 }  // namespace
 }  // namespace vp::e2e
