@@ -164,15 +164,18 @@ TEST_F(NoteFileCommandsWindowTest, ReadingRulesOnRealFiles) {
         std::string bytes;
         size_t questions;
         std::wstring text;  // empty: not opened
+        bool notTextWarning;
     };
     // Lines of text: one 65000-character line takes the edit control long to wrap.
     std::string lines;
     while (lines.size() < 65001) lines += "some words on a line\r\n";
     const std::string exact = lines.substr(0, 65000);
     const Case cases[] = {
-        {L"exact.txt", exact, 0, std::wstring(exact.begin(), exact.end())},
-        {L"larger.txt", lines.substr(0, 65001), 1, L""},
-        {L"utf16.txt", std::string("\xff\xfeO\0k\0", 6), 0, L"Ok"},
+        {L"exact.txt", exact, 0, std::wstring(exact.begin(), exact.end()), false},
+        {L"larger.txt", lines.substr(0, 65001), 1, L"", false},
+        // UTF-16 with its mark is text; a NUL in an 8-bit file is not, and is shown as a blank.
+        {L"utf16.txt", std::string("\xff\xfeO\0k\0", 6), 0, L"Ok", false},
+        {L"binary.txt", std::string("a\0b", 3), 0, L"a b", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,9 +187,11 @@ TEST_F(NoteFileCommandsWindowTest, ReadingRulesOnRealFiles) {
         EXPECT_EQ(prompts_.questions.size(), c.questions);
         EXPECT_EQ(EditText(), c.text);
         EXPECT_EQ(commands_->Caption(), c.text.empty() ? L"(Untitled)" : Path(c.name));
+        ASSERT_EQ(prompts_.shown.size(), c.notTextWarning ? 1u : 0u);
+        if (c.notTextWarning) {
+            EXPECT_EQ(prompts_.shown[0].text.substr(0, 30), L"The file you want to open is n");
+        }
     }
-    ASSERT_EQ(prompts_.shown.size(), 1u) << "the UTF-16 file is not plain text";
-    EXPECT_EQ(prompts_.shown[0].text.substr(0, 30), L"The file you want to open is n");
 }
 
 TEST_F(NoteFileCommandsWindowTest, FolderLockedAndMissingFilesLeaveTheNote) {
