@@ -23,6 +23,7 @@
 #include "platform/win_ansi_codec.h"
 #include "platform/win_drives.h"
 #include "remind/reminder_migration.h"
+#include "texts/text_ids.h"
 #include "ui/texts.h"
 
 namespace vp {
@@ -161,7 +162,7 @@ bool App::StartUp() {
 
     form1_ = std::make_unique<MainWindow>(instance_, texts_, static_cast<FrameController&>(*this));
     if (!form1_->Create()) {
-        MessageBoxW(nullptr, texts_.GetText(423).c_str(), L"Vellumpad",
+        MessageBoxW(nullptr, texts_.GetText(kTextTheMainWindowCouldNot).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
@@ -200,14 +201,14 @@ bool App::StartUp() {
     Guarded("texts and tree", [&] {
         ApplyTexts(form1_->handle(), texts_);
         if (TreeView_GetCount(form1_->tree()) == 0) {
-            std::wstring mainNote = texts_.GetText(238);
+            std::wstring mainNote = texts_.GetText(kTextMainNote);
             TVINSERTSTRUCTW item{};
             item.hInsertAfter = TVI_LAST;
             item.item.mask = TVIF_TEXT;
             item.item.pszText = mainNote.data();
             TreeView_InsertItem(form1_->tree(), &item);
         }
-        note_->SetCaption(texts_.GetText(130));
+        note_->SetCaption(texts_.GetText(kTextUntitled));
         form1_->SetSeparatorRatio(frame::kDefaultRatio);
     });
     WireMenu();
@@ -247,7 +248,7 @@ void App::FirstStart() {
         CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
         const std::wstring note4 = NotesFile(L"quicktmp.004");
         if (!FileExists(note4)) {
-            WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(100) + L" 4"));
+            WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(kTextVellumpad) + L" 4"));
         }
     });
     for (auto& step : onFirstStart) Guarded("first start", step);
@@ -354,9 +355,9 @@ bool App::ChooseNotesFolder() {
     }
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        std::wstring question =
-            texts_.GetText(861, L"Ungültiges Verzeichnis für die Zwischennotizen!");
-        std::wstring button = texts_.GetText(196);
+        std::wstring question = texts_.GetText(kTextInvalidPathForTheVellumpads,
+                                               L"Ungültiges Verzeichnis für die Zwischennotizen!");
+        std::wstring button = texts_.GetText(kTextDoYouWantToUse);
         std::erase(button, L'&');
         std::erase(button, L'?');
         question += L"\r\n" + folder + L"\r\n\r\n" + button;
@@ -381,7 +382,7 @@ void App::RestoreRescueFile() {
     if (ReadWholeFile(NotesFile(kRescueFile), bytes) != 0) return;
     note_->Select();
     note_->SetText(JoinRescuedText(note_->Text(), DecodeNoteCopy(bytes, win::WinAnsiCodec())));
-    note_->SetCaption(texts_.GetText(130));
+    note_->SetCaption(texts_.GetText(kTextUntitled));
 }
 
 void App::CarryOutStartCommandLine() {
@@ -417,11 +418,12 @@ void App::CarryOutStartCommandLine() {
 }
 
 void App::AskForDonation(int64_t raisedCount) {
-    const std::wstring text =
-        WithLineBreaks(texts_.GetTextFormatted(416, {}, std::to_wstring(raisedCount)));
+    const std::wstring text = WithLineBreaks(
+        texts_.GetTextFormatted(kTextYouHaveNowStartedVellumpad, {}, std::to_wstring(raisedCount)));
     const int answer = hooks_.MessageBoxWithCaptions(
         form1_->handle(), text, L"Vellumpad", MB_YESNOCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL,
-        {texts_.GetText(417), texts_.GetText(418), texts_.GetText(419), L""});
+        {texts_.GetText(kTextSupport), texts_.GetText(kTextLater),
+         texts_.GetText(kTextDonTAskAgain), L""});
     if (answer == IDYES) {
         ShellExecuteW(nullptr, L"open", kDonationPage, nullptr, nullptr, SW_SHOWNORMAL);
         store_.Set(L"NoDonation", L"2");
@@ -441,8 +443,10 @@ void App::WireMenu() {
     form1_->SetMenuAction(kMenuExit, [this] { Exit(); });
     form1_->SetMenuAction(kMenuSaveAs, [this] { note_->SaveAs(); });
     form1_->SetMenuAction(kMenuAbout, [this] {
-        const std::wstring text = L"Vellumpad " + Version() + L"\r\n\r\n" + texts_.GetText(420);
-        std::wstring caption = texts_.GetText(117);  // the menu entry's name, without its "&"
+        const std::wstring text =
+            L"Vellumpad " + Version() + L"\r\n\r\n" + texts_.GetText(kTextASmallNotepadThatStays);
+        std::wstring caption =
+            texts_.GetText(kTextAbout);  // the menu entry's name, without its "&"
         caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
         MessageBoxW(form1_->handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     });
@@ -472,7 +476,7 @@ void App::OfferHelp() {
     const std::wstring text = note_->Text();
     if (note_->Changed() && !text.empty() && text != L" " && !AskSaveMainNote()) return;
     const std::wstring question = texts_.GetText(
-        925,
+        kTextAVideoDemonstrationOfVellumpad,
         L"Vellumpad kann online eine Video-Demonstation der Benutzung vorspielen. Wollen Sie "
         L"diese jetzt sehen? Wenn Sie auf \"Nein\" klicken, wird die Hilfedatei (readme.txt) "
         L"geöffnet.");
@@ -497,14 +501,17 @@ void App::OpenHelpFile() {
     std::string bytes;
     const DWORD error = ReadWholeFile(JoinPath(ProgramFolder(), name), bytes);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        MessageBoxW(form1_->handle(), texts_.GetText(602, L"Hilfedatei fehlt!").c_str(),
+        MessageBoxW(form1_->handle(),
+                    texts_.GetText(kTextNoHelpFileFound, L"Hilfedatei fehlt!").c_str(),
                     L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }
     if (error != 0) {
-        MessageBoxW(form1_->handle(),
-                    texts_.GetText(603, L"Hilfedatei fehlt oder ist fehlerhaft!").c_str(),
-                    L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        MessageBoxW(
+            form1_->handle(),
+            texts_.GetText(kTextNoHelpFileOrInvalid, L"Hilfedatei fehlt oder ist fehlerhaft!")
+                .c_str(),
+            L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }
     note_->Select();
@@ -597,13 +604,14 @@ bool App::AskSaveMainNote() {
     const std::wstring name = NoteNameForPrompt(note_->Text());
     const std::wstring prompt =
         texts_.germanMode() ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
-                            : texts_.GetText(600) + name + L"...";
+                            : texts_.GetText(kTextDoYouWantToSaveThe) + name + L"...";
     const int answer = MessageBoxW(form1_->handle(), prompt.c_str(), L"Vellumpad",
                                    MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
         const std::wstring caption = note_->Caption();
-        if (CaptionNamesFile(caption, texts_.GetText(130), texts_.GetText(611))) {
+        if (CaptionNamesFile(caption, texts_.GetText(kTextUntitled),
+                             texts_.GetText(kTextSavedNote))) {
             return note_->SaveTo(caption);
         }
         return note_->SaveAs();
@@ -712,7 +720,7 @@ bool App::QueryUnload() {
     Guarded("recent files at exit", [&] {
         for (int n = 2; n <= 6; ++n) {
             const std::wstring file = form1_->RecentFile(n);
-            if (!file.empty() && file != texts_.GetText(120) && file != L"(Leer)") {
+            if (!file.empty() && file != texts_.GetText(kTextEmptyExit) && file != L"(Leer)") {
                 store_.Set(L"letz" + std::to_wstring(n), file);
             }
         }
@@ -726,8 +734,8 @@ bool App::QueryUnload() {
     keepRescueFile_ = false;
     const std::wstring text = note_->Text();
     const std::wstring caption = note_->Caption();
-    const std::wstring untitled = texts_.GetText(130);
-    const bool namesFile = CaptionNamesFile(caption, untitled, texts_.GetText(611));
+    const std::wstring untitled = texts_.GetText(kTextUntitled);
+    const bool namesFile = CaptionNamesFile(caption, untitled, texts_.GetText(kTextSavedNote));
     if (note_->Changed() && !text.empty()) {
         if (state_.reminderShutdown) {
             if (namesFile) {
@@ -742,14 +750,16 @@ bool App::QueryUnload() {
             const std::wstring prompt =
                 texts_.germanMode()
                     ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
-                    : texts_.GetText(600) + L"\"" + name + L"...\"?";
-            const std::wstring third = state_.shutdownExit
-                                           ? texts_.GetText(624, L"Nicht &Herunterfahren")
-                                           : L"&" + texts_.GetText(151, L"Abbrechen");
+                    : texts_.GetText(kTextDoYouWantToSaveThe) + L"\"" + name + L"...\"?";
+            const std::wstring third =
+                state_.shutdownExit ? texts_.GetText(kTextNoShutdown, L"Nicht &Herunterfahren")
+                                    : L"&" + texts_.GetText(kTextCancel, L"Abbrechen");
             const int answer = hooks_.MessageBoxWithCaptions(
-                form1_->handle(), prompt, texts_.GetText(621, L"Vellumpad Beenden"),
+                form1_->handle(), prompt,
+                texts_.GetText(kTextExitVellumpadExit, L"Vellumpad Beenden"),
                 MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
-                {texts_.GetText(622, L"&Ja"), texts_.GetText(623, L"&Nein"), third, L""},
+                {texts_.GetText(kTextYesExit, L"&Ja"), texts_.GetText(kTextNoExit, L"&Nein"), third,
+                 L""},
                 form1_->handle());
             if (answer == IDCANCEL) return false;
             if (answer == IDYES) {
@@ -768,8 +778,8 @@ bool App::QueryUnload() {
                                     : WriteFileAtomic(NotesFile(kRescueFile),
                                                       EncodeNoteCopy(text, win::WinAnsiCodec()));
             if (error != 0 && !state_.reminderShutdown) {
-                const std::wstring warning = WithLineBreaks(
-                    texts_.GetTextFormatted(421, NotesFile(kRescueFile), std::to_wstring(error)));
+                const std::wstring warning = WithLineBreaks(texts_.GetTextFormatted(
+                    kTextTheUnsavedMainNoteCould, NotesFile(kRescueFile), std::to_wstring(error)));
                 if (MessageBoxW(form1_->handle(), warning.c_str(), L"Vellumpad",
                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
                     IDYES) {
@@ -805,13 +815,15 @@ bool App::QueryUnload() {
             win::WinDriveQuery drives;
             win::WinMciCommands mci;
             media = WarnAboutRemovableMedia(
-                drives, mci, texts_.GetText(626, L"Diskette/Cd in Laufwerk "),
+                drives, mci,
+                texts_.GetText(kTextRemovableMediaInDrive, L"Diskette/Cd in Laufwerk "),
                 [&](const std::wstring& prompt) {
                     const int answer = hooks_.MessageBoxWithCaptions(
-                        form1_->handle(), prompt, texts_.GetText(621, L"Vellumpad Beenden"),
+                        form1_->handle(), prompt,
+                        texts_.GetText(kTextExitVellumpadExit, L"Vellumpad Beenden"),
                         MB_YESNOCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL,
-                        {L"OK", texts_.GetText(627, L"&Auswerfen"),
-                         texts_.GetText(624, L"Nicht &Herunterfahren"), L""},
+                        {L"OK", texts_.GetText(kTextEject, L"&Auswerfen"),
+                         texts_.GetText(kTextNoShutdown, L"Nicht &Herunterfahren"), L""},
                         form1_->handle());
                     return answer == IDYES  ? RemovableMediaAnswer::Ok
                            : answer == IDNO ? RemovableMediaAnswer::Eject

@@ -9,6 +9,7 @@
 
 #include "notes/note_tree.h"
 #include "platform/system_message.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -37,17 +38,6 @@ enum : UINT {
     kCmdNetCopy,          // mnuNetcopy
     kCmdNoteBase = 2000,  // the notes menu of "To Note...": base + note number
 };
-
-constexpr int kTextFont = 122, kTextConvert = 272, kTextSpeech = 391, kTextOpenLocation = 316,
-              kTextLock = 366, kTextUndo = 121, kTextCut = 123, kTextCopy = 124, kTextPaste = 125,
-              kTextFromClipboard = 229, kTextDateTime = 230, kTextFromScreen = 332,
-              kTextSymbol = 231, kTextDelete = 126, kTextSelectAll = 127, kTextFind = 128,
-              kTextReplace = 129, kTextCopyText = 266, kTextToMainText = 267, kTextToNote = 343,
-              kTextNetCopy = 328, kTextSelected = 635, kTextWords = 652, kTextLines = 792,
-              kTextInsert = 330, kTextOverwrite = 331, kTextFontError = 608, kTextSpeechError = 923,
-              kTextNoSpeech = 601, kTextCharmapAsk = 761, kTextCharmapWaiting = 760,
-              kTextNoCharmap = 762, kTextNoSymbol = 763, kTextSymbolPasted = 764, kTextEmpty = 120,
-              kTextPrintError = 606;
 
 constexpr DWORD kTripleClickAfterDouble = 500, kSecondDoubleClick = 750;
 
@@ -400,7 +390,7 @@ std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wP
             if (ctrl || shift || alt) return std::nullopt;  // copy and paste keys stay
             overwrite_ = !overwrite_;
             app_.mainWindow().SetStatus(
-                app_.texts().GetText(overwrite_ ? kTextOverwrite : kTextInsert));
+                app_.texts().GetText(overwrite_ ? kTextOverwrite : kTextInsertEditor));
             return 0;
         case 'T':
             if (!ctrl) return std::nullopt;
@@ -496,9 +486,9 @@ void EditorWiring::RefreshStatus(bool withCounts) {
         return;
     }
     const TextCatalogue& texts = app_.texts();
-    StatusLineTexts pieces{texts.GetText(kTextSelected), texts.GetText(kTextWords),
-                           texts.GetText(kTextLines), WithoutAmpersand(texts.GetText(kTextLock)),
-                           texts.GetText(100) == L"Zwischennotiz"};
+    StatusLineTexts pieces{texts.GetText(kTextCharactersSelected), texts.GetText(kTextWords),
+                           texts.GetText(kTextLines), WithoutAmpersand(texts.GetText(kTextLocked)),
+                           texts.GetText(kTextVellumpad) == L"Zwischennotiz"};
     const auto [start, end] = Selection();
     form1.SetStatus(StatusLineText(Text(), start, end, withCounts, locked(), pieces));
 }
@@ -547,20 +537,20 @@ void EditorWiring::ShowContextMenu(POINT screen) {
                     texts.GetText(textId).c_str());
     };
     add(menu.get(), kCmdFont, kTextFont);
-    if (app_.openUnitConverter) add(menu.get(), kCmdConvert, kTextConvert);
-    add(menu.get(), kCmdSpeech, kTextSpeech, true, voice_.Speaking());
+    if (app_.openUnitConverter) add(menu.get(), kCmdConvert, kTextUnitConverter);
+    add(menu.get(), kCmdSpeech, kTextReadAloud, true, voice_.Speaking());
     if (!location.target.empty()) add(menu.get(), kCmdOpenLocation, kTextOpenLocation);
-    add(menu.get(), kCmdLock, kTextLock, true, isLocked);
+    add(menu.get(), kCmdLock, kTextLocked, true, isLocked);
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     add(menu.get(), kCmdUndo, kTextUndo, SendMessageW(box, EM_CANUNDO, 0, 0) != 0 && !isLocked);
     add(menu.get(), kCmdCut, kTextCut, selected && !isLocked);
     add(menu.get(), kCmdCopy, kTextCopy, selected);
     add(paste, kCmdPaste, kTextFromClipboard,
         !isLocked && IsClipboardFormatAvailable(CF_UNICODETEXT));
-    add(paste, kCmdDateTime, kTextDateTime, !isLocked);
-    add(paste, kCmdTextFromScreen, kTextFromScreen,
+    add(paste, kCmdDateTime, kTextDateAndTime, !isLocked);
+    add(paste, kCmdTextFromScreen, kTextTextFromScreen,
         !isLocked && static_cast<bool>(app_.openTextFromScreen));
-    add(paste, kCmdSymbol, kTextSymbol, !isLocked);
+    add(paste, kCmdSymbol, kTextSpecialSymbol, !isLocked);
     AppendMenuW(menu.get(), MF_POPUP | (isLocked ? MF_GRAYED : 0),
                 reinterpret_cast<UINT_PTR>(paste), texts.GetText(kTextPaste).c_str());
     add(menu.get(), kCmdDelete, kTextDelete, selected && !isLocked);
@@ -569,9 +559,9 @@ void EditorWiring::ShowContextMenu(POINT screen) {
     add(menu.get(), kCmdFind, kTextFind);
     add(menu.get(), kCmdReplace, kTextReplace, !isLocked);
     NoteSwitch* notes = notes_.noteSwitch();
-    add(copyText, kCmdToMainText, kTextToMainText, notes && notes->current() != kMainNote);
+    add(copyText, kCmdToMainText, kTextToTheMainText, notes && notes->current() != kMainNote);
     add(copyText, kCmdToNote, kTextToNote, notes != nullptr);
-    add(copyText, kCmdNetCopy, kTextNetCopy, static_cast<bool>(app_.sendToOtherComputer));
+    add(copyText, kCmdNetCopy, kTextToOtherComputer, static_cast<bool>(app_.sendToOtherComputer));
     AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(copyText),
                 texts.GetText(kTextCopyText).c_str());
 
@@ -660,8 +650,9 @@ void EditorWiring::PickNoteFont() {
     if (!ChooseFontW(&choose)) {
         if (const DWORD error = CommDlgExtendedError()) {
             MessageBoxW(form1.handle(),
-                        (app_.texts().GetText(kTextFontError) + std::to_wstring(error)).c_str(),
-                        app_.texts().GetText(100).c_str(), MB_OK | MB_ICONEXCLAMATION);
+                        (app_.texts().GetText(kTextErrorWithTheFontDialog) + std::to_wstring(error))
+                            .c_str(),
+                        app_.texts().GetText(kTextVellumpad).c_str(), MB_OK | MB_ICONEXCLAMATION);
         }
         return;  // cancelled: nothing changes
     }
@@ -683,11 +674,11 @@ void EditorWiring::ReadAloud() {
     const HRESULT result = voice_.Speak(text);
     if (SUCCEEDED(result)) return;
     const TextCatalogue& texts = app_.texts();
-    const std::wstring message = texts.GetText(kTextSpeechError) + L"\r\n" +
+    const std::wstring message = texts.GetText(kTextErrorWithTheSpeakingEngine) + L"\r\n" +
                                  ErrorDescription(result) + L" SAPI 5\r\n" +
-                                 texts.GetText(kTextNoSpeech);
+                                 texts.GetText(kTextNeitherSAPI4NorSAPI);
     ui::TopmostHandOff handOff(app_.mainWindow().handle());
-    MessageBoxW(app_.mainWindow().handle(), message.c_str(), texts.GetText(100).c_str(),
+    MessageBoxW(app_.mainWindow().handle(), message.c_str(), texts.GetText(kTextVellumpad).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -733,14 +724,14 @@ void EditorWiring::InsertSpecialSymbol() {
     const TextCatalogue& texts = app_.texts();
     {
         ui::TopmostHandOff handOff(form1.handle());
-        if (MessageBoxW(form1.handle(), texts.GetText(kTextCharmapAsk).c_str(),
-                        texts.GetText(100).c_str(),
+        if (MessageBoxW(form1.handle(), texts.GetText(kTextTheCharmapWillBeStarted).c_str(),
+                        texts.GetText(kTextVellumpad).c_str(),
                         MB_OKCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL) != IDOK)
             return;
     }
     const std::wstring kept = ClipboardText(form1.handle());
     const DWORD keptSequence = GetClipboardSequenceNumber();
-    form1.SetStatus(texts.GetText(kTextCharmapWaiting));
+    form1.SetStatus(texts.GetText(kTextWaitingForTheCharmap));
     ui::TopmostHandOff handOff(form1.handle());
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
@@ -750,8 +741,8 @@ void EditorWiring::InsertSpecialSymbol() {
     info.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&info) || !info.hProcess) {
         form1.SetStatus(L"");
-        MessageBoxW(form1.handle(), texts.GetText(kTextNoCharmap).c_str(),
-                    texts.GetText(100).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(form1.handle(), texts.GetText(kTextCharmapNotInstalled).c_str(),
+                    texts.GetText(kTextVellumpad).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     win::UniqueKernelHandle process(info.hProcess);
@@ -778,10 +769,10 @@ void EditorWiring::InsertSpecialSymbol() {
     const std::wstring symbol = ClipboardText(form1.handle());
     if (GetClipboardSequenceNumber() != keptSequence && !symbol.empty() && symbol != kept) {
         SendMessageW(edit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(symbol.c_str()));
-        form1.SetStatus(texts.GetText(kTextSymbolPasted));
+        form1.SetStatus(texts.GetText(kTextYourSymbolHasBeenPasted));
         if (!kept.empty()) SetClipboardText(form1.handle(), kept);
     } else {
-        form1.SetStatus(texts.GetText(kTextNoSymbol));
+        form1.SetStatus(texts.GetText(kTextYouDidnTChooseA));
     }
 }
 
@@ -814,12 +805,13 @@ void EditorWiring::ChooseNoteForCopy() {
     // The notes menu, opened right after the context menu: the chosen note gets the text.
     win::UniqueMenu menu(CreatePopupMenu());
     AppendMenuW(menu.get(), MF_STRING, kCmdNoteBase + kMainNote,
-                WithoutAmpersand(app_.texts().GetText(kTextToMainText)).c_str());
+                WithoutAmpersand(app_.texts().GetText(kTextToTheMainText)).c_str());
     const auto items = ScanNotesMenu(app_.store());
     for (const NotesMenuItem& item : items)
         AppendMenuW(menu.get(), MF_STRING, kCmdNoteBase + UINT(item.number), item.caption.c_str());
     if (items.empty())
-        AppendMenuW(menu.get(), MF_STRING | MF_GRAYED, 0, app_.texts().GetText(kTextEmpty).c_str());
+        AppendMenuW(menu.get(), MF_STRING | MF_GRAYED, 0,
+                    app_.texts().GetText(kTextEmptyExit).c_str());
     POINT cursor{};
     GetCursorPos(&cursor);
     const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x,

@@ -2,6 +2,7 @@
 
 #include "notes/editor_rules.h"
 #include "notes/side_note_entry.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -23,7 +24,8 @@ void SearchWiring::Start() {
     // The toolbar's run button opens the run box.
     form1.SetMenuAction(static_cast<UINT>(GetDlgCtrlID(form1.runButton())), [this] {
         const TextCatalogue& texts = app_.texts();
-        dialog_->Open(SearchMode::Run, texts.GetText(204), texts.GetText(150), texts.GetText(806));
+        dialog_->Open(SearchMode::Run, texts.GetText(kTextRun), texts.GetText(kTextOK),
+                      texts.GetText(kTextBrowse));
     });
     noteKeys_.Attach(form1.note(), [this](HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteKey(edit, message, wParam, lParam);

@@ -11,6 +11,7 @@
 #include "notes/ui/frm_msg_boxn.h"
 #include "platform/win_ansi_codec.h"
 #include "remind/ui/alert_window.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -21,7 +22,6 @@ constexpr UINT_PTR kSubclassId = 0x5E3D;
 constexpr UINT_PTR kAutoSleepTimer = 0x5E01;  // WegTimer: 5 ms after the focus left
 constexpr UINT_PTR kTopRepairTimer = 0x5E02;  // toptimer after a wake: 100 ms, once
 constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
-constexpr int kTextStripLoadError = 678, kTextReportError = 679;
 
 }  // namespace
 
@@ -208,9 +208,9 @@ void SleepWiring::Load(bool firstStart) {
         // Without the strip the window cannot sleep at an edge: it stays as it is and only
         // hides, and a second start or the command box wakes it.
         const DWORD error = GetLastError();
-        const std::wstring text = app_.texts().GetText(kTextStripLoadError) + L"Error " +
+        const std::wstring text = app_.texts().GetText(kTextErrorInForm3Load) + L"Error " +
                                   std::to_wstring(error) + L"\r\n\r\n" +
-                                  app_.texts().GetText(kTextReportError);
+                                  app_.texts().GetText(kTextPleaseReportThisErrorTo);
         MessageBoxW(nullptr, text.c_str(), L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }

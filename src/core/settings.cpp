@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/setting_text.h"
+#include "texts/text_ids.h"
 
 #ifndef VP_VERSION_MAJOR
 #define VP_VERSION_MAJOR 0
@@ -366,9 +367,11 @@ void Settings::WriteShellVerbs() {
         store_.WriteValue(root, verbKey, L"", caption);
         store_.WriteValue(root, commandKey, L"", command);
     };
-    writeVerb(L"VellumpadO", GetText(676, L"Mit Vellumpad öffnen", L"Open with Vellumpad"),
+    writeVerb(L"VellumpadO",
+              GetText(kTextOpenWithVellumpad, L"Mit Vellumpad öffnen", L"Open with Vellumpad"),
               program + L" %1");
-    writeVerb(L"VellumpadN", GetText(674, L"Zur Vellumpad Notiz hinzufügen", L"Add to Vellumpad"),
+    writeVerb(L"VellumpadN",
+              GetText(kTextAddToVellumpad, L"Zur Vellumpad Notiz hinzufügen", L"Add to Vellumpad"),
               program + L" /txeign %1");
 }
 
@@ -391,12 +394,12 @@ void Settings::MoveShellVerbsToUser() {
 // ---- first start ---------------------------------------------------------------------------
 
 std::wstring Settings::DefaultSideNoteEntry(int number) const {
-    return L"\t" + GetText(100, L"Zwischennotiz", L"Vellumpad") + L" " + std::to_wstring(number) +
-           L"_";
+    return L"\t" + GetText(kTextVellumpad, L"Zwischennotiz", L"Vellumpad") + L" " +
+           std::to_wstring(number) + L"_";
 }
 
 std::wstring Settings::CalculatorEntry() const {
-    return GetText(112, L"&Taschenrechner", L"Calculator") + L"<calc.exe";
+    return GetText(kTextCalculator, L"&Taschenrechner", L"Calculator") + L"<calc.exe";
 }
 
 void Settings::AddCalculatorEntry(bool firstFreeSlot) {
@@ -450,8 +453,11 @@ void Settings::RunFirstStart(int languageOffset) {
                                                      : JoinPath(MyDocuments(), L"Vellumpad"));
 
     // Default categories with side notes 1 to 4.
-    WriteText(L"zzK1", GetText(921, L"Persönliche Notizen", L"Personal notes") + L";1;2;");
-    WriteText(L"zzK2", GetText(922, L"Geschäftliche Notizen", L"Professional notes") + L";3;4;");
+    WriteText(L"zzK1",
+              GetText(kTextPersonalNotes, L"Persönliche Notizen", L"Personal notes") + L";1;2;");
+    WriteText(L"zzK2",
+              GetText(kTextProfessionalNotes, L"Geschäftliche Notizen", L"Professional notes") +
+                  L";3;4;");
     WriteText(L"zzKMax", L"2");
     for (int note = 1; note <= 4; ++note)
         WriteText(L"zzNot" + std::to_wstring(note), DefaultSideNoteEntry(note));

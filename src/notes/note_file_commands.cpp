@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -207,9 +208,10 @@ bool NoteFileCommands::New(bool byReminder) {
     Select();
     if (notes_.current() != kMainNote) return false;
     if (Changed()) {
-        std::wstring question = T(631, kGerman631) + PromptName() + kQm;
+        std::wstring question = T(kTextDoYouWantToSaveTheChanges, kGerman631) + PromptName() + kQm;
         question += texts_.germanMode() ? L" speichern?" : L" ?";
-        const std::wstring title = byReminder ? T(133) : T(632, kGerman632);
+        const std::wstring title =
+            byReminder ? T(kTextReminderNoteFiles) : T(kTextSaveNoteFiles, kGerman632);
         switch (prompts_.AskYesNoCancel(question, title)) {
             case Answer::Cancel:
                 return false;
@@ -229,13 +231,14 @@ bool NoteFileCommands::New(bool byReminder) {
 void NoteFileCommands::Open() {
     Select();
     if (notes_.current() != kMainNote || !AskSaveChanges()) return;
-    const std::optional<std::wstring> path =
-        prompts_.ChooseOpenFile({T(633), T(634), lastOpenPath_, L""});
+    const std::optional<std::wstring> path = prompts_.ChooseOpenFile(
+        {T(kTextVellumpadTextFilesTxtRem), T(kTextVellumpadOpenFile), lastOpenPath_, L""});
     if (!path || path->empty()) return;
     lastOpenPath_ = *path;
     if (IsVcdPath(*path)) {
         if (OpenEncrypted(*path)) {
-            SetStatus(T(628, kGerman628) + std::to_wstring(Text().size()) + T(629, kGerman629));
+            SetStatus(T(kTextFileHas, kGerman628) + std::to_wstring(Text().size()) +
+                      T(kTextCharacters, kGerman629));
         }
         return;
     }
@@ -250,7 +253,8 @@ void NoteFileCommands::Open() {
     FileEncoding encoding = FileEncoding::Ansi;
     const std::wstring text = InterpretOpenedFile(*bytes, codec_, questions, &encoding);
     Replace(text, *path, encoding);
-    SetStatus(T(628, kGerman628) + std::to_wstring(text.size()) + T(629, kGerman629));
+    SetStatus(T(kTextFileHas, kGerman628) + std::to_wstring(text.size()) +
+              T(kTextCharacters, kGerman629));
     AddRecentFile(*path);
 }
 
@@ -262,7 +266,7 @@ bool NoteFileCommands::Save() {
         prompts_.Show(T(text_id::kSaveNoteError, kGerman625) + std::to_wstring(notes_.current()) +
                           L": " + FileErrorDescription(error),
                       std::wstring(kTitle), MessageKind::Error);
-        SetStatus(T(610, kGerman610));
+        SetStatus(T(kTextError, kGerman610));
         return false;
     }
     const std::wstring caption = Caption();
@@ -279,7 +283,8 @@ void NoteFileCommands::OpenRecent(int slot) {
     if (notes_.current() != kMainNote || !AskSaveChanges()) return;
     if (IsVcdPath(path)) {
         // The whole sentence, with the menu's name, in every language.
-        prompts_.Show(T(777, kGerman777), std::wstring(kTitle), MessageKind::Info);
+        prompts_.Show(T(kTextThisEncryptedFileCanOnly, kGerman777), std::wstring(kTitle),
+                      MessageKind::Info);
         return;
     }
     BusyScope busy(prompts_);
@@ -299,7 +304,8 @@ void NoteFileCommands::OpenRecent(int slot) {
     DecodedFile decoded = DecodeFileBytes(*bytes, codec_);
     const std::wstring text = std::move(decoded.text);
     Replace(text, path, decoded.encoding);
-    SetStatus(T(628, kGerman628) + std::to_wstring(text.size()) + T(629, kGerman629));
+    SetStatus(T(kTextFileHas, kGerman628) + std::to_wstring(text.size()) +
+              T(kTextCharacters, kGerman629));
     recent_.MoveToTop(index);
     ShowRecent();
 }
@@ -351,7 +357,7 @@ bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool
         DecryptFileResult result = encrypted_->Open(path);
         if (result.status != DecryptStatus::Ok) {
             SetStatus(result.status == DecryptStatus::Cancelled
-                          ? T(616, kGerman616)
+                          ? T(kTextOpenAborted, kGerman616)
                           : T(text_id::kReadNoteError, kGerman620Status));
             return false;
         }
@@ -374,7 +380,7 @@ bool NoteFileCommands::OpenFileIntoText(std::wstring_view path, bool quiet, bool
     SetModified(false);
     if (!quiet) {
         notes_.SetMainCaption(path);
-        SetStatus(T(619, kGerman619));
+        SetStatus(T(kTextSuccessfullyOpenedTheFile, kGerman619));
     }
     return true;
 }
@@ -388,7 +394,7 @@ bool NoteFileCommands::AskSaveChanges() {
     if (!name.ends_with(L"...")) name += L"...";
     const std::wstring question =
         texts_.germanMode() ? std::wstring(kGerman600) + kQm + name + kQm + L" gespeichert werden?"
-                            : T(600, kGerman600) + kQm + name + kQm + L"?";
+                            : T(kTextDoYouWantToSaveThe, kGerman600) + kQm + name + kQm + L"?";
     switch (prompts_.AskYesNoCancel(question, std::wstring(kTitle))) {
         case Answer::Cancel:
             return false;
@@ -442,7 +448,7 @@ std::optional<std::string> NoteFileCommands::ReadAsked(std::wstring_view path, F
     if (const std::optional<uint64_t> size = files_.Size(path);
         size && AsksLargeFileQuestion(*size)) {
         if (!prompts_.AskYesNo(T(text_id::kLargeFile, kGerman677), std::wstring(kTitle))) {
-            SetStatus(T(616, kGerman616));
+            SetStatus(T(kTextOpenAborted, kGerman616));
             return std::nullopt;
         }
     }
@@ -468,7 +474,8 @@ void NoteFileCommands::Replace(std::wstring_view text, std::wstring_view caption
 bool NoteFileCommands::OpenEncryptedFile(std::wstring_view path) {
     Select();
     if (notes_.current() != kMainNote || !OpenEncrypted(path)) return false;
-    SetStatus(T(628, kGerman628) + std::to_wstring(Text().size()) + T(629, kGerman629));
+    SetStatus(T(kTextFileHas, kGerman628) + std::to_wstring(Text().size()) +
+              T(kTextCharacters, kGerman629));
     return true;
 }
 
@@ -480,7 +487,7 @@ bool NoteFileCommands::OpenEncrypted(std::wstring_view path) {
             Replace(result.text, path);
             return true;
         case DecryptStatus::Cancelled:
-            SetStatus(T(616, kGerman616));
+            SetStatus(T(kTextOpenAborted, kGerman616));
             return false;
         case DecryptStatus::Failed:
             break;
@@ -493,11 +500,12 @@ bool NoteFileCommands::OpenEncrypted(std::wstring_view path) {
 bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
     const bool mainShown = notes_.current() == kMainNote;
     if (!mainShown && store_.Get(L"VcheckZnotspeich") != L"1") {
-        const std::wstring hint = T(867, kGerman867) + L"\r\n" + T(868, kGerman868);
+        const std::wstring hint =
+            T(kTextYouWantToSaveThe, kGerman867) + L"\r\n" + T(kTextAreYouSureThatYou, kGerman868);
         if (!prompts_.AskDontShowAgain(hint, 2, 2, L"VcheckZnotspeich")) return false;
     }
-    const std::optional<ChosenSaveFile> chosen =
-        prompts_.ChooseSaveFile({T(636), T(637), lastSavePath_, initialName});
+    const std::optional<ChosenSaveFile> chosen = prompts_.ChooseSaveFile(
+        {T(kTextTextTxtTxtVellumPad), T(kTextVellumpadSaveAs), lastSavePath_, initialName});
     if (!chosen || chosen->path.empty()) return false;
     const std::wstring& path = chosen->path;
     lastSavePath_ = path;
@@ -506,7 +514,8 @@ bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
     // such a file only as an encrypted one.
     if (chosen->filterIndex == 3 || IsVcdPath(path)) {
         if (!encrypted_) {
-            prompts_.Show(T(642, kGerman642) + path, std::wstring(kTitle), MessageKind::Error);
+            prompts_.Show(T(kTextErrorSavingTheFileNoteFiles, kGerman642) + path,
+                          std::wstring(kTitle), MessageKind::Error);
             return false;
         }
         const EncryptedFiles::SaveResult result = encrypted_->Save(path, text);
@@ -547,13 +556,13 @@ bool NoteFileCommands::WriteTextTo(std::wstring_view path, std::wstring_view tex
     // the attributes (hidden) carry over.
     const FileError error = files_.WriteAtomic(path, EncodeFileText(text, encoding, codec_));
     if (error != FileError::None) {
-        prompts_.Show(
-            T(642, kGerman642) + FileErrorDescription(error) + L"\r\n" + std::wstring(path),
-            std::wstring(kTitle), MessageKind::Error);
-        SetStatus(T(610, kGerman610));
+        prompts_.Show(T(kTextErrorSavingTheFileNoteFiles, kGerman642) +
+                          FileErrorDescription(error) + L"\r\n" + std::wstring(path),
+                      std::wstring(kTitle), MessageKind::Error);
+        SetStatus(T(kTextError, kGerman610));
         return false;
     }
-    SetStatus(T(641, kGerman641));
+    SetStatus(T(kTextSavingSuccessful, kGerman641));
     return true;
 }
 

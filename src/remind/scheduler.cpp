@@ -9,6 +9,7 @@
 #include "remind/calendar.h"
 #include "remind/digits.h"
 #include "remind/day_condition.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -362,10 +363,11 @@ bool ReminderScheduler::RunProgram(int slot, const std::wstring& parameter) {
     else
         outcome = s_.actions.Run(request);
 
-    const std::wstring caption = s_.texts.GetText(131, L"Vellumpad Erinnerung");
+    const std::wstring caption = s_.texts.GetText(kTextVellumpadReminder, L"Vellumpad Erinnerung");
     if (outcome.kind == RunOutcome::Kind::NotFound) {
         s_.messages.Show(
-            s_.texts.GetText(807, L"Fehler: Datei nicht gefunden!") + L" " + request.target,
+            s_.texts.GetText(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden!") + L" " +
+                request.target,
             caption, MessageKind::Error);
     } else if (outcome.kind == RunOutcome::Kind::Failed) {
         s_.messages.Show(L"Error " + outcome.description + L" running file of reminding task " +
@@ -447,8 +449,8 @@ bool ReminderScheduler::RunLoad(const std::wstring& parameter, ReminderMoment mo
         const wchar_t* german = moment == ReminderMoment::Start
                                     ? L"Fehler beim \u00d6ffnen der Datei des Erinnens: "
                                     : L"Fehler beim \u00d6ffnen der Erinnerungsdatei ";
-        s_.messages.Show(s_.texts.GetText(609, german) + parameter, FileErrorDescription(error),
-                         MessageKind::Error);
+        s_.messages.Show(s_.texts.GetText(kTextErrorOpeningRemindFile, german) + parameter,
+                         FileErrorDescription(error), MessageKind::Error);
         return true;
     }
     s_.actions.LoadIntoMainNote(parameter, *bytes);
@@ -530,8 +532,9 @@ void ReminderScheduler::ReportMissed(int slot) {
     }
     if (kind == 0) return;
 
-    std::wstring message = TrimRight(s_.texts.GetText(891, L"Verpasster Erinnerungsauftrag")) +
-                           L" (" + s_.locale.ShortDate(date);
+    std::wstring message =
+        TrimRight(s_.texts.GetText(kTextMissedReminderTask, L"Verpasster Erinnerungsauftrag")) +
+        L" (" + s_.locale.ShortDate(date);
     if (task.time.size() > 4) message += L" " + task.time;
     message += L"): ";
     const std::wstring_view code = std::wstring_view(task.action).substr(0, 4);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/text_split.h"
+#include "texts/text_ids.h"
 #include "tools/number_text.h"
 
 namespace vp::tools {
@@ -78,10 +79,12 @@ std::optional<std::wstring> Calculate(int operation, std::wstring_view aText,
 }
 
 std::vector<std::wstring> OperationNames(const TextCatalogue& texts) {
-    return SplitList(texts.GetText(920, L"+|-|x|/|^|mod|ggT|kgV"));
+    return SplitList(texts.GetText(kTextXModGCDLCM, L"+|-|x|/|^|mod|ggT|kgV"));
 }
 
-std::wstring CalcFailureText(const TextCatalogue& texts) { return texts.GetText(610, L"Fehler"); }
+std::wstring CalcFailureText(const TextCatalogue& texts) {
+    return texts.GetText(kTextError, L"Fehler");
+}
 
 bool OperandAcceptsChar(wchar_t ch, int caret) {
     if (ch >= L'0' && ch <= L'9') return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "texts/text_ids.h"
 #include "tools/number_text.h"
 
 namespace vp::tools {
@@ -131,7 +132,7 @@ std::wstring VersionLine(const VersionFacts& facts, const TextCatalogue& texts) 
     const std::wstring major = std::to_wstring(facts.major), minor = std::to_wstring(facts.minor);
     switch (facts.platform) {
         case VersionFacts::kWin32s:
-            return texts.GetText(692);
+            return texts.GetText(kText16bitWindowsWith32bitExtensions);
         case VersionFacts::kWindows9x: {
             std::wstring line = L"Windows";
             if (facts.minor == 0)
@@ -142,7 +143,7 @@ std::wstring VersionLine(const VersionFacts& facts, const TextCatalogue& texts) 
                 line += L" ME";
             else {
                 // One blank before it, whether the language's text brings its own or not.
-                std::wstring unknown = texts.GetText(693);
+                std::wstring unknown = texts.GetText(kTextUnknown);
                 while (!unknown.empty() && unknown.front() == L' ') unknown.erase(unknown.begin());
                 line += L" " + unknown;
             }
@@ -164,15 +165,16 @@ std::wstring VersionLine(const VersionFacts& facts, const TextCatalogue& texts) 
             return line + (facts.system64Bit ? L", 64 bit " : L", 32 bit ") + facts.servicePack;
         }
         default:
-            return texts.GetText(694) + L" (Version " + major + L"." + minor + L")";
+            return texts.GetText(kTextOSNotRecognized) + L" (Version " + major + L"." + minor +
+                   L")";
     }
 }
 
 std::wstring LanguageName(int langId, const TextCatalogue& texts) {
-    if (langId == 0) return texts.GetText(690);
+    if (langId == 0) return texts.GetText(kTextNeutral);
     const auto& table = LanguageTable();
     const auto found = table.find(langId);
-    return found == table.end() ? texts.GetText(689) : std::wstring(found->second);
+    return found == table.end() ? texts.GetText(kTextNotRecognized) : std::wstring(found->second);
 }
 
 std::wstring ProcessorLine(const ProcessorFacts& facts) {
@@ -196,8 +198,8 @@ std::wstring UptimeLine(uint64_t milliseconds, const TextCatalogue& texts) {
     const uint64_t hours = milliseconds / 3600000;
     const auto minutes =
         static_cast<uint64_t>(std::llround(static_cast<double>(milliseconds) / 60000.0)) % 60;
-    return texts.GetText(164) + L" " + std::to_wstring(hours) + L"h " + std::to_wstring(minutes) +
-           texts.GetText(681);
+    return texts.GetText(kTextWindowsWasStarted) + L" " + std::to_wstring(hours) + L"h " +
+           std::to_wstring(minutes) + texts.GetText(kTextMAgo);
 }
 
 std::wstring Gigabytes(uint64_t bytes, std::wstring_view separator) {
@@ -206,7 +208,7 @@ std::wstring Gigabytes(uint64_t bytes, std::wstring_view separator) {
 
 std::wstring DiskSpaceLine(uint64_t freeBytes, uint64_t totalBytes, std::wstring_view separator,
                            const TextCatalogue& texts) {
-    return Gigabytes(freeBytes, separator) + L" GB " + texts.GetText(822) +
+    return Gigabytes(freeBytes, separator) + L" GB " + texts.GetText(kTextOf) +
            Gigabytes(totalBytes, separator) + L" GB.";
 }
 
@@ -217,15 +219,16 @@ std::wstring InternetLine(bool connected, uint32_t flags, const TextCatalogue& t
         if (flags & 1) kinds += L"Modem, ";
         if (flags & 4) kinds += L"Proxy, ";
     }
-    if (kinds.empty()) return texts.GetText(683);
+    if (kinds.empty()) return texts.GetText(kTextNotConnectedToTheInternet);
     kinds.resize(kinds.size() - 2);
-    return texts.GetText(684) + kinds;
+    return texts.GetText(kTextConnectedToTheInternet) + kinds;
 }
 
 std::wstring UsageHoursLine(double storedMinutes, double runMinutes, std::wstring_view separator,
                             const TextCatalogue& texts) {
-    return texts.GetText(771) + Rounded2((storedMinutes + runMinutes) / 60.0, separator) +
-           texts.GetText(772);
+    return texts.GetText(kTextVellumpadHasRunFor) +
+           Rounded2((storedMinutes + runMinutes) / 60.0, separator) +
+           texts.GetText(kTextHoursOnThisComputer);
 }
 
 double ClockRateMhz(uint64_t cycles, double milliseconds, double overheadCycles,

@@ -7,6 +7,7 @@
 
 #include "base/guarded.h"
 #include "base/text_split.h"
+#include "texts/text_ids.h"
 #include "tools/number_text.h"
 #include "tools/unit_tables.h"
 
@@ -384,7 +385,7 @@ std::vector<std::wstring> CategoryNames(const TextCatalogue& texts) {
             L"L\u00E4nge|Temperatur|Volumen|Masse|Leistung|Zeit|Energie|Druck|Zahlensysteme|"
             L"Datenmengen|Geokoordinaten");
     }
-    return SplitList(texts.GetText(906));
+    return SplitList(texts.GetText(kTextLengthTemperatureVolumeMassPower));
 }
 
 std::vector<std::wstring> UnitNames(int category, const TextCatalogue& texts) {
@@ -400,11 +401,11 @@ std::wstring FailureText(ConversionFailure failure, const TextCatalogue& texts) 
         case ConversionFailure::kNone:
             return {};
         case ConversionFailure::kInvalidInput:
-            return texts.GetText(831, L"Ung\u00FCltige Zahl");
+            return texts.GetText(kTextInvalidNumber, L"Ung\u00FCltige Zahl");
         case ConversionFailure::kNoRule:
-            return texts.germanMode() ? L"Ung\u00FCltig" : texts.GetText(831);
+            return texts.germanMode() ? L"Ung\u00FCltig" : texts.GetText(kTextInvalidNumber);
         case ConversionFailure::kFailed:
-            return texts.germanMode() ? L"Ung\u00FCltig/Fehler" : texts.GetText(831);
+            return texts.germanMode() ? L"Ung\u00FCltig/Fehler" : texts.GetText(kTextInvalidNumber);
     }
     return {};
 }

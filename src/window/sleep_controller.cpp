@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "core/settings_store.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
 namespace {
-constexpr int kTextWakingUp = 653, kTextSleeping = 654, kTextOnlyWindows2000 = 780,
-              kTextHotkeyFailed = 881, kTextFocuslessHint = 924;
 
 // Replaces a long note by a short text for the duration of an animation and puts it back.
 class AnimationText {
@@ -78,7 +77,7 @@ bool SleepController::RegisterWakeHotkey() {
                                                    HotkeyModifiers(stripSettings_.hotkeyModifiers));
     }
     if (!hotkeyRegistered_) {
-        system_.ShowMessage(text_(kTextHotkeyFailed,
+        system_.ShowMessage(text_(kTextHotkeyCouldNotBeRegistered,
                                   L"Hotkey konnte nicht registriert werden! Möglicherweise wird er "
                                   L"schon von einer anderen Anwendung benutzt. Versuchen Sie einen "
                                   L"anderen in den Optionen einzustellen."));
@@ -88,7 +87,7 @@ bool SleepController::RegisterWakeHotkey() {
 
 void SleepController::ApplyTransparency() {
     if (!host_.SetTransparency(options_.transparency)) {
-        system_.ShowMessage(text_(kTextOnlyWindows2000, {}));
+        system_.ShowMessage(text_(kTextOnlySupportedStartingFromWindows, {}));
     }
 }
 
@@ -115,7 +114,8 @@ void SleepController::GoToSleep(bool animate) {
         if (host_.FocuslessInputOn()) {
             host_.SetFocuslessHook(false);
             if (store_.Get(L"VcheckKey") != L"1") {
-                host_.AskDontShowAgain(text_(kTextFocuslessHint, {}), L"VcheckKey");
+                host_.AskDontShowAgain(text_(kTextYouHaveActivatedFocuslessInput, {}),
+                                       L"VcheckKey");
             }
         }
         host_.ForcedAutosave();

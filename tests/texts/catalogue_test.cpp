@@ -213,6 +213,7 @@ TEST(CatalogueTables, MatchTheInventory) {
 struct IdUse {
     int id;
     std::string where;
+    bool call;  // a GetText call with a number, where the name from texts/text_ids.h belongs
 };
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -239,14 +240,14 @@ std::vector<IdUse> FindTextIds(const std::string& source, const std::string& whe
             size_t digits = p;
             while (p < source.size() && std::isdigit(static_cast<unsigned char>(source[p]))) ++p;
             if (p == digits || (p < source.size() && IsIdentChar(source[p]))) continue;
-            uses.push_back({std::stoi(source.substr(digits, p - digits)), lineOf(at)});
+            uses.push_back({std::stoi(source.substr(digits, p - digits)), lineOf(at), true});
         }
     }
     for (size_t at = source.find("\"#"); at != std::string::npos; at = source.find("\"#", at + 1)) {
         size_t p = at + 2, digits = p;
         while (p < source.size() && std::isdigit(static_cast<unsigned char>(source[p]))) ++p;
         if (p > digits && p - digits <= 4 && p < source.size() && source[p] == '"') {
-            uses.push_back({std::stoi(source.substr(digits, p - digits)), lineOf(at)});
+            uses.push_back({std::stoi(source.substr(digits, p - digits)), lineOf(at), false});
         }
     }
     return uses;
@@ -262,16 +263,21 @@ TEST(TextIdScan, FindsLiteralCallsAndPlaceholders) {
         "  PUSHBUTTON \"#151\", IDCANCEL, 1, 2, 3, 4\n"
         "  LTEXT \"#FFFFFF\" \"#12345\" \"x#172\"\n";
     std::vector<int> ids;
-    for (const auto& use : FindTextIds(source, "x")) ids.push_back(use.id);
+    std::vector<bool> calls;
+    for (const auto& use : FindTextIds(source, "x")) {
+        ids.push_back(use.id);
+        calls.push_back(use.call);
+    }
     EXPECT_EQ(ids, (std::vector<int>{861, 268, 171, 151}));
+    EXPECT_EQ(calls, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(FindTextIds(source, "f.cpp")[1].where, "f.cpp:2");
 }
 
-TEST(TextIdScan, EveryIdTheProgramAsksForExistsInEveryCompleteLanguage) {
+TEST(TextIdScan, TextsAreAskedForByNameAndEveryPlaceholderExistsInEveryLanguage) {
     std::filesystem::path root = std::filesystem::path(VP_SOURCE_DIR);
     std::vector<IdUse> uses;
     size_t filesScanned = 0;
-    for (const char* folder : {"src", "resources", "importer", "quicktext"}) {
+    for (const char* folder : {"src", "resources", "importer", "quicktext", "tests"}) {
         if (!std::filesystem::is_directory(root / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
             auto extension = entry.path().extension().string();
@@ -279,12 +285,20 @@ TEST(TextIdScan, EveryIdTheProgramAsksForExistsInEveryCompleteLanguage) {
                 (extension != ".cpp" && extension != ".h" && extension != ".rc")) {
                 continue;
             }
-            // The tables themselves are not callers.
-            if (entry.path().parent_path().filename() == "texts") continue;
+            // The tables themselves are not callers, nor are the tests of the catalogue, which
+            // ask for raw ids on purpose.
+            if (entry.path().parent_path().filename() == "texts" ||
+                entry.path().filename() == "text_catalogue_test.cpp") {
+                continue;
+            }
             std::ifstream file(entry.path(), std::ios::binary);
             std::stringstream content;
             content << file.rdbuf();
             auto found = FindTextIds(content.str(), entry.path().lexically_relative(root).string());
+            // Tests use made-up placeholders on purpose; only their calls must use names.
+            if (std::string(folder) == "tests") {
+                std::erase_if(found, [](const IdUse& use) { return !use.call; });
+            }
             uses.insert(uses.end(), found.begin(), found.end());
             ++filesScanned;
         }
@@ -292,6 +306,8 @@ TEST(TextIdScan, EveryIdTheProgramAsksForExistsInEveryCompleteLanguage) {
     ASSERT_GT(filesScanned, 5u) << "source tree not found at " << root;
     for (const auto& use : uses) {
         SCOPED_TRACE(use.where);
+        EXPECT_FALSE(use.call) << "text id " << use.id
+                               << " asked for by number: use its name from texts/text_ids.h";
         EXPECT_TRUE(IsLabelId(use.id) || IsMessageId(use.id)) << use.id << " is no catalogue id";
         for (const LanguageTable* language : CompleteLanguages()) {
             EXPECT_NE(TextIn(*language, use.id), nullptr)

@@ -1,3 +1,4 @@
+#include "texts/text_ids.h"
 #include "tools/system_facts.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@ TEST_F(SystemFacts, LanguagesByIdWithUnknownAndNeutral) {
     EXPECT_EQ(LanguageName(1031, texts_), L"Deutsch (Standart)");
     EXPECT_EQ(LanguageName(3079, texts_), L"Deutsch (Österreich)");
     EXPECT_EQ(LanguageName(1080, texts_), L"Faeroese");
-    EXPECT_EQ(LanguageName(9999, texts_), texts_.GetText(689));
-    EXPECT_EQ(LanguageName(0, texts_), texts_.GetText(690));
+    EXPECT_EQ(LanguageName(9999, texts_), texts_.GetText(kTextNotRecognized));
+    EXPECT_EQ(LanguageName(0, texts_), texts_.GetText(kTextNeutral));
 }
 
 TEST_F(SystemFacts, ProcessorLineWithAndWithoutClockRate) {

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "platform/handles.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -120,9 +121,10 @@ void EditMainNote::ShowFileError(std::wstring_view path, DWORD error, bool savin
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring reason = buffer ? buffer : L"";
     if (buffer) LocalFree(buffer);
-    std::wstring text = saving ? std::to_wstring(error) + L" " +
-                                     texts_.GetText(625, L"Fehler beim Speichern der Datei: ")
-                               : std::wstring();
+    std::wstring text =
+        saving ? std::to_wstring(error) + L" " +
+                     texts_.GetText(kTextErrorSavingTheFile, L"Fehler beim Speichern der Datei: ")
+               : std::wstring();
     text += std::wstring(path) + L"\r\n\r\n" + reason;
     MessageBoxW(GetAncestor(edit_, GA_ROOT), text.c_str(), L"Vellumpad",
                 MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);

@@ -7,6 +7,7 @@
 
 #include "base/guarded.h"
 #include "platform/file_helpers.h"
+#include "texts/text_ids.h"
 #include "ui/modal.h"
 
 namespace vp {
@@ -299,20 +300,20 @@ bool MainWindow::OnCreate() {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
                                nullptr, instance_, nullptr);
-    AddTool(optKeyListen_, texts_.GetText(392));
-    AddTool(command5_, texts_.GetText(236));
-    AddTool(command7_, texts_.GetText(177));
-    AddTool(command6_, texts_.GetText(422));
-    AddTool(command1_, WithoutAmpersand(texts_.GetText(107)));
-    AddTool(barcmd2_, texts_.GetText(204));
-    AddTool(barcmd1_, texts_.GetText(258));
-    AddTool(chkVol_, texts_.GetText(111));
-    AddTool(chkTop_, texts_.GetText(172));
-    AddTool(copyQuickText_, WithoutAmpersand(texts_.GetText(125)));
-    AddTool(options_[0], texts_.GetText(238));
-    for (int i = 1; i < 5; ++i) AddTool(options_[i], texts_.GetText(237));
+    AddTool(optKeyListen_, texts_.GetText(kTextFocuslessInput));
+    AddTool(command5_, texts_.GetText(kTextShowHideVellumpadList));
+    AddTool(command7_, texts_.GetText(kTextShowHideToolbar));
+    AddTool(command6_, texts_.GetText(kTextMenu));
+    AddTool(command1_, WithoutAmpersand(texts_.GetText(kTextSleep)));
+    AddTool(barcmd2_, texts_.GetText(kTextRun));
+    AddTool(barcmd1_, texts_.GetText(kTextReminderMainWindow));
+    AddTool(chkVol_, texts_.GetText(kTextVolumeHotkeys));
+    AddTool(chkTop_, texts_.GetText(kTextAlwaysOnTop));
+    AddTool(copyQuickText_, WithoutAmpersand(texts_.GetText(kTextPaste)));
+    AddTool(options_[0], texts_.GetText(kTextMainNote));
+    for (int i = 1; i < 5; ++i) AddTool(options_[i], texts_.GetText(kTextVellumpads));
 
-    title_ = texts_.GetText(130);
+    title_ = texts_.GetText(kTextUntitled);
     BuildMenu();
     SetTimer(hwnd(), kTimer1, 60000, nullptr);
     SetColours(colours_);
@@ -348,10 +349,10 @@ void MainWindow::BuildMenu() {
     add(toolsMenu_, kMenuOwnPrograms, 114);  // the placeholder while there are none
     add(toolsMenu_, kMenuAddOwn, 115);
     AppendMenuW(kontext_, MF_POPUP, reinterpret_cast<UINT_PTR>(toolsMenu_),
-                texts_.GetText(110).c_str());
+                texts_.GetText(kTextTools).c_str());
     for (int n = 2; n <= 6; ++n) add(recentMenu_, kMenuRecent2 + n - 2, 120);
     AppendMenuW(kontext_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_),
-                texts_.GetText(119).c_str());
+                texts_.GetText(kTextLastOpened).c_str());
     AppendMenuW(kontext_, MF_SEPARATOR, 0, nullptr);
     add(kontext_, kMenuHelp, 116);
     add(kontext_, kMenuAbout, 117);
@@ -390,7 +391,7 @@ void MainWindow::SetOwnProgramEntries(
     // Before "Add own programs...": the list, then the entry that edits it.
     if (entries.empty()) {
         InsertMenuW(toolsMenu_, kMenuAddOwn, MF_BYCOMMAND | MF_STRING | MF_GRAYED, kMenuOwnPrograms,
-                    texts_.GetText(114).c_str());
+                    texts_.GetText(kTextEmpty).c_str());
         return;
     }
     UINT id = kMenuOwnProgram1;
@@ -405,11 +406,11 @@ void MainWindow::SetOwnProgramEntries(
 void MainWindow::SetRecentFile(int n, const std::wstring& path) {
     if (n < 2 || n > 6) return;
     // The "(Empty)" caption itself, as an older version may have stored it, is no file.
-    const bool empty = path.empty() || path == texts_.GetText(120) || path == L"(Leer)";
+    const bool empty = path.empty() || path == texts_.GetText(kTextEmptyExit) || path == L"(Leer)";
     recentFiles_[n] = empty ? std::wstring() : path;
     const UINT id = kMenuRecent2 + n - 2;
     // The entry shows the file's name; the whole path is what it opens.
-    std::wstring caption = texts_.GetText(120);
+    std::wstring caption = texts_.GetText(kTextEmptyExit);
     if (!empty) {
         const size_t slash = path.find_last_of(L"\\/");
         caption =

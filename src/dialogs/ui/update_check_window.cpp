@@ -9,16 +9,13 @@
 
 #include "core/ui/edit_main_note.h"
 #include "platform/http_fetch.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
 namespace {
 
 constexpr UINT kCheckDone = WM_APP + 21;  // the worker's answer is in the job
-constexpr int kTextNext = 153, kTextDownload = 721, kTextConnecting = 722, kTextRunning = 723,
-              kTextStillNewest = 724, kTextNewVersion = 725, kTextClickDownload = 726,
-              kTextConnectionError = 727, kTextNoConnection = 728, kTextVisitSite = 729,
-              kTextClose = 730, kTextBrowserError = 731, kTextAddressRefused = 413;
 
 }  // namespace
 
@@ -91,7 +88,7 @@ void UpdateCheckWindow::SetState(State state) {
         case State::Opened:
             SetItemText(kVerNext, Text(kTextNext));
             Show(kVerNext, true);
-            SetItemText(kVerClose, Text(151));
+            SetItemText(kVerClose, Text(kTextCancel));
             Enable(kVerClose, true);
             break;
         case State::Checking:
@@ -105,7 +102,7 @@ void UpdateCheckWindow::SetState(State state) {
                 SetItemText(kVerNext, Text(kTextDownload, L"Herunterladen"));
             }
             Enable(kVerClose, true);
-            SetItemText(kVerClose, Text(kTextClose, L"Schließen"));
+            SetItemText(kVerClose, Text(kTextCloseUpdateCheck, L"Schließen"));
             SetFocus(Item(state == State::NewerFound ? kVerNext : kVerClose));
             break;
     }
@@ -141,7 +138,7 @@ std::optional<INT_PTR> UpdateCheckWindow::OnMessage(UINT message, WPARAM, LPARAM
 void UpdateCheckWindow::StartCheck() {
     SetState(State::Checking);
     SetItemText(kVerState,
-                Text(kTextConnecting,
+                Text(kTextConnectingPleaseWait,
                      L"Verbindung wird hergestellt, bitte warten Sie einen Augenblick..."));
     UpdateWindow(hwnd());
     job_ = std::make_shared<Job>();
@@ -229,21 +226,21 @@ void UpdateCheckWindow::OnCheckDone() {
         case VersionTextKind::Version:
             if (IsNewerVersion(parsed.version, running_)) {
                 SetItemText(kVerState,
-                            NewVersionText(Text(kTextNewVersion,
+                            NewVersionText(Text(kTextThereIsANewVellumpad,
                                                 L"Es gibt eine neuere Version von Vellumpad. Sie "
                                                 L"können die neue Version "),
                                            parsed.versionShown,
-                                           Text(kTextClickDownload,
+                                           Text(kTextIfYouClickOnDownload,
                                                 L" heunterladen, indem Sie auf \"Herunterladen\" "
                                                 L"klicken.")));
                 SetState(State::NewerFound);
             } else {
                 // Equal, or older than this program: nothing to download.
-                SetItemText(kVerState, UpToDateText(Text(kTextRunning,
+                SetItemText(kVerState, UpToDateText(Text(kTextYouAreRunningVersion,
                                                          L"Es gibt noch keine neuere Version "
                                                          L"von Vellumpad. Ihre Version "),
                                                     running_,
-                                                    Text(kTextStillNewest,
+                                                    Text(kTextThisIsStillTheMost,
                                                          L" ist noch immer die neuste Version.")));
                 SetState(State::Done);
             }
@@ -255,9 +252,9 @@ void UpdateCheckWindow::ShowConnectionError(unsigned long error) {
     const std::wstring title = error ? win::ErrorDescription(error) : L"Vellumpad";
     MessageBoxW(hwnd(), Text(kTextConnectionError, L"Fehler beim Verbinden").c_str(), title.c_str(),
                 MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-    SetItemText(kVerState,
-                Text(kTextNoConnection, L"Verbindung zum Server konnte nicht hergestellt werden.") +
-                    L"\r\n" + Text(kTextVisitSite));
+    SetItemText(kVerState, Text(kTextVellumpadWasNotAbleTo,
+                                L"Verbindung zum Server konnte nicht hergestellt werden.") +
+                               L"\r\n" + Text(kTextIfThisErrorPersistsPlease));
 }
 
 void UpdateCheckWindow::ShowNotice(const VersionText& text) {
@@ -270,14 +267,14 @@ bool UpdateCheckWindow::OpenWebAddress(const std::wstring& address) {
     // The text came from the network: only a web address is handed to the shell, never a
     // program, a file or a command.
     if (!IsWebAddress(address)) {
-        MessageBoxW(hwnd(), texts_.GetTextFormatted(kTextAddressRefused, address).c_str(),
+        MessageBoxW(hwnd(), texts_.GetTextFormatted(kTextTheAddressSWasNot, address).c_str(),
                     L"Vellumpad", MB_OK | MB_ICONWARNING);
         return false;
     }
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(hwnd(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32) return true;
-    std::wstring message = Text(kTextBrowserError, L"Fehler beim Öffnen des Browsers: ") +
+    std::wstring message = Text(kTextErrorOpeningBrowser, L"Fehler beim Öffnen des Browsers: ") +
                            win::ErrorDescription(static_cast<DWORD>(
                                result == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : GetLastError())) +
                            L"\r\n";

@@ -1,6 +1,7 @@
 #include "notes/ui/frm_encr.h"
 
 #include "notes/ui/secret_box.h"
+#include "texts/text_ids.h"
 #include "ui/modal.h"
 
 #include <commctrl.h>
@@ -82,12 +83,12 @@ bool FrmEncr::Open(HWND owner, EncrDialogParams params) {
 }
 
 void FrmEncr::OnInit() {
-    SetWindowTextW(hwnd(), texts_.GetText(361).c_str());
-    SetItemText(IDC_Label1, texts_.GetText(359, kGerman359));
-    SetItemText(IDC_Label2, texts_.GetText(360));
-    SetItemText(IDC_ChkHPwd, texts_.GetText(363));
-    SetItemText(IDC_CmdIns, texts_.GetText(102));
-    SetItemText(IDC_CmdAbbr, texts_.GetText(151));
+    SetWindowTextW(hwnd(), texts_.GetText(kTextVellumpadEncryption).c_str());
+    SetItemText(IDC_Label1, texts_.GetText(kTextHereYouCanEncryptYour, kGerman359));
+    SetItemText(IDC_Label2, texts_.GetText(kTextStrengthOfEncryption));
+    SetItemText(IDC_ChkHPwd, texts_.GetText(kTextHideCode));
+    SetItemText(IDC_CmdIns, texts_.GetText(kTextSave));
+    SetItemText(IDC_CmdAbbr, texts_.GetText(kTextCancel));
     digitsOnly_.Attach(Item(IDC_TxtCodeNum),
                        [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
                            if (message != WM_CHAR) return std::nullopt;
@@ -99,23 +100,28 @@ void FrmEncr::OnInit() {
                        });
 
     HWND combo = Item(IDC_CombEncr);
+    SendMessageW(combo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(
+                     texts_.GetText(kTextEncryptionFormat1, L"Verschlüsselungsformat 1").c_str()));
     SendMessageW(
         combo, CB_ADDSTRING, 0,
-        reinterpret_cast<LPARAM>(texts_.GetText(657, L"Verschlüsselungsformat 1").c_str()));
-    SendMessageW(combo, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(
-                     texts_.GetText(658, L"Verschlüsselungsformat 2 (sicherer)").c_str()));
-    SendMessageW(combo, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(
-                     texts_.GetText(659, L"Verschlüsselungsformat 3 (VRC4, sehr sicher)").c_str()));
+        reinterpret_cast<LPARAM>(
+            texts_.GetText(kTextEncryptionFormat2Safer, L"Verschlüsselungsformat 2 (sicherer)")
+                .c_str()));
+    SendMessageW(
+        combo, CB_ADDSTRING, 0,
+        reinterpret_cast<LPARAM>(texts_
+                                     .GetText(kTextEncryptionFormat3VRC4Very,
+                                              L"Verschlüsselungsformat 3 (VRC4, sehr sicher)")
+                                     .c_str()));
     const int format = params_.format >= 1 && params_.format <= 3 ? params_.format : 3;
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(format - 1), 0);
 
     if (params_.passwordMode) {
         EnableWindow(combo, FALSE);
         if (!params_.sideNote) {
-            SetItemText(IDC_Label1, texts_.GetText(768, kGerman768));
-            SetItemText(IDC_CmdIns, texts_.GetText(104));
+            SetItemText(IDC_Label1, texts_.GetText(kTextPleaseEnterTheCodeTo, kGerman768));
+            SetItemText(IDC_CmdIns, texts_.GetText(kTextOpen));
         }
     }
     SetChecked(IDC_ChkHPwd, params_.hideCode);
@@ -131,11 +137,11 @@ int FrmEncr::SelectedFormat() const {
 void FrmEncr::ShowFormatBox() {
     const bool numeric = SelectedFormat() == 1;
     if (params_.passwordMode)
-        SetItemText(IDC_LabCodeb, texts_.GetText(668, kGerman668) + L"\r\n");
+        SetItemText(IDC_LabCodeb, texts_.GetText(kTextCode, kGerman668) + L"\r\n");
     else if (numeric)
-        SetItemText(IDC_LabCodeb, texts_.GetText(770, kGerman770));
+        SetItemText(IDC_LabCodeb, texts_.GetText(kTextPleaseEnterHereANumber, kGerman770));
     else
-        SetItemText(IDC_LabCodeb, texts_.GetText(775, kGerman775));
+        SetItemText(IDC_LabCodeb, texts_.GetText(kTextPleaseEnterOneOrMore, kGerman775));
     ApplyHideCode();
 }
 
@@ -227,10 +233,11 @@ void FrmEncr::OnOk() {
     if (file) WipeString(*file);
     lastFormat_.Remember(format);
     if (error == FileError::None) {
-        if (host_.setStatus) host_.setStatus(texts_.GetText(641, kGerman641));
+        if (host_.setStatus) host_.setStatus(texts_.GetText(kTextSavingSuccessful, kGerman641));
         if (host_.saved) host_.saved(params_.filePath);
     } else if (host_.setStatus) {
-        host_.setStatus(texts_.GetText(620, kGerman620) + L": " + FileErrorDescription(error));
+        host_.setStatus(texts_.GetText(kTextErrorOpeningTheFile, kGerman620) + L": " +
+                        FileErrorDescription(error));
     }
     Close(IDOK);
 }
@@ -238,7 +245,8 @@ void FrmEncr::OnOk() {
 void FrmEncr::OnCancel() {
     // The file is written only on OK (to a temporary file moved over the old one), so a
     // cancelled save leaves whatever was there before.
-    if (!params_.passwordMode && host_.setStatus) host_.setStatus(texts_.GetText(640, kGerman640));
+    if (!params_.passwordMode && host_.setStatus)
+        host_.setStatus(texts_.GetText(kTextSavingAborted, kGerman640));
     code_.Wipe();
     Close(IDCANCEL);
 }

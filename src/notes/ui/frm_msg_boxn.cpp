@@ -5,6 +5,7 @@
 #include "core/settings_store.h"
 #include "notes/note_texts.h"
 #include "platform/handles.h"
+#include "texts/text_ids.h"
 #include "ui/modal.h"
 
 namespace vp {
@@ -44,13 +45,13 @@ bool FrmMsgBoxn::Run(HWND owner, DontShowAgainRequest request) {
 
 void FrmMsgBoxn::OnInit() {
     SetItemText(IDC_Label1, request_.text);
-    SetItemText(IDC_Check1, texts_.Text(314));
+    SetItemText(IDC_Check1, texts_.Text(kTextDoNotShowThisMessage));
     if (request_.buttons == 1) {
-        SetItemText(IDC_CmdK1, texts_.Text(150));
+        SetItemText(IDC_CmdK1, texts_.Text(kTextOK));
         Show(IDC_CmdK2, false);
     } else {
-        SetItemText(IDC_CmdK1, texts_.Text(154));
-        SetItemText(IDC_CmdK2, texts_.Text(155));
+        SetItemText(IDC_CmdK1, texts_.Text(kTextYes));
+        SetItemText(IDC_CmdK2, texts_.Text(kTextNo));
     }
     LayOut();
 }

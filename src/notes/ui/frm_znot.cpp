@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "notes/ui/open_file_dialog.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -89,19 +90,19 @@ INT_PTR FrmZnot::Run(HWND owner) {
 }
 
 void FrmZnot::OnInit() {
-    SetWindowTextW(hwnd(), texts_.GetText(347).c_str());
-    SetItemText(IDC_Frame1, texts_.GetText(346));
-    SetItemText(IDC_Command5, texts_.GetText(101));
-    SetItemText(IDC_Command6, texts_.GetText(348));
-    SetItemText(IDC_Label2, texts_.GetText(351));
-    SetItemText(IDC_Label3, texts_.GetText(498));
-    SetItemText(IDC_Label1, texts_.GetText(306));
-    SetItemText(IDC_Frame2, texts_.GetText(346));
-    SetItemText(IDC_Option1, texts_.GetText(349));
-    SetItemText(IDC_Option2, texts_.GetText(350));
-    SetItemText(IDC_Command3, texts_.GetText(234));
-    SetItemText(IDC_Command1, texts_.GetText(150));
-    SetItemText(IDC_Command2, texts_.GetText(151));
+    SetWindowTextW(hwnd(), texts_.GetText(kTextNoteMaintenance).c_str());
+    SetItemText(IDC_Frame1, texts_.GetText(kTextNotesNoteManagerPreferences));
+    SetItemText(IDC_Command5, texts_.GetText(kTextNew));
+    SetItemText(IDC_Command6, texts_.GetText(kTextDeleteEntry));
+    SetItemText(IDC_Label2, texts_.GetText(kTextHereYouCanMaintainThe));
+    SetItemText(IDC_Label3, texts_.GetText(kTextVellumpadNoteManagerPreferences));
+    SetItemText(IDC_Label1, texts_.GetText(kTextName));
+    SetItemText(IDC_Frame2, texts_.GetText(kTextNotesNoteManagerPreferences));
+    SetItemText(IDC_Option1, texts_.GetText(kTextSaveAsVellumpad));
+    SetItemText(IDC_Option2, texts_.GetText(kTextUseExistingFile));
+    SetItemText(IDC_Command3, texts_.GetText(kTextApply));
+    SetItemText(IDC_Command1, texts_.GetText(kTextOK));
+    SetItemText(IDC_Command2, texts_.GetText(kTextCancel));
     SendMessageW(Item(IDC_TxtZnr), EM_LIMITTEXT, 3, 0);
     SetStorage(false, L"", true);
     FillList(0);
@@ -195,7 +196,7 @@ void FrmZnot::OnNew() {
     SetItemText(IDC_TxtZnr, std::to_wstring(note));
     SendMessageW(Item(IDC_TxtZnr), EM_SETREADONLY, FALSE, 0);
     SetStorage(false, L"", true);
-    SetItemText(IDC_Text1, texts_.GetText(498));
+    SetItemText(IDC_Text1, texts_.GetText(kTextVellumpadNoteManagerPreferences));
     SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_TxtZnr)), TRUE);
 }
 
@@ -218,7 +219,7 @@ bool FrmZnot::NumberEditable() const {
 bool FrmZnot::RejectNumber() {
     const std::wstring number = ItemText(IDC_TxtZnr);
     if (NoteManagerModel::IsValidNumber(number)) return false;
-    messages_.Show(texts_.GetText(894,
+    messages_.Show(texts_.GetText(kTextInvalidNumberPleaseEnterA,
                                   L"Ungültige Zahl! Bitte geben Sie eine Zahl zwischen 4 "
                                   L"und 99 ein."),
                    L"Vellumpad", MessageKind::Warning);
@@ -242,7 +243,7 @@ bool FrmZnot::OnApply() {
     const auto result =
         model_->Apply(note, Checked(IDC_Option2), ItemText(IDC_Text2), ItemText(IDC_Text1), files_);
     if (result == NoteManagerModel::ApplyResult::FileMissing) {
-        messages_.Show(texts_.GetText(710,
+        messages_.Show(texts_.GetText(kTextFileDoesNotExist,
                                       L"Datei Existiert nicht! Überprüfen Sie den "
                                       L"Dateinamen oder Dateipfad."),
                        L"Vellumpad", MessageKind::Error);
@@ -279,7 +280,8 @@ void FrmZnot::Browse() {
     SetItemText(IDC_Text2, chosen->path);
     CheckRadioButton(hwnd(), IDC_Option1, IDC_Option2, IDC_Option2);
     const std::wstring name = ItemText(IDC_Text1);
-    if (name.empty() || StartsWith(name, texts_.GetText(498))) SetItemText(IDC_Text1, chosen->name);
+    if (name.empty() || StartsWith(name, texts_.GetText(kTextVellumpadNoteManagerPreferences)))
+        SetItemText(IDC_Text1, chosen->name);
 }
 
 }  // namespace vp

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "notes/ui/open_file_dialog.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -52,16 +53,17 @@ INT_PTR FrmZnotArt::Run(HWND owner, int note) {
 }
 
 void FrmZnotArt::OnInit() {
-    SetWindowTextW(hwnd(), texts_.GetText(387).c_str());
-    SetItemText(IDC_Label1, texts_.GetTextFormatted(386, {}, std::to_wstring(preferences_.note)));
-    SetItemText(IDC_Label3, texts_.GetText(383));
-    SetItemText(IDC_Option1, texts_.GetText(384));
-    SetItemText(IDC_Option2, texts_.GetText(385));
-    SetItemText(IDC_Option3, texts_.GetText(406));
-    SetItemText(IDC_ChkEncr, texts_.GetText(402));
-    SetItemText(IDC_Label2, texts_.GetText(400));
-    SetItemText(IDC_CmdOk, texts_.GetText(150));
-    SetItemText(IDC_CmdCancel, texts_.GetText(151));
+    SetWindowTextW(hwnd(), texts_.GetText(kTextNotePreferences).c_str());
+    SetItemText(IDC_Label1, texts_.GetTextFormatted(kTextHereYouCanDetermineHow, {},
+                                                    std::to_wstring(preferences_.note)));
+    SetItemText(IDC_Label3, texts_.GetText(kTextNameNoteManagerPreferences));
+    SetItemText(IDC_Option1, texts_.GetText(kTextAutomaticInternalSaving));
+    SetItemText(IDC_Option2, texts_.GetText(kTextExternalSavingInAFile));
+    SetItemText(IDC_Option3, texts_.GetText(kTextDisplayAnImage));
+    SetItemText(IDC_ChkEncr, texts_.GetText(kTextSaveNoteEncrypted));
+    SetItemText(IDC_Label2, texts_.GetText(kTextAnEncryptedNoteAsksFor));
+    SetItemText(IDC_CmdOk, texts_.GetText(kTextOK));
+    SetItemText(IDC_CmdCancel, texts_.GetText(kTextCancel));
 
     LOGFONTW font{};
     if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)), sizeof font,
@@ -119,10 +121,11 @@ void FrmZnotArt::OnCommand(int id, int code, HWND) {
 void FrmZnotArt::Browse(bool image) {
     std::wstring filter;
     if (image) {
-        filter = texts_.GetText(930) + L"|*.bmp;*.jpg;*.jpeg;*.bmp;*.wmf;*.emf;*.ico;*.cur|*.*|*.*";
+        filter = texts_.GetText(kTextImageFilesBmpJpgBmp) +
+                 L"|*.bmp;*.jpg;*.jpeg;*.bmp;*.wmf;*.emf;*.ico;*.cur|*.*|*.*";
     } else {
         // Text 633 without its last filter (the encrypted files).
-        filter = texts_.GetText(633);
+        filter = texts_.GetText(kTextVellumpadTextFilesTxtRem);
         for (int cut = 0; cut < 2; ++cut)
             if (std::size_t bar = filter.rfind(L'|'); bar != std::wstring::npos) filter.resize(bar);
     }

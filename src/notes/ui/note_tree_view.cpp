@@ -8,6 +8,7 @@
 #include "core/settings_store.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -77,7 +78,8 @@ void NoteTreeView::AddDroppedFile(const std::wstring& path) {
         location = L"ii" + path;
     } else {
         std::wstring question = texts_.Text(
-            405, L"Wollen Sie eine neue Zwischennotiz mit der externen Datei \"%s\" anlegen?");
+            kTextDoYouWantToAdd,
+            L"Wollen Sie eine neue Zwischennotiz mit der externen Datei \"%s\" anlegen?");
         if (const size_t at = question.find(L"%s"); at != std::wstring::npos) {
             question.replace(at, 2, path);
         }
@@ -331,7 +333,8 @@ void NoteTreeView::DeleteNote() {
     HTREEITEM item = Selected();
     const LPARAM tag = TagOf(item);
     if (!item || item == mainNode_ || IsCategoryTag(tag) || host_.TextLocked()) return;
-    std::wstring question = texts_.Text(268, L"Zwischennotiz \"%s\" wirklich l\u00f6schen?");
+    std::wstring question =
+        texts_.Text(kTextReallyDeleteVellumpadS, L"Zwischennotiz \"%s\" wirklich l\u00f6schen?");
     if (const size_t at = question.find(L"%s"); at != std::wstring::npos) {
         question.replace(at, 2, TextOf(item));
     }
@@ -451,7 +454,8 @@ void NoteTreeView::ShowPopup(POINT screen, bool fromButton) {
     for (const NotesMenuItem& item : items) {
         AppendMenuW(notesMenu, MF_STRING, kCmdNoteBase + item.number, item.caption.c_str());
     }
-    if (items.empty()) AppendMenuW(notesMenu, MF_STRING | MF_GRAYED, 0, texts_.Text(120).c_str());
+    if (items.empty())
+        AppendMenuW(notesMenu, MF_STRING | MF_GRAYED, 0, texts_.Text(kTextEmptyExit).c_str());
     HTREEITEM item = fromButton ? nullptr : Selected();
     const LPARAM tag = TagOf(item);
     const bool onMain = item == mainNode_;
@@ -471,7 +475,8 @@ void NoteTreeView::ShowPopup(POINT screen, bool fromButton) {
     if (item && !IsCategoryTag(tag)) add(kCmdDeleteNote, 388, !onMain && !host_.TextLocked());
     add(kCmdNewCategory, 367);
     if (item && IsCategoryTag(tag)) add(kCmdDeleteCategory, 368);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(notesMenu), texts_.Text(346).c_str());
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(notesMenu),
+                texts_.Text(kTextNotesNoteManagerPreferences).c_str());
     const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                                        GetParent(tree_), nullptr);
     DestroyMenu(menu);  // destroys the submenu with it

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/win_file_system.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -294,14 +295,14 @@ void SketchMode::ChooseColour() {
         return;
     }
     if (CommDlgExtendedError() != 0)
-        MessageBoxW(choose.hwndOwner, texts_.GetText(743).c_str(), L"Vellumpad",
-                    MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(choose.hwndOwner, texts_.GetText(kTextErrorMakingTheColorPalette).c_str(),
+                    L"Vellumpad", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SketchMode::SaveWithDialog(HWND owner) {
     wchar_t file[MAX_PATH] = {};
-    const std::wstring filter = DialogFilter(texts_.GetText(680));
-    const std::wstring title = texts_.GetText(637);
+    const std::wstring filter = DialogFilter(texts_.GetText(kTextBitmapBmpBmp));
+    const std::wstring title = texts_.GetText(kTextVellumpadSaveAs);
     const std::wstring folder = host_.saveFolder ? host_.saveFolder() : std::wstring();
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
@@ -317,7 +318,7 @@ void SketchMode::SaveWithDialog(HWND owner) {
     ui::TopmostHandOff handOff(owner);
     if (!GetSaveFileNameW(&dialog)) return;
     if (!SaveTo(file))
-        MessageBoxW(owner, (texts_.GetText(610) + file).c_str(), L"Vellumpad",
+        MessageBoxW(owner, (texts_.GetText(kTextError) + file).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -8,6 +8,7 @@
 #include "notes/note_texts.h"
 #include "notes/ui/frm_encr.h"
 #include "notes/ui/frm_msg_boxn.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -108,8 +109,9 @@ std::optional<ChosenSaveFile> WinFilePrompts::RunDialog(bool save,
     }
     if (ok) return ChosenSaveFile{file, static_cast<int>(dialog.nFilterIndex)};
     if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        Show(texts_.Text(610, L"Fehler: ") + L"common dialog error " + std::to_wstring(error),
-             L"Vellumpad", MessageKind::Error);
+        Show(
+            texts_.Text(kTextError, L"Fehler: ") + L"common dialog error " + std::to_wstring(error),
+            L"Vellumpad", MessageKind::Error);
     }
     return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include "base/guarded.h"
 #include "core/setting_text.h"
 #include "core/ui/edit_main_note.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -494,8 +495,9 @@ void OptionsDialog::CreateSpecialControls() {
     // The tab strip under the pages: created first in place, then put below every control.
     tabStrip_.Create(hwnd(), IDC_TabStrip1, DialogUnits(4, 4, 312, 232));
     SendMessageW(tabStrip_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    tabStrip_.SetCaption(T(848, L"Allgemein") + L"|" + T(849, L"Interface") + L"|" +
-                         T(850, L"Schlafmodus") + L"|" + T(851, L"Sonstiges") + L"|");
+    tabStrip_.SetCaption(T(kTextGeneral, L"Allgemein") + L"|" + T(kTextInterface, L"Interface") +
+                         L"|" + T(kTextSleepMode, L"Schlafmodus") + L"|" +
+                         T(kTextMisc, L"Sonstiges") + L"|");
     tabStrip_.SetNumberOfTabs(kPageCount);
     tabStrip_.afterTabChange = [this](int page) { ShowPage(page); };
     // Below every control, so that the pages paint over it (it comes last with Tab).
@@ -547,11 +549,12 @@ void OptionsDialog::FillLists() {
     for (int id : {185, 778, 779, 194}) AddItem(Item(IDC_Combo1), T(id));
     for (int id : {842, 843}) AddItem(Item(IDC_CombAnim), T(id));
     for (int id : {786, 787, 788}) AddItem(Item(IDC_CombPos), T(id));
-    const std::wstring off = T(811, L"Aus");
+    const std::wstring off = T(kTextOff, L"Aus");
     for (int list : {IDC_ComKeys1, IDC_ComKeys2, IDC_ComKeys3, IDC_ComKeys4}) {
         for (int i = 0; i < kVolumeKeyItemCount; ++i) AddItem(Item(list), VolumeKeyCaption(i, off));
     }
-    startNotes_ = StartNoteItems(settings_.store(), {T(823), T(827), T(855)});
+    startNotes_ = StartNoteItems(settings_.store(), {T(kTextMainTextT), T(kTextTheLastNoteOpened),
+                                                     T(kTextTheLastFileOpened)});
     for (const auto& item : startNotes_) AddItem(Item(IDC_CombSN), item.caption);
     SendMessageW(Item(IDC_ScrollTransp), SBM_SETRANGE, kTransparencyMin, kTransparencyMax);
 }
@@ -916,7 +919,8 @@ void OptionsDialog::PickColour() {
         SetColourItem(item, choose.rgbResult);
     } else if (CommDlgExtendedError() != 0) {
         MessageBoxW(hwnd(),
-                    T(743, L"Fehler, ihr Computer hat nicht genug Spiecher für die Farbverwaltung!")
+                    T(kTextErrorMakingTheColorPalette,
+                      L"Fehler, ihr Computer hat nicht genug Spiecher für die Farbverwaltung!")
                         .c_str(),
                     L"Vellumpad", MB_OK | MB_ICONERROR);
     }
@@ -944,11 +948,12 @@ bool OptionsDialog::ConfirmDataFolder(const std::wstring& folder) {
     const std::wstring running = host_.Running().notesFolder;
     if (EqualsNoCase(folder, running)) return true;
     if (folder.starts_with(L"\\\\") &&
-        MessageBoxW(hwnd(), T(859).c_str(), L"Vellumpad", MB_YESNO | MB_ICONWARNING) != IDYES) {
+        MessageBoxW(hwnd(), T(kTextTheChosenFolderIsOn).c_str(), L"Vellumpad",
+                    MB_YESNO | MB_ICONWARNING) != IDYES) {
         return false;
     }
-    const int answer =
-        MessageBoxW(hwnd(), T(858).c_str(), L"Vellumpad", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = MessageBoxW(hwnd(), T(kTextYouHaveChangedThePath).c_str(), L"Vellumpad",
+                                   MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     host_.SwitchToMainNote();
     if (answer == IDYES) {
@@ -974,7 +979,8 @@ bool OptionsDialog::ConfirmDataFolder(const std::wstring& folder) {
             operation.pTo = to.c_str();
             operation.fFlags = FOF_FILESONLY;
             if (SHFileOperationW(&operation) != 0 || operation.fAnyOperationsAborted) {
-                const std::wstring message = T(610) + L"! " + T(861);
+                const std::wstring message =
+                    T(kTextError) + L"! " + T(kTextInvalidPathForTheVellumpads);
                 MessageBoxW(hwnd(), message.c_str(), L"Vellumpad", MB_OK | MB_ICONERROR);
                 return false;
             }
@@ -992,7 +998,8 @@ void OptionsDialog::OnOk() {
     OptionsValues v = Read();
     const OkCheck check = CheckOptions(v, allKeysOffAtLoad_, IsFolder);
     if (check.allVolumeKeysOffWarning) {
-        MessageBoxW(hwnd(), T(759).c_str(), L"Vellumpad", MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(hwnd(), T(kTextYouHaveDisabledAllFour).c_str(), L"Vellumpad",
+                    MB_OK | MB_ICONINFORMATION);
         host_.SetVolumeSwitchOff();
         allKeysOffAtLoad_ = true;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/system_message.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -16,9 +17,6 @@ namespace {
 constexpr UINT kJobProgress = WM_APP + 31;  // wParam: pages done, lParam: pages in all
 constexpr UINT kJobStage = WM_APP + 32;     // wParam: 1 while the text is laid out
 constexpr UINT kJobDone = WM_APP + 33;      // the outcome is in the job
-
-constexpr int kTextPrint = 132, kTextCancel = 151, kTextPrintError = 606, kTextPrinting = 655,
-              kTextCalculating = 781;
 
 // The printer's device context, deleted with DeleteDC.
 struct PrinterDCTraits {
@@ -291,7 +289,8 @@ void PrintingWindow::OnDestroy() {
 std::optional<INT_PTR> PrintingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kJobStage:
-            SetItemText(kPrintLabel, wParam ? Text(kTextCalculating) : PrintingText());
+            SetItemText(kPrintLabel,
+                        wParam ? Text(kTextCalculatingPositionOfTextOn) : PrintingText());
             return TRUE;
         case kJobProgress:
             SendMessageW(Item(kPrintProgress), PBM_SETRANGE32, 0, lParam);

@@ -1,6 +1,7 @@
 #include "remind/ui/alert_window.h"
 
 #include "remind/alert_text.h"
+#include "texts/text_ids.h"
 #include "ui/controls.h"
 #include "ui/modal.h"
 #include "ui/texts.h"
@@ -54,7 +55,7 @@ bool AlertWindow::Create(HWND owner) {
     // A taskbar button, so the alert can be found behind other windows; no caption buttons.
     spec.exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
     spec.style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
-    const std::wstring title = texts_.GetText(131, L"Vellumpad Erinnerung");
+    const std::wstring title = texts_.GetText(kTextVellumpadReminder, L"Vellumpad Erinnerung");
     spec.title = title;
     spec.width = dpi_.Scale(kWidth);
     spec.height = dpi_.Scale(kHeight);
@@ -78,25 +79,26 @@ bool AlertWindow::Create(HWND owner) {
                         ES_AUTOVSCROLL,
                     margin, 32, inner, 104, font_.get(), WS_EX_CLIENTEDGE);
     SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
-    HWND check = add(L"BUTTON", kIdDontShow, texts_.GetText(403), WS_TABSTOP | BS_AUTOCHECKBOX,
-                     margin, 142, inner, 22, font_.get());
+    HWND check = add(L"BUTTON", kIdDontShow, texts_.GetText(kTextDonTShowThisReminder),
+                     WS_TABSTOP | BS_AUTOCHECKBOX, margin, 142, inner, 22, font_.get());
     PlainTheme(check);
-    add(L"BUTTON", kIdExecuteNow, texts_.GetText(353), WS_TABSTOP | BS_PUSHBUTTON, margin, 142, 180,
-        24, font_.get());
+    add(L"BUTTON", kIdExecuteNow, texts_.GetText(kTextExecuteTaskNow), WS_TABSTOP | BS_PUSHBUTTON,
+        margin, 142, 180, 24, font_.get());
 
     constexpr int buttonY = 172, buttonH = 28, gap = 8;
     constexpr int okW = 90, otherW = (inner - okW - 2 * gap) / 2;
-    add(L"BUTTON", kIdOk, texts_.GetText(150), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, margin,
-        buttonY, okW, buttonH, font_.get());
-    add(L"BUTTON", kIdEdit, texts_.GetText(352), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+    add(L"BUTTON", kIdOk, texts_.GetText(kTextOK), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+        margin, buttonY, okW, buttonH, font_.get());
+    add(L"BUTTON", kIdEdit, texts_.GetText(kTextEditTask), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
         margin + okW + gap, buttonY, otherW, buttonH, font_.get());
-    add(L"BUTTON", kIdDelete, texts_.GetText(310), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-        margin + okW + otherW + 2 * gap, buttonY, otherW, buttonH, font_.get());
+    add(L"BUTTON", kIdDelete, texts_.GetText(kTextDeleteTask),
+        WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, margin + okW + otherW + 2 * gap, buttonY, otherW,
+        buttonH, font_.get());
 
     if (options_.countdownMode) {
         secondsLeft_ = kCountdownSeconds;
         SetText(CountdownText(texts_, *options_.countdownMode));
-        SetDlgItemTextW(window, kIdOk, texts_.GetText(151, L"Abbrechen").c_str());
+        SetDlgItemTextW(window, kIdOk, texts_.GetText(kTextCancel, L"Abbrechen").c_str());
         SetTimer(window, kCountdownTimer, 1000, nullptr);
     } else {
         SetText(options_.text);

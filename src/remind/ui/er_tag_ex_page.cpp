@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "texts/text_ids.h"
 #include "ui/controls.h"
 #include "ui/drawing.h"
 #include "ui/texts.h"
@@ -95,7 +96,7 @@ void ErTagExPage::CreateControls() {
         std::wstring word = Text(id, english);
         return word + L" " + FromWord(env_.language) + L":";
     };
-    const std::wstring to = env_.germanMode ? L"bis" : Text(159, L"bis");
+    const std::wstring to = env_.germanMode ? L"bis" : Text(kTextTo, L"bis");
     const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
     const DWORD box = WS_BORDER | ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP;
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
@@ -108,10 +109,11 @@ void ErTagExPage::CreateControls() {
     AddControl(L"STATIC", to, label, IDC_Bis0, 174, 12, 30, 18);
     AddControl(L"EDIT", L"", box, IDC_TxtTag1, 206, 9, 36, 22);
     HWND counting = AddControl(L"COMBOBOX", L"", list, IDC_cmbLetzte, 250, 9, 200, 200);
+    SendMessageW(
+        counting, CB_ADDSTRING, 0,
+        reinterpret_cast<LPARAM>(Text(kTextFromTheBeginningOfThe, L"vom Monatsanfang").c_str()));
     SendMessageW(counting, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(Text(932, L"vom Monatsanfang").c_str()));
-    SendMessageW(counting, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(Text(933, L"vom Monatsende").c_str()));
+                 reinterpret_cast<LPARAM>(Text(kTextFromTheEndOfThe, L"vom Monatsende").c_str()));
 
     AddControl(L"BUTTON", caption(143, L"Monat von", L"Month"), check, IDC_ChkMonat, 8, 42, 124,
                20);
@@ -286,7 +288,8 @@ bool ErTagExPage::Validieren() {
     RebuildSummary();
     if (!condition) {
         if (env_.messages)
-            env_.messages->Show(Text(662, L"Ungültiges Datum!"), L"Vellumpad", MessageKind::Error);
+            env_.messages->Show(Text(kTextInvalidDate, L"Ungültiges Datum!"), L"Vellumpad",
+                                MessageKind::Error);
         return false;
     }
     zDate_ = *condition;

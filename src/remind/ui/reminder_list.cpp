@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "remind/reminder_export.h"
+#include "texts/text_ids.h"
 #include "ui/controls.h"
 #include "ui/drawing.h"
 #include "ui/modal.h"
@@ -41,7 +42,7 @@ bool ReminderListWindow::Create(HWND owner) {
     spec.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
     // Not clipping children: the group box around the list leaves its inside to the window.
     spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    const std::wstring title = env_.texts.GetText(133);
+    const std::wstring title = env_.texts.GetText(kTextReminderNoteFiles);
     spec.title = title;
     spec.parent = owner;
     ui::CentreOnWorkArea(spec, dpi_.Scale(420), dpi_.Scale(300));
@@ -70,7 +71,7 @@ bool ReminderListWindow::Create(HWND owner) {
 void ReminderListWindow::Fill() {
     HWND list = GetDlgItem(hwnd(), kIdList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    const std::wstring mark = env_.texts.GetText(794, L" (Abgelaufen!)");
+    const std::wstring mark = env_.texts.GetText(kTextExpired, L" (Abgelaufen!)");
     size_t longest = 0;
     for (const ListEntry& entry : BuildListEntries(env_.store, env_.clock.Now(), mark)) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
@@ -96,7 +97,8 @@ int ReminderListWindow::SelectedSlot() const {
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
-    return env_.store.FindSlotByName(EntryName(text, env_.texts.GetText(794, L" (Abgelaufen!)")));
+    return env_.store.FindSlotByName(
+        EntryName(text, env_.texts.GetText(kTextExpired, L" (Abgelaufen!)")));
 }
 
 std::optional<LRESULT> ReminderListWindow::OnMessage(UINT message, WPARAM, LPARAM) {
@@ -155,9 +157,11 @@ void ReminderListWindow::DeleteSelected() {
 }
 
 void ReminderListWindow::Export() {
-    MessageBoxW(hwnd(), env_.texts.GetText(816).c_str(), env_.texts.GetText(133).c_str(),
+    MessageBoxW(hwnd(), env_.texts.GetText(kTextHereYouCanExportVellumpad).c_str(),
+                env_.texts.GetText(kTextReminderNoteFiles).c_str(),
                 MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
-    std::wstring filter = env_.texts.GetText(817, L"Registrierungsdateien (*.reg)|*.reg");
+    std::wstring filter =
+        env_.texts.GetText(kTextRegistrationFilesRegReg, L"Registrierungsdateien (*.reg)|*.reg");
     for (wchar_t& ch : filter)
         if (ch == L'|') ch = L'\0';
     filter += L'\0';
@@ -169,7 +173,8 @@ void ReminderListWindow::Export() {
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrDefExt = L"reg";
-    const std::wstring title = env_.texts.GetText(670, L"Vellumpad: Datei Ausw\u00e4hlen");
+    const std::wstring title =
+        env_.texts.GetText(kTextVellumpadSelectFile, L"Vellumpad: Datei Ausw\u00e4hlen");
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (dialogOpen) dialogOpen(true);
@@ -177,10 +182,11 @@ void ReminderListWindow::Export() {
     if (dialogOpen) dialogOpen(false);
     if (!chosen) {
         if (const DWORD error = CommDlgExtendedError())
-            MessageBoxW(hwnd(),
-                        (env_.texts.GetText(610, L"Commondialog Fehler: ") + std::to_wstring(error))
-                            .c_str(),
-                        env_.texts.GetText(133).c_str(), MB_OK | MB_ICONERROR);
+            MessageBoxW(
+                hwnd(),
+                (env_.texts.GetText(kTextError, L"Commondialog Fehler: ") + std::to_wstring(error))
+                    .c_str(),
+                env_.texts.GetText(kTextReminderNoteFiles).c_str(), MB_OK | MB_ICONERROR);
         return;
     }
     std::vector<std::wstring> notCarried;
@@ -188,8 +194,8 @@ void ReminderListWindow::Export() {
         WriteReminderExport(env_.store, env_.codec, env_.files, path, &notCarried);
     // A failed write would otherwise look like success: say so.
     if (error != FileError::None)
-        MessageBoxW(hwnd(), (env_.texts.GetText(610, L"Fehler: ") + path).c_str(),
-                    env_.texts.GetText(133).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(hwnd(), (env_.texts.GetText(kTextError, L"Fehler: ") + path).c_str(),
+                    env_.texts.GetText(kTextReminderNoteFiles).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void ReminderListWindow::Close() {

@@ -7,6 +7,7 @@
 #include "remind/day_summary.h"
 #include "remind/quickbar_snapshot.h"
 #include "remind/scheduler.h"
+#include "texts/text_ids.h"
 #include "ui/controls.h"
 #include "ui/drawing.h"
 #include "ui/modal.h"
@@ -60,7 +61,8 @@ bool ReminderWizard::Ask(const std::wstring& text, const std::wstring& caption) 
 }
 
 void ReminderWizard::Tell(const std::wstring& text) {
-    MessageBoxW(hwnd(), text.c_str(), Text(133).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(hwnd(), text.c_str(), Text(kTextReminderNoteFiles).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool ReminderWizard::ShowModal(HWND owner, int slot) {
@@ -96,7 +98,7 @@ bool ReminderWizard::Create(HWND owner) {
     ui::WindowSpec spec;
     spec.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
     spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    const std::wstring title = Text(139);
+    const std::wstring title = Text(kTextCreateNewReminderTask);
     spec.title = title;
     spec.parent = owner;
     ui::CentreOnWorkArea(spec, dpi_.Scale(540), dpi_.Scale(430));
@@ -109,15 +111,16 @@ bool ReminderWizard::Create(HWND owner) {
     ui::AddControl(window, {L"STATIC", 0, L"", WS_VISIBLE | SS_ETCHEDHORZ, 0, 380, 540, 2}, dpi_,
                    nullptr);
     ui::AddControl(window,
-                   {L"BUTTON", kIdBack, Text(157), WS_VISIBLE | WS_TABSTOP, 246, 392, 88, 28}, dpi_,
-                   font_.get());
-    ui::AddControl(window,
-                   {L"BUTTON", kIdNext, Text(153), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 340,
-                    392, 88, 28},
+                   {L"BUTTON", kIdBack, Text(kTextBack), WS_VISIBLE | WS_TABSTOP, 246, 392, 88, 28},
                    dpi_, font_.get());
     ui::AddControl(window,
-                   {L"BUTTON", kIdCancel, Text(151), WS_VISIBLE | WS_TABSTOP, 436, 392, 88, 28},
+                   {L"BUTTON", kIdNext, Text(kTextNext), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                    340, 392, 88, 28},
                    dpi_, font_.get());
+    ui::AddControl(
+        window,
+        {L"BUTTON", kIdCancel, Text(kTextCancel), WS_VISIBLE | WS_TABSTOP, 436, 392, 88, 28}, dpi_,
+        font_.get());
     CreatePages();
     return true;
 }
@@ -138,9 +141,9 @@ void ReminderWizard::CreatePages() {
     Add(kName, L"EDIT", L"", edit, 16, 190, 340, 24, kIdName, WS_EX_CLIENTEDGE);
 
     // ErTag: certain day in a month calendar, every day, or the detailed page.
-    Add(kDays, L"BUTTON", Text(182), radio | WS_GROUP, 16, 60, 190, 22, kIdCertainDay);
-    Add(kDays, L"BUTTON", Text(145), radio, 16, 88, 190, 22, kIdEveryDay);
-    Add(kDays, L"BUTTON", Text(146), radio, 16, 116, 190, 22, kIdDetailed);
+    Add(kDays, L"BUTTON", Text(kTextCertainDay), radio | WS_GROUP, 16, 60, 190, 22, kIdCertainDay);
+    Add(kDays, L"BUTTON", Text(kTextEveryDay), radio, 16, 88, 190, 22, kIdEveryDay);
+    Add(kDays, L"BUTTON", Text(kTextMorePreciselySpecified), radio, 16, 116, 190, 22, kIdDetailed);
     HWND calendar =
         Add(kDays, MONTHCAL_CLASSW, L"", WS_TABSTOP | WS_BORDER, 230, 60, 6, 6, kIdCalendar);
     if (calendar) {
@@ -150,14 +153,14 @@ void ReminderWizard::CreatePages() {
                      minimum.bottom - minimum.top + 2, SWP_NOMOVE | SWP_NOZORDER);
     } else {
         // Without the calendar class: three boxes for day, month and year.
-        Add(kDays, L"STATIC", Text(142), 0, 230, 60, 60, 20, 0);
+        Add(kDays, L"STATIC", Text(kTextDay), 0, 230, 60, 60, 20, 0);
         Add(kDays, L"EDIT", L"", edit | ES_NUMBER, 230, 82, 40, 24, kIdDayBox, WS_EX_CLIENTEDGE);
-        Add(kDays, L"STATIC", Text(143), 0, 290, 60, 60, 20, 0);
+        Add(kDays, L"STATIC", Text(kTextMonth), 0, 290, 60, 60, 20, 0);
         Add(kDays, L"EDIT", L"", edit | ES_NUMBER, 290, 82, 40, 24, kIdMonthBox, WS_EX_CLIENTEDGE);
-        Add(kDays, L"STATIC", Text(144), 0, 350, 60, 60, 20, 0);
+        Add(kDays, L"STATIC", Text(kTextYear), 0, 350, 60, 60, 20, 0);
         Add(kDays, L"EDIT", L"", edit | ES_NUMBER, 350, 82, 60, 24, kIdYearBox, WS_EX_CLIENTEDGE);
     }
-    Add(kDays, L"STATIC", Text(184), 0, 16, 270, 508, 100, kIdDayHint);
+    Add(kDays, L"STATIC", Text(kTextExampleOfAPreciseCondition), 0, 16, 270, 508, 100, kIdDayHint);
 
     win::ErTagExEnvironment detailedEnvironment;
     detailedEnvironment.text = [this](int id, std::wstring_view german) {
@@ -173,8 +176,9 @@ void ReminderWizard::CreatePages() {
     if (detailedPage_) ShowWindow(detailedPage_->hwnd(), SW_HIDE);
 
     // ErZeit.
-    Add(kTime, L"BUTTON", Text(147), radio | WS_GROUP, 16, 60, 300, 22, kIdOptRun);
-    Add(kTime, L"BUTTON", Text(148), radio, 16, 92, 220, 22, kIdOptZeit);
+    Add(kTime, L"BUTTON", Text(kTextAtTheStartOfVellumpad), radio | WS_GROUP, 16, 60, 300, 22,
+        kIdOptRun);
+    Add(kTime, L"BUTTON", Text(kTextAtACertainTime), radio, 16, 92, 220, 22, kIdOptZeit);
     HWND zeit = Add(kTime, L"EDIT", L"", edit, 250, 91, 60, 24, kIdZeit, WS_EX_CLIENTEDGE);
     SendMessageW(zeit, EM_SETLIMITTEXT, 5, 0);
     HWND spin = Add(kTime, UPDOWN_CLASSW, L"", UDS_ARROWKEYS, 312, 91, 18, 24, kIdZeitSpin);
@@ -182,51 +186,55 @@ void ReminderWizard::CreatePages() {
     HWND format = Add(kTime, L"STATIC", L"(24h format)", 0, 340, 95, 120, 20, kIdZeit24h);
     if (env_.texts.germanMode() || env_.texts.offset() != lang::kEnglish)
         ShowWindow(format, SW_HIDE), pages_[kTime].pop_back();
-    Add(kTime, L"BUTTON", Text(263), radio, 16, 124, 480, 22, kIdOptExit);
-    Add(kTime, L"BUTTON", Text(149), radio, 16, 156, 220, 22, kIdOptInt);
-    Add(kTime, L"STATIC", Text(289), 0, 250, 159, 50, 20, kIdEvery1);
+    Add(kTime, L"BUTTON", Text(kTextAtSystemShutdownOrWhen), radio, 16, 124, 480, 22, kIdOptExit);
+    Add(kTime, L"BUTTON", Text(kTextInACertainInterval), radio, 16, 156, 220, 22, kIdOptInt);
+    Add(kTime, L"STATIC", Text(kTextEvery), 0, 250, 159, 50, 20, kIdEvery1);
     Add(kTime, L"EDIT", L"90", edit | ES_NUMBER, 300, 155, 60, 24, kIdTxtInt, WS_EX_CLIENTEDGE);
-    Add(kTime, L"STATIC", Text(290), 0, 366, 159, 80, 20, kIdMinutes1);
-    Add(kTime, L"BUTTON", Text(269), radio, 16, 188, 220, 22, kIdOptIdl);
+    Add(kTime, L"STATIC", Text(kTextMinutes), 0, 366, 159, 80, 20, kIdMinutes1);
+    Add(kTime, L"BUTTON", Text(kTextWhenIdleForMoreThan), radio, 16, 188, 220, 22, kIdOptIdl);
     Add(kTime, L"EDIT", L"90", edit | ES_NUMBER, 300, 187, 60, 24, kIdTxtIdl, WS_EX_CLIENTEDGE);
-    Add(kTime, L"STATIC", Text(290), 0, 366, 191, 80, 20, kIdMinutes2);
+    Add(kTime, L"STATIC", Text(kTextMinutes), 0, 366, 191, 80, 20, kIdMinutes2);
 
     // ErMach.
-    Add(kAction, L"STATIC", Text(336), 0, 16, 52, 508, 20, kIdMachHint);
-    Add(kAction, L"BUTTON", Text(161), radio | WS_GROUP, 16, 76, 300, 22, kIdOptText);
+    Add(kAction, L"STATIC", Text(kTextChooseAnActionAndFill), 0, 16, 52, 508, 20, kIdMachHint);
+    Add(kAction, L"BUTTON", Text(kTextAlertAText), radio | WS_GROUP, 16, 76, 300, 22, kIdOptText);
     Add(kAction, L"EDIT", L"",
         WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, 36, 100, 488, 50,
         kIdTxtText, WS_EX_CLIENTEDGE);
-    Add(kAction, L"BUTTON", Text(181), radio, 16, 158, 240, 22, kIdOptDat);
+    Add(kAction, L"BUTTON", Text(kTextOpenATextfileInVellumpad), radio, 16, 158, 240, 22,
+        kIdOptDat);
     HWND combDat = Add(kAction, L"COMBOBOX", L"", list, 260, 157, 264, 200, kIdCombDat);
     for (int id : {883, 884, 885, 886, 893})
         SendMessageW(combDat, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Text(id).c_str()));
-    Add(kAction, L"EDIT", Text(160), edit, 36, 184, 400, 24, kIdTxtDat, WS_EX_CLIENTEDGE);
+    Add(kAction, L"EDIT", Text(kTextCExampleRem), edit, 36, 184, 400, 24, kIdTxtDat,
+        WS_EX_CLIENTEDGE);
     Add(kAction, L"BUTTON", L"...", WS_TABSTOP, 442, 184, 82, 24, kIdBrowseDat);
     Add(kAction, L"COMBOBOX", L"", list, 36, 184, 488, 200, kIdCmbZnots);
-    Add(kAction, L"BUTTON", Text(256), radio, 16, 216, 240, 22, kIdOptStart);
-    Add(kAction, L"STATIC", Text(257), 0, 36, 240, 400, 20, kIdStartLabel);
+    Add(kAction, L"BUTTON", Text(kTextRunFile), radio, 16, 216, 240, 22, kIdOptStart);
+    Add(kAction, L"STATIC", Text(kTextFilenameOrInternetURL), 0, 36, 240, 400, 20, kIdStartLabel);
     Add(kAction, L"EDIT", L"c:\\windows\\calc.exe", edit, 36, 260, 400, 24, kIdTxtStart,
         WS_EX_CLIENTEDGE);
     Add(kAction, L"BUTTON", L"...", WS_TABSTOP, 442, 260, 82, 24, kIdBrowseStart);
-    Add(kAction, L"STATIC", Text(270), 0, 36, 292, 100, 20, kIdParamLabel);
+    Add(kAction, L"STATIC", Text(kTextParameter), 0, 36, 292, 100, 20, kIdParamLabel);
     Add(kAction, L"EDIT", L"", edit, 140, 288, 296, 24, kIdTxtStartP, WS_EX_CLIENTEDGE);
-    Add(kAction, L"BUTTON", Text(232), radio, 16, 326, 240, 22, kIdOptEnd);
+    Add(kAction, L"BUTTON", Text(kTextPerformAction), radio, 16, 326, 240, 22, kIdOptEnd);
     HWND combEnd = Add(kAction, L"COMBOBOX", L"", list, 260, 325, 264, 200, kIdCombEnd);
     for (int id : {798, 799, 800, 801, 919})
         SendMessageW(combEnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Text(id).c_str()));
 
     // ErFin.
-    Add(kFinish, L"STATIC", Text(338), 0, 16, 60, 508, 60, kIdFinText);
-    Add(kFinish, L"BUTTON", Text(225), WS_TABSTOP | BS_AUTOCHECKBOX, 16, 130, 200, 22, kIdChkWav);
-    Add(kFinish, L"EDIT", Text(356), edit, 36, 156, 320, 24, kIdTxtWav, WS_EX_CLIENTEDGE);
+    Add(kFinish, L"STATIC", Text(kTextTheReminderTaskIsNow), 0, 16, 60, 508, 60, kIdFinText);
+    Add(kFinish, L"BUTTON", Text(kTextPlayASound), WS_TABSTOP | BS_AUTOCHECKBOX, 16, 130, 200, 22,
+        kIdChkWav);
+    Add(kFinish, L"EDIT", Text(kTextStandard), edit, 36, 156, 320, 24, kIdTxtWav, WS_EX_CLIENTEDGE);
     Add(kFinish, L"BUTTON", L"...", WS_TABSTOP, 360, 156, 30, 24, kIdBrowseWav);
-    Add(kFinish, L"BUTTON", Text(226), WS_TABSTOP, 396, 156, 62, 24, kIdTestWav);
-    Add(kFinish, L"BUTTON", Text(227), WS_TABSTOP, 462, 156, 62, 24, kIdStanWav);
-    Add(kFinish, L"BUTTON", Text(344), WS_TABSTOP | BS_AUTOCHECKBOX, 16, 200, 480, 22,
-        kIdChkVerpasst);
-    Add(kFinish, L"STATIC", Text(345), 0, 36, 226, 488, 70, kIdVerpasstText);
-    Add(kFinish, L"STATIC", Text(339), 0, 16, 320, 508, 40, kIdFinQuestion);
+    Add(kFinish, L"BUTTON", Text(kTextTest), WS_TABSTOP, 396, 156, 62, 24, kIdTestWav);
+    Add(kFinish, L"BUTTON", Text(kTextDefault), WS_TABSTOP, 462, 156, 62, 24, kIdStanWav);
+    Add(kFinish, L"BUTTON", Text(kTextIndicateMissedReminderTask), WS_TABSTOP | BS_AUTOCHECKBOX, 16,
+        200, 480, 22, kIdChkVerpasst);
+    Add(kFinish, L"STATIC", Text(kTextIfVellumpadWasNotRunning), 0, 36, 226, 488, 70,
+        kIdVerpasstText);
+    Add(kFinish, L"STATIC", Text(kTextDoYouWantToSave), 0, 16, 320, 508, 40, kIdFinQuestion);
 }
 
 void ReminderWizard::LoadTask() {
@@ -241,14 +249,15 @@ void ReminderWizard::LoadTask() {
                           L"Erinnerungsauftrag f\u00fcr Vellumpad erstellen.";
     else
         intro = Text(editing ? 889 : 888);
-    intro += L"\r\n\r\n\r\n" + Text(890,
+    intro += L"\r\n\r\n\r\n" + Text(kTextPleaseEnterTheNameOf,
                                     L"Bitte geben Sie hier den Namen des Erinnerungsauftrages "
                                     L"ein, z.B. Monatliches Datensichern.");
     SetDlgItemTextW(hwnd(), kIdIntro, intro.c_str());
 
     ReminderTask task;
     if (editing) task = env_.store.Task(slot_);
-    SetDlgItemTextW(hwnd(), kIdName, editing ? task.name.c_str() : Text(180).c_str());
+    SetDlgItemTextW(hwnd(), kIdName,
+                    editing ? task.name.c_str() : Text(kTextNewReminderTask).c_str());
 
     // Days.
     const SimpleDay day = LoadSimpleDay(editing ? std::wstring_view(task.day) : L"", now);
@@ -308,7 +317,7 @@ void ReminderWizard::LoadTask() {
     const std::wstring sound = editing ? task.sound : L"";
     Check(kIdChkWav, sound != kNoSound);
     const bool standard = sound.empty() || sound == kNoSound || sound == defaultSound;
-    SetDlgItemTextW(hwnd(), kIdTxtWav, standard ? Text(356).c_str() : sound.c_str());
+    SetDlgItemTextW(hwnd(), kIdTxtWav, standard ? Text(kTextStandard).c_str() : sound.c_str());
     Check(kIdChkVerpasst, editing && env_.store.ReadMissedState(slot_).substr(0, 1) == L"1");
     UpdateEnabled();
     UpdateCaption();
@@ -316,7 +325,8 @@ void ReminderWizard::LoadTask() {
 
 void ReminderWizard::UpdateCaption() {
     const std::wstring name = BoxText(kIdName);
-    SetWindowTextW(hwnd(), name.empty() ? Text(180).c_str() : (Text(133) + L": " + name).c_str());
+    SetWindowTextW(hwnd(), name.empty() ? Text(kTextNewReminderTask).c_str()
+                                        : (Text(kTextReminderNoteFiles) + L": " + name).c_str());
 }
 
 void ReminderWizard::UpdateEnabled() {
@@ -344,7 +354,7 @@ void ReminderWizard::UpdateEnabled() {
     enable(kIdCombEnd, Checked(kIdOptEnd));
     const bool sound = Checked(kIdChkWav);
     for (int id : {kIdTxtWav, kIdBrowseWav, kIdTestWav}) enable(id, sound);
-    enable(kIdStanWav, sound && BoxText(kIdTxtWav) != Text(356));
+    enable(kIdStanWav, sound && BoxText(kIdTxtWav) != Text(kTextStandard));
 }
 
 void ReminderWizard::ShowStep(int step) {
@@ -419,7 +429,7 @@ bool ReminderWizard::OnCommand(int id, int code, HWND) {
                 bool invalid = false;
                 const std::wstring fixed = FixIntervalBox(BoxText(id), &invalid);
                 if (fixed != BoxText(id)) SetDlgItemTextW(hwnd(), id, fixed.c_str());
-                if (invalid) Tell(Text(895, L"Ung\u00fcltiges Interval!"));
+                if (invalid) Tell(Text(kTextInvalidInterval, L"Ung\u00fcltiges Interval!"));
             }
             return true;
         case kIdTxtStart:
@@ -445,13 +455,13 @@ bool ReminderWizard::OnCommand(int id, int code, HWND) {
             Browse(kIdTxtWav, 0);
             return true;
         case kIdTestWav: {
-            const std::wstring sound =
-                SoundValue(true, BoxText(kIdTxtWav), Text(356), env_.store.programFolder());
+            const std::wstring sound = SoundValue(true, BoxText(kIdTxtWav), Text(kTextStandard),
+                                                  env_.store.programFolder());
             PlaySoundW(sound.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
             return true;
         }
         case kIdStanWav:
-            SetDlgItemTextW(hwnd(), kIdTxtWav, Text(356).c_str());
+            SetDlgItemTextW(hwnd(), kIdTxtWav, Text(kTextStandard).c_str());
             UpdateEnabled();
             return true;
         default:
@@ -487,14 +497,14 @@ void ReminderWizard::Browse(int box, int filterId) {
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
-    const std::wstring title = Text(670);
+    const std::wstring title = Text(kTextVellumpadSelectFile);
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (GetOpenFileNameW(&dialog)) {
         SetDlgItemTextW(hwnd(), box, path);
         UpdateEnabled();
     } else if (const DWORD error = CommDlgExtendedError()) {
-        Tell(Text(610, L"Commondialog Fehler: ") + std::to_wstring(error));
+        Tell(Text(kTextError, L"Commondialog Fehler: ") + std::to_wstring(error));
     }
 }
 
@@ -542,7 +552,8 @@ void ReminderWizard::OnBack() {
 bool ReminderWizard::ValidateName() {
     draft_.name = BoxText(kIdName);
     if (draft_.name.empty()) {
-        Tell(Text(815, L"Sie m\u00fcssen einen Namen f\u00fcr den Erinnerungsauftrag eingeben!"));
+        Tell(Text(kTextYouHaveToEnterAName,
+                  L"Sie m\u00fcssen einen Namen f\u00fcr den Erinnerungsauftrag eingeben!"));
         return false;
     }
     return true;
@@ -572,7 +583,7 @@ bool ReminderWizard::ValidateDays() {
     }
     const auto condition = CertainDayCondition(year, month, day);
     if (!condition) {
-        Tell(Text(662, L"Ung\u00fcltiges Datum!"));
+        Tell(Text(kTextInvalidDate, L"Ung\u00fcltiges Datum!"));
         return false;
     }
     draft_.day = *condition;
@@ -591,7 +602,7 @@ bool ReminderWizard::ValidateTime() {
     page.idle = BoxText(kIdTxtIdl);
     const auto condition = TimeCondition(page);
     if (!condition) {
-        Tell(Text(663, L"Ung\u00fcltige Zeit! Erwartet: hh:mm"));
+        Tell(Text(kTextInvalidTimeExpectedHhMm, L"Ung\u00fcltige Zeit! Erwartet: hh:mm"));
         return false;
     }
     if (page.choice == TimeChoice::AtTime) SetDlgItemTextW(hwnd(), kIdZeit, condition->c_str());
@@ -619,7 +630,9 @@ bool ReminderWizard::ValidateAction() {
         FileError error = FileError::None;
         if (!env_.files.ReadAll(page.file, &error)) {
             const int question = error == FileError::NotFound ? 665 : 664;
-            if (!Ask(Text(question), Text(667, L"Orvel Vellumpad Erinnerung"))) return false;
+            if (!Ask(Text(question),
+                     Text(kTextOrvelVellumpadReminder, L"Orvel Vellumpad Erinnerung")))
+                return false;
         }
     }
     if (page.choice == ActionChoice::OpenFile && page.open == OpenKind::Snapshot) {
@@ -632,7 +645,7 @@ bool ReminderWizard::ValidateAction() {
         else
             path = WriteQuickbarSnapshot(env_.files, env_.codec, env_.store.programFolder(), text);
         if (!path) {
-            Tell(Text(664));
+            Tell(Text(kTextTheEnteredReminderFileIs));
             return false;
         }
         newSnapshot_ = *path;
@@ -640,14 +653,15 @@ bool ReminderWizard::ValidateAction() {
         return true;
     }
     if (page.choice == ActionChoice::Power && draft_.time == L"1" &&
-        !Ask(Text(767), Text(667, L"Orvel Vellumpad Erinnerung")))
+        !Ask(Text(kTextYouWantToShutDown),
+             Text(kTextOrvelVellumpadReminder, L"Orvel Vellumpad Erinnerung")))
         return false;
     if (page.choice == ActionChoice::Power && draft_.time == L"b") {
-        Tell(Text(887));
+        Tell(Text(kTextTheseSettingsMakeNoSense));
         return false;
     }
     if (page.choice == ActionChoice::Run && page.target.empty()) {
-        Tell(Text(807, L"Fehler: Datei nicht gefunden!"));
+        Tell(Text(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden!"));
         return false;
     }
     draft_.action = ActionString(page);
@@ -655,8 +669,8 @@ bool ReminderWizard::ValidateAction() {
 }
 
 void ReminderWizard::Finish() {
-    draft_.sound =
-        SoundValue(Checked(kIdChkWav), BoxText(kIdTxtWav), Text(356), env_.store.programFolder());
+    draft_.sound = SoundValue(Checked(kIdChkWav), BoxText(kIdTxtWav), Text(kTextStandard),
+                              env_.store.programFolder());
     draft_.missedWanted =
         Checked(kIdChkVerpasst) && IsWindowVisible(GetDlgItem(hwnd(), kIdChkVerpasst));
     AddOrReplaceTask(env_.store, env_.files, slot_, draft_, oldSnapshot_, env_.clock.Now());

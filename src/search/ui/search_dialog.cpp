@@ -9,6 +9,7 @@
 
 #include "core/settings_store.h"
 #include "core/text_catalogue.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -184,7 +185,7 @@ void SearchDialog::SetUpMode() {
                                      mode_ == SearchMode::Find ? L"Suchen" : L""));
             SetItemText(kIdSearchButton, Text(mode_ == SearchMode::Find ? 128 : 643,
                                               mode_ == SearchMode::Find ? L"" : L"Alle ersetzen"));
-            SetItemText(kIdSecondButton, Text(151));
+            SetItemText(kIdSecondButton, Text(kTextCancel));
             Show(kIdAllNotes, mode_ == SearchMode::Find);
             if (mode_ == SearchMode::Find) {
                 if (const auto bits = ParseFindOptionBits(store_.Get(kSearchOptionBits))) {
@@ -208,8 +209,8 @@ void SearchDialog::SetUpMode() {
             break;
         }
         case SearchMode::Run:
-            SetWindowTextW(hwnd(), (title_.empty() ? Text(100) : title_).c_str());
-            SetItemText(kIdSearchButton, okCaption_.empty() ? Text(150) : okCaption_);
+            SetWindowTextW(hwnd(), (title_.empty() ? Text(kTextVellumpad) : title_).c_str());
+            SetItemText(kIdSearchButton, okCaption_.empty() ? Text(kTextOK) : okCaption_);
             if (secondCaption_.empty()) {
                 Show(kIdSecondButton, false);
             } else {
@@ -438,7 +439,7 @@ void SearchDialog::StartReplace() {
     const auto [start, end] = Selection(edit);
     work->inSelection = end > start && end <= text.size();
     work->text = work->inSelection ? text.substr(start, end - start) : std::move(text);
-    host_.SetStatus(Text(646, L"Ersetzt..."));
+    host_.SetStatus(Text(kTextReplacing, L"Ersetzt..."));
     StartWork(std::move(work));
 }
 
@@ -446,7 +447,7 @@ void SearchDialog::StartWork(std::shared_ptr<Work> work) {
     work->dialog = hwnd();
     worker_ = work;
     EnableWindow(Item(kIdSearchButton), FALSE);
-    if (mode_ != SearchMode::Run) SetItemText(kIdSecondButton, Text(151));
+    if (mode_ != SearchMode::Run) SetItemText(kIdSecondButton, Text(kTextCancel));
     SendMessageW(Item(kIdSearchProgress), PBM_SETPOS, 0, 0);
     SetTimer(hwnd(), kTimerShowProgress, kProgressDelayMs, nullptr);
     SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
@@ -496,8 +497,8 @@ void SearchDialog::OnWorkDone() {
         Select(edit, end - out.text.size(), out.text.size());
         (void)start;
     }
-    host_.SetStatus(Text(648, L"Ersetzen beendet") + L"; " + std::to_wstring(out.count) +
-                    Text(785, L" Mal ersetzt."));
+    host_.SetStatus(Text(kTextReplacingFinished, L"Ersetzen beendet") + L"; " +
+                    std::to_wstring(out.count) + Text(kTextItemsReplaced, L" Mal ersetzt."));
 }
 
 void SearchDialog::FinishFind(const FindResult& result) {
@@ -546,7 +547,7 @@ void SearchDialog::EndOfSearch(bool allNotes) {
     if (allNotes && host_.ShownNote() != startNote_) host_.ShowNoteForSearch(startNote_);
     nextStart_.reset();
     SetSearchButtonText(128);
-    Message(Text(784, L"Keine weiteren Treffer      "),
+    Message(Text(kTextNoMoreMatch, L"Keine weiteren Treffer      "),
             MB_OK | MB_ICONINFORMATION | (allNotes ? MB_SYSTEMMODAL : 0));
 }
 
@@ -556,12 +557,12 @@ void SearchDialog::ReportFailure(SearchError error, const std::wstring& detail) 
     if (error == SearchError::Cancelled || error == SearchError::None) return;
     // An empty term is no failure: there is nothing to look for.
     if (error == SearchError::BadPattern && detail.empty()) return;
-    Message(Text(610, L"Fehler: ") + detail, MB_OK | MB_ICONEXCLAMATION);
+    Message(Text(kTextError, L"Fehler: ") + detail, MB_OK | MB_ICONEXCLAMATION);
     if (open()) SetFocus(Item(kIdSearchTerm));
 }
 
 void SearchDialog::Message(const std::wstring& text, UINT style) {
-    MessageBoxW(hwnd(), text.c_str(), Text(100).c_str(), style);
+    MessageBoxW(hwnd(), text.c_str(), Text(kTextVellumpad).c_str(), style);
 }
 
 void SearchDialog::RunTerm() {
@@ -584,9 +585,10 @@ void SearchDialog::RunTerm() {
     if (!ShellExecuteExW(&info)) {
         const DWORD error = GetLastError();
         if (program && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
-            MessageBoxW(hwnd(), Text(807, L"Fehler: Datei nicht gefunden!").c_str(),
-                        Text(100).c_str(), MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL |
-                                               MB_SETFOREGROUND);
+            MessageBoxW(hwnd(),
+                        Text(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden!").c_str(),
+                        Text(kTextVellumpad).c_str(),
+                        MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND);
         } else {
             MessageBeep(MB_ICONWARNING);
         }
@@ -595,11 +597,11 @@ void SearchDialog::RunTerm() {
 }
 
 void SearchDialog::Browse() {
-    std::wstring filter = Text(796);
+    std::wstring filter = Text(kTextApplicationsExeComBatExe);
     for (wchar_t& c : filter)
         if (c == L'|') c = L'\0';
     filter += L'\0';
-    const std::wstring title = Text(670, L"Vellumpad: Datei Auswählen");
+    const std::wstring title = Text(kTextVellumpadSelectFile, L"Vellumpad: Datei Auswählen");
     wchar_t path[MAX_PATH * 4] = {};
     OPENFILENAMEW ofn{sizeof ofn};
     ofn.hwndOwner = hwnd();
@@ -612,15 +614,16 @@ void SearchDialog::Browse() {
     if (GetOpenFileNameW(&ofn)) {
         SetItemText(kIdSearchTerm, path);
     } else if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        Message(Text(610, L"Fehler: ") + std::to_wstring(error), MB_OK | MB_ICONEXCLAMATION);
+        Message(Text(kTextError, L"Fehler: ") + std::to_wstring(error), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
 void SearchDialog::ShowRegexHelp() {
-    std::wstring help = Text(645);
+    std::wstring help = Text(kTextRegularExpressionsUseTheJavaScript);
     for (size_t at = 0; (at = help.find(L"\\n", at)) != std::wstring::npos; at += 2)
         help.replace(at, 2, L"\r\n");
-    MessageBoxW(hwnd(), help.c_str(), Text(644).c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(hwnd(), help.c_str(), Text(kTextRegularExpression).c_str(),
+                MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace vp

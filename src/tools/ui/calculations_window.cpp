@@ -9,6 +9,7 @@
 
 #include "platform/file_helpers.h"
 #include "platform/win_ansi_codec.h"
+#include "texts/text_ids.h"
 #include "tools/calculations.h"
 #include "tools/colour_codes.h"
 #include "tools/encodings.h"
@@ -115,7 +116,7 @@ void CalculationsWindow::CreateControls() {
     };
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
-    label(kIntro, texts.GetText(271), 10, 6, 580, 30);
+    label(kIntro, texts.GetText(kTextInThisWindowYouCan), 10, 6, 580, 30);
 
     // Frame1: two numbers.
     group(kFrame1, 280, 10, 40, 285, 120);
@@ -125,18 +126,19 @@ void CalculationsWindow::CreateControls() {
     SendMessageW(operations, CB_SETCURSEL, 0, 0);
     edit(kText1, L"1", 98, 62, 85);
     edit(kText2, L"1", 192, 62, 90);
-    button(kLabel1, texts.GetText(377), 20, 94, 100);
-    label(kLabel16, texts.GetText(274), 20, 128, 55);
+    button(kLabel1, texts.GetText(kTextCompute), 20, 94, 100);
+    label(kLabel16, texts.GetText(kTextOutput), 20, 128, 55);
     edit(kTxtCalcres, L"", 78, 125, 172, ES_READONLY);
     button(kFZ1, L"?", 256, 125, 28, 23);
 
     // Frame2: checksums and encodings.
     group(kFrame2, 279, 305, 40, 285, 275);
-    add(L"BUTTON", kOptHash0, texts.GetText(190), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 315,
-        60, 90, 18);
-    add(L"BUTTON", kOptHash1, texts.GetText(499), BS_AUTORADIOBUTTON, 410, 60, 90, 18);
+    add(L"BUTTON", kOptHash0, texts.GetText(kTextText), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP,
+        315, 60, 90, 18);
+    add(L"BUTTON", kOptHash1, texts.GetText(kTextFileCalculations), BS_AUTORADIOBUTTON, 410, 60, 90,
+        18);
     CheckRadioButton(window, kOptHash0, kOptHash1, kOptHash0);
-    add(L"EDIT", kText3, texts.GetText(190) + L"\r\n",
+    add(L"EDIT", kText3, texts.GetText(kTextText) + L"\r\n",
         ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 315, 82,
         265, 62, WS_EX_CLIENTEDGE);
     edit(kTxtHashFile, L"", 315, 150, 228);
@@ -147,18 +149,18 @@ void CalculationsWindow::CreateControls() {
     for (int f = 0; f < kHashFunctionCount; ++f)
         SendMessageW(functions, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(HashFunctionName(f)));
     SendMessageW(functions, CB_SETCURSEL, kRot13, 0);
-    button(kCommand9, texts.GetText(275), 472, 180, 70);
+    button(kCommand9, texts.GetText(kTextGo), 472, 180, 70);
     button(kFZ2, L"?", 548, 180, 32);
-    label(kLabel3, texts.GetText(274), 315, 212, 100);
+    label(kLabel3, texts.GetText(kTextOutput), 315, 212, 100);
     add(L"EDIT", kText4, L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_TABSTOP,
         315, 230, 265, 76, WS_EX_CLIENTEDGE);
 
     // Frame3: Unix timestamps.
     group(kFrame3, 276, 10, 165, 285, 150);
-    label(kLabel5, texts.GetText(277), 20, 183, 265);
+    label(kLabel5, texts.GetText(kTextDateAndTimeLocalTimezone), 20, 183, 265);
     edit(kText6, L"", 20, 200, 170);
     label(kLblLoct, L"", 195, 204, 95);
-    label(kLabel6, texts.GetText(278), 20, 228, 265);
+    label(kLabel6, texts.GetText(kTextDateAndTimeUTCGMT), 20, 228, 265);
     edit(kText7, L"", 20, 245, 170, ES_READONLY);
     label(kLabel4, L"Timestamp:", 20, 276, 72);
     edit(kText5, L"", 95, 272, 95);
@@ -170,7 +172,7 @@ void CalculationsWindow::CreateControls() {
 
     // Frame4: tones.
     group(kFrame4, 291, 10, 320, 390, 140);
-    label(kLabel8, texts.GetText(292), 20, 338, 110);
+    label(kLabel8, texts.GetText(kTextDTMFSignals), 20, 338, 110);
     for (int r = 1; r <= 4; ++r) {
         for (int c = 1; c <= 4; ++c) {
             const int rc = r * 10 + c;
@@ -178,19 +180,20 @@ void CalculationsWindow::CreateControls() {
                    354 + (r - 1) * 24, 25, 22);
         }
     }
-    label(kLabel9, texts.GetText(293), 140, 338, 250);
+    label(kLabel9, texts.GetText(kTextMusicNotes), 140, 338, 250);
     const std::vector<std::wstring> notes =
         NoteNames(context_.texts.germanMode() ? lang::kGerman : context_.texts.offset());
     for (int n = 1; n <= 8; ++n)
         button(kCommand2 + n, notes[n - 1], 140 + (n - 1) * 31, 354, 29, 24);
-    label(kLabel10, texts.GetText(294), 140, 386, 250);
+    label(kLabel10, texts.GetText(kTextOwnFrequency), 140, 386, 250);
     label(kLabel12, L"1:", 140, 407, 14);
     edit(kText80, L"500", 155, 403, 62);
     label(kLabel11, L"2:", 223, 407, 14);
     edit(kText81, L"0", 238, 403, 62);
-    button(kCommand6, texts.GetText(296), 306, 402, 62);
+    button(kCommand6, texts.GetText(kTextPlay), 306, 402, 62);
     button(kCommand5, L"?", 371, 402, 24);
-    add(L"BUTTON", kCheck1, texts.GetText(295), BS_AUTOCHECKBOX | WS_TABSTOP, 140, 434, 200, 18);
+    add(L"BUTTON", kCheck1, texts.GetText(kTextSawtooth), BS_AUTOCHECKBOX | WS_TABSTOP, 140, 434,
+        200, 18);
 
     // Frame5: colours.
     group(kFrame5, 307, 405, 320, 185, 140);
@@ -201,11 +204,12 @@ void CalculationsWindow::CreateControls() {
     edit(kTxtFarbHE, L"0", 415, 382, 95);
     button(kCmdFrabOK0, L"OK", 514, 382, 34, 23);
     add(L"STATIC", kLblFarbPrev, L"", SS_CENTER | SS_CENTERIMAGE, 415, 412, 68, 40);
-    button(kCmdFarbBrws, texts.GetText(308), 488, 411, 92, 22);
-    add(L"STATIC", kCmdFarbSuch, texts.GetText(309),
+    button(kCmdFarbBrws, texts.GetText(kTextChooseColor), 488, 411, 92, 22);
+    add(L"STATIC", kCmdFarbSuch, texts.GetText(kTextTraceColor),
         SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY | WS_BORDER, 488, 436, 92, 18);
 
-    ui::SetFont(label(kLabel7, texts.GetText(281), 10, 466, 580), boldFont_.get());
+    ui::SetFont(label(kLabel7, texts.GetText(kTextAllInformationIsSuppliedWithout), 10, 466, 580),
+                boldFont_.get());
     // The option buttons draw inside their frame without visual styles.
     SetWindowTheme(Control(kOptHash0), L"", L"");
     SetWindowTheme(Control(kOptHash1), L"", L"");
@@ -321,19 +325,22 @@ bool CalculationsWindow::OnCommand(int id, int code, HWND) {
             ChooseColour();
             return true;
         case kFZ1:
-            ShowToolMessage(hwnd(), texts.GetText(829), MB_ICONINFORMATION);
+            ShowToolMessage(hwnd(), texts.GetText(kTextHereItIsPossibleTo), MB_ICONINFORMATION);
             return true;
         case kFZ2:
-            ShowToolMessage(hwnd(), texts.GetText(830), MB_ICONINFORMATION);
+            ShowToolMessage(hwnd(), texts.GetText(kTextHereItIsPossibleToCreate),
+                            MB_ICONINFORMATION);
             return true;
         case kHlif:
-            ShowToolMessage(hwnd(), texts.GetText(828), MB_ICONINFORMATION);
+            ShowToolMessage(hwnd(), texts.GetText(kTextHereYouCanConvertA), MB_ICONINFORMATION);
             return true;
         case kCommand5:
-            ShowToolMessage(hwnd(), texts.GetText(844), MB_ICONINFORMATION);
+            ShowToolMessage(hwnd(), texts.GetText(kTextGeneratesFrequenciesOutOfThe),
+                            MB_ICONINFORMATION);
             return true;
         case kFZ3:
-            ShowToolMessage(hwnd(), texts.GetText(863), MB_ICONINFORMATION);
+            ShowToolMessage(hwnd(), texts.GetText(kTextHereYouCanConvertColors),
+                            MB_ICONINFORMATION);
             return true;
         case IDCANCEL:
             Destroy();
@@ -378,8 +385,10 @@ void CalculationsWindow::RunFunction() {
     if (Checked(Control(kOptHash1))) {
         path = win::ResolveChecksumFile(ui::WindowText(Control(kTxtHashFile)));
         if (path.empty()) {
-            MessageBoxW(hwnd(), texts.GetText(807, L"Fehler: Datei nicht gefunden").c_str(),
-                        L"Vellumpad", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+            MessageBoxW(
+                hwnd(),
+                texts.GetText(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden").c_str(),
+                L"Vellumpad", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
             return;
         }
     }
@@ -389,8 +398,9 @@ void CalculationsWindow::RunFunction() {
     win::SystemCaseMapper cases;
     auto digestText = [&](DigestAlgorithm algorithm, std::string_view bytes, bool upper) {
         auto digest = digests_.Of(algorithm, bytes);
-        ui::SetText(output, digest ? HexText(*digest, upper)
-                                   : texts.GetText(610, L"Fehler") + HashFunctionName(function));
+        ui::SetText(output,
+                    digest ? HexText(*digest, upper)
+                           : texts.GetText(kTextError, L"Fehler") + HashFunctionName(function));
     };
     static constexpr DigestAlgorithm kAlgorithms[] = {DigestAlgorithm::kMd2, DigestAlgorithm::kMd4,
                                                       DigestAlgorithm::kMd5,
@@ -461,18 +471,19 @@ void CalculationsWindow::RunFunction() {
 void CalculationsWindow::FinishFileDigest(bool upper, std::optional<std::vector<uint8_t>> digest) {
     if (digestThread_.joinable()) digestThread_.join();
     EnableWindow(Control(kCommand9), TRUE);
-    ui::SetText(Control(kText4),
-                digest ? HexText(*digest, upper)
-                       : context_.texts.GetText(807, L"Fehler: Datei nicht gefunden"));
+    ui::SetText(Control(kText4), digest ? HexText(*digest, upper)
+                                        : context_.texts.GetText(kTextErrorFileNotFound,
+                                                                 L"Fehler: Datei nicht gefunden"));
 }
 
 void CalculationsWindow::BrowseFile() {
     const TextCatalogue& texts = context_.texts;
-    std::wstring filter = texts.GetText(901, L"Alle Dateien") + L" (*.*)";
+    std::wstring filter = texts.GetText(kTextAllFiles, L"Alle Dateien") + L" (*.*)";
     filter += L'\0';
     filter += L"*.*";
     filter += L'\0';
-    const std::wstring title = texts.GetText(670, L"Vellumpad: Datei Ausw\u00E4hlen");
+    const std::wstring title =
+        texts.GetText(kTextVellumpadSelectFile, L"Vellumpad: Datei Ausw\u00E4hlen");
     wchar_t file[MAX_PATH * 4] = {};
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -488,8 +499,8 @@ void CalculationsWindow::BrowseFile() {
         if (error == 0) {
             ui::SetText(Control(kTxtHashFile), L"");
         } else {
-            ShowToolMessage(hwnd(),
-                            texts.GetText(610, L"Commondialog Fehler: ") + std::to_wstring(error));
+            ShowToolMessage(hwnd(), texts.GetText(kTextError, L"Commondialog Fehler: ") +
+                                        std::to_wstring(error));
         }
         return;
     }
@@ -503,7 +514,8 @@ void CalculationsWindow::DateToTimestamp() {
     auto local = ParseLocalDate(ui::WindowText(Control(kText6)));
     auto zoned = local ? FromLocal(*local, SystemRules()) : std::nullopt;
     if (!zoned) {
-        ShowToolMessage(hwnd(), context_.texts.GetText(662, L"Ung\u00FCltiges Datum!"));
+        ShowToolMessage(hwnd(),
+                        context_.texts.GetText(kTextInvalidDate, L"Ung\u00FCltiges Datum!"));
         return;
     }
     ui::SetText(Control(kText7), FormatDate(zoned->utc));
@@ -515,7 +527,8 @@ void CalculationsWindow::TimestampToDate() {
     auto seconds = ParseTimestamp(ui::WindowText(Control(kText5)));
     auto zoned = seconds ? FromTimestamp(*seconds, SystemRules()) : std::nullopt;
     if (!zoned) {
-        ShowToolMessage(hwnd(), context_.texts.GetText(831, L"Ung\u00FCltige Zahl!"));
+        ShowToolMessage(hwnd(),
+                        context_.texts.GetText(kTextInvalidNumber, L"Ung\u00FCltige Zahl!"));
         return;
     }
     ui::SetText(Control(kText7), FormatDate(zoned->utc));
@@ -618,7 +631,8 @@ void CalculationsWindow::UpdatePreview(bool failed) {
 
 void CalculationsWindow::ChooseColour() {
     static COLORREF custom[16] = {};
-    const std::wstring title = context_.texts.GetText(703, L"Vellumpad: Farbe Ausw\u00E4hlen");
+    const std::wstring title =
+        context_.texts.GetText(kTextVellumpadChooseColor, L"Vellumpad: Farbe Ausw\u00E4hlen");
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof choose;
     choose.hwndOwner = hwnd();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "texts/text_ids.h"
 #include "tools/number_text.h"
 #include "tools/unit_converter.h"
 
@@ -44,20 +45,24 @@ bool ConverterWindow::CreateContent() {
                               font_.get());
     };
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    HWND label1 = add(L"STATIC", kLabel1, texts.GetText(374), SS_LEFT, 10, 10, 310, 16);
+    HWND label1 =
+        add(L"STATIC", kLabel1, texts.GetText(kTextCategoryOfUnits), SS_LEFT, 10, 10, 310, 16);
     ui::SetFont(label1, boldFont_.get());
     add(WC_COMBOBOXW, kCombKat, L"", list, 10, 28, 310, 300);
-    add(L"STATIC", kLabel2, texts.GetText(375), SS_LEFT, 10, 62, 150, 16);
+    add(L"STATIC", kLabel2, texts.GetText(kTextFrom), SS_LEFT, 10, 62, 150, 16);
     add(L"EDIT", kText1, L"1", ES_AUTOHSCROLL | WS_TABSTOP, 10, 80, 150, 23, WS_EX_CLIENTEDGE);
     add(WC_COMBOBOXW, kCombo1, L"", list, 170, 80, 150, 300);
-    add(L"BUTTON", kDoConvert, texts.GetText(273), BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 110, 110, 26);
-    add(L"STATIC", kLabel3, texts.GetText(376), SS_LEFT, 10, 144, 150, 16);
+    add(L"BUTTON", kDoConvert, texts.GetText(kTextConvert), BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 110,
+        110, 26);
+    add(L"STATIC", kLabel3, texts.GetText(kTextToUnitConverter), SS_LEFT, 10, 144, 150, 16);
     add(L"EDIT", kText2, L"1", ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, 10, 162, 150, 23,
         WS_EX_CLIENTEDGE);
     add(WC_COMBOBOXW, kCombo2, L"", list, 170, 162, 150, 300);
     add(L"STATIC", kLabInf, L"", SS_LEFT, 10, 190, 310, 16);
-    add(L"BUTTON", kCmdPaste0, texts.GetText(378), BS_PUSHBUTTON | WS_TABSTOP, 10, 206, 152, 26);
-    add(L"BUTTON", kCmdPaste1, texts.GetText(379), BS_PUSHBUTTON | WS_TABSTOP, 168, 206, 152, 26);
+    add(L"BUTTON", kCmdPaste0, texts.GetText(kTextCopyIntoNote), BS_PUSHBUTTON | WS_TABSTOP, 10,
+        206, 152, 26);
+    add(L"BUTTON", kCmdPaste1, texts.GetText(kTextCopyIntoClipboard), BS_PUSHBUTTON | WS_TABSTOP,
+        168, 206, 152, 26);
 
     numberKeys_.Attach(Control(kText1), [this](HWND edit, UINT message, WPARAM w, LPARAM l) {
         return OnNumberKey(edit, message, w, l);

@@ -6,6 +6,7 @@
 
 #include "platform/system_message.h"
 #include "platform/handles.h"
+#include "texts/text_ids.h"
 
 namespace vp::tools {
 
@@ -79,7 +80,7 @@ bool StartOwnProgram(HWND owner, const std::wstring& tag, const TextCatalogue& t
     if (!start.file.empty() && ShellExecuteExW(&info)) return true;
     const DWORD error = start.file.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
     const std::wstring description = ErrorDescription(error ? error : ERROR_FILE_NOT_FOUND);
-    MessageBoxW(owner, (texts.GetText(610) + description).c_str(), description.c_str(),
+    MessageBoxW(owner, (texts.GetText(kTextError) + description).c_str(), description.c_str(),
                 MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
     return false;
 }
@@ -178,7 +179,7 @@ void OwnProgramsDialog::OpenEditArea(bool open) {
     Enable(kKnNeu, !open);
     Enable(kList1, !open);
     if (!open) {
-        SetItemText(kCommand4, texts_.GetText(713));
+        SetItemText(kCommand4, texts_.GetText(kTextAdd713));
         editedSlot_.reset();
     }
     OnSelection();
@@ -204,7 +205,7 @@ void OwnProgramsDialog::New() {
     SetItemText(kTxtNam, L"");
     SetItemText(kText1, L"");
     SetItemText(kTxtPar, L"");
-    SetItemText(kCommand4, texts_.GetText(200));
+    SetItemText(kCommand4, texts_.GetText(kTextAdd));
     editedSlot_.reset();
     OpenEditArea(true);
     SetFocus(Item(kTxtNam));
@@ -222,7 +223,7 @@ void OwnProgramsDialog::Edit() {
     SetItemText(kText1, parts.target);
     SetItemText(kTxtPar, parts.parameters);
     OpenEditArea(true);
-    SetItemText(kCommand4, texts_.GetText(708));
+    SetItemText(kCommand4, texts_.GetText(kTextApplyOwnPrograms));
     editedSlot_ = slot;
     SetFocus(Item(kTxtNam));
 }
@@ -248,7 +249,7 @@ void OwnProgramsDialog::MoveSelected(int direction) {
 
 void OwnProgramsDialog::Browse() {
     wchar_t file[MAX_PATH] = {};
-    const std::wstring title = texts_.GetText(707);
+    const std::wstring title = texts_.GetText(kTextVellumpadChooseProgram);
     static constexpr wchar_t kFilter[] = L"Programme (*.exe,*.com)\0*.exe;*.com\0";
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
@@ -269,7 +270,7 @@ void OwnProgramsDialog::Browse() {
         return;
     }
     MessageBoxW(hwnd(),
-                (texts_.GetText(610) + L"0x" +
+                (texts_.GetText(kTextError) + L"0x" +
                  [&] {
                      wchar_t hex[16];
                      swprintf(hex, 16, L"%lX", static_cast<unsigned long>(error));

@@ -1,3 +1,4 @@
+#include "texts/text_ids.h"
 #include "tools/ui/screen_ruler_window.h"
 
 #include <cmath>
@@ -98,7 +99,7 @@ bool ScreenRulerWindow::Open() {
         AdjustWindowRectEx(&frame, style, FALSE, exStyle);
         ui::WindowClass windowClass{kClassName};
         windowClass.background = GetSysColorBrush(COLOR_BTNFACE);
-        const std::wstring caption = texts_.GetText(380);
+        const std::wstring caption = texts_.GetText(kTextMeasureScreenDistances);
         if (!Create(windowClass, {.exStyle = exStyle,
                                   .style = style,
                                   .title = caption,
@@ -120,11 +121,11 @@ bool ScreenRulerWindow::OnCreate() {
         return ui::AddControl(window, {cls, id, text, style | WS_VISIBLE, x, y, w, h, ex}, dpi,
                               font_.get());
     };
-    add(L"STATIC", kLabel1, texts_.GetText(916), SS_LEFT, 8, 6, 242, 56);
-    add(L"STATIC", kDistance, texts_.GetText(381), SS_LEFT, 50, 66, 100, 14);
+    add(L"STATIC", kLabel1, texts_.GetText(kTextDragThePencilToThe), SS_LEFT, 8, 6, 242, 56);
+    add(L"STATIC", kDistance, texts_.GetText(kTextDistance), SS_LEFT, 50, 66, 100, 14);
     add(L"EDIT", kPixels, L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 50, 82, 62, 21,
         WS_EX_CLIENTEDGE);
-    add(L"STATIC", kPixelsUnit, texts_.GetText(382), SS_LEFT, 115, 85, 40, 14);
+    add(L"STATIC", kPixelsUnit, texts_.GetText(kTextPixels), SS_LEFT, 115, 85, 40, 14);
     add(L"STATIC", kTilde1, L"~", SS_CENTER, 152, 85, 10, 14);
     add(L"EDIT", kCentimetres, L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 164, 82, 62, 21,
         WS_EX_CLIENTEDGE);
@@ -199,7 +200,7 @@ void ScreenRulerWindow::Begin() {
 
 void ScreenRulerWindow::Corner() {
     if (!measuring_) return;
-    ui::SetText(Control(kLabel1), texts_.GetText(917));
+    ui::SetText(Control(kLabel1), texts_.GetText(kTextMoveTheMouseToThe));
     drawing_ = true;
     const POINT cursor = CursorOnScreen();
     if (path_.full()) {
@@ -239,7 +240,7 @@ void ScreenRulerWindow::Finish() {
     ui::SetText(Control(kPixels), RulerNumber(pixels, host_.decimalSeparator));
     ui::SetText(Control(kCentimetres),
                 RulerNumber(PixelsToCentimetres(pixels, dpi), host_.decimalSeparator));
-    ui::SetText(Control(kLabel1), texts_.GetText(916));
+    ui::SetText(Control(kLabel1), texts_.GetText(kTextDragThePencilToThe));
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 

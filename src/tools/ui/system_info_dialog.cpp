@@ -8,6 +8,7 @@
 
 #include "base/guarded.h"
 #include "platform/handles.h"
+#include "texts/text_ids.h"
 #include "tools/ui/screen_text_reader.h"
 
 namespace vp::tools {
@@ -155,14 +156,15 @@ void SystemInfoDialog::GatherFixedFacts() {
         static_cast<double>(GetTickCount64() - inputs_.programStartTick) / 60000.0;
     SetItemText(kHours, UsageHoursLine(inputs_.storedMinutes, runMinutes, inputs_.decimalSeparator,
                                        texts_));
-    SetItemText(kStarts,
-                texts_.GetText(773) + std::to_wstring(inputs_.starts) + texts_.GetText(774));
+    SetItemText(kStarts, texts_.GetText(kTextInThisTimeYouHave) + std::to_wstring(inputs_.starts) +
+                             texts_.GetText(kTextTimes));
 
     wchar_t windowsFolder[MAX_PATH] = {};
     GetWindowsDirectoryW(windowsFolder, MAX_PATH);
-    SetItemText(kVersion, texts_.GetText(687) + VersionLine(ReadVersion(), texts_) +
-                              texts_.GetText(688) + windowsFolder);
-    SetItemText(kLanguage, texts_.GetText(691) + LanguageName(GetSystemDefaultLangID(), texts_));
+    SetItemText(kVersion, texts_.GetText(kTextWindowsVersion) + VersionLine(ReadVersion(), texts_) +
+                              texts_.GetText(kTextIn) + windowsFolder);
+    SetItemText(kLanguage, texts_.GetText(kTextSystemLanguage) +
+                               LanguageName(GetSystemDefaultLangID(), texts_));
 
     wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
     DWORD computerSize = MAX_COMPUTERNAME_LENGTH + 1;
@@ -171,8 +173,8 @@ void SystemInfoDialog::GatherFixedFacts() {
     DWORD userSize = UNLEN + 1;
     if (!GetUserNameW(user, &userSize)) user[0] = 0;
     const std::wstring userName = user[0] ? user : L"Default";
-    SetItemText(kUser, texts_.GetText(685) + userName + texts_.GetText(686) + computer);
-    SetItemText(kFolder, texts_.GetText(819) + inputs_.programFolder);
+    SetItemText(kUser, texts_.GetText(kTextUser) + userName + texts_.GetText(kTextOn) + computer);
+    SetItemText(kFolder, texts_.GetText(kTextVellumpadIsRunningIn) + inputs_.programFolder);
 }
 
 void SystemInfoDialog::GatherChangingFacts() {
@@ -183,7 +185,8 @@ void SystemInfoDialog::GatherChangingFacts() {
         processor_.count = system.dwNumberOfProcessors;
         processor_.type = system.dwProcessorType;
         processor_.revision = system.wProcessorRevision;
-        SetItemText(kProcessor, texts_.GetText(166) + L" " + ProcessorLine(processor_));
+        SetItemText(kProcessor,
+                    texts_.GetText(kTextProcessorType) + L" " + ProcessorLine(processor_));
     });
     // The 64-bit tick count: the uptime does not wrap after 49.7 days.
     guarded([&] { SetItemText(kUptime, UptimeLine(GetTickCount64(), texts_)); });
@@ -192,10 +195,11 @@ void SystemInfoDialog::GatherChangingFacts() {
         const int bits = GetDeviceCaps(dc.get(), BITSPIXEL) * GetDeviceCaps(dc.get(), PLANES);
         const std::wstring colours =
             bits >= 1 && bits <= 62 ? std::to_wstring(1ull << bits) : std::wstring(L"?");
-        SetItemText(kScreen, texts_.GetText(165) + L" " +
+        SetItemText(kScreen, texts_.GetText(kTextYourResolutionIs) + L" " +
                                  std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" X " +
                                  std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L" " +
-                                 texts_.GetText(217) + L" " + colours + texts_.GetText(682));
+                                 texts_.GetText(kTextAt) + L" " + colours +
+                                 texts_.GetText(kTextColors));
     });
     guarded([&] {
         uint64_t freeBytes = 0, totalBytes = 0;
@@ -210,7 +214,7 @@ void SystemInfoDialog::GatherChangingFacts() {
             totalBytes += total.QuadPart;
         }
         SetItemText(kDisk,
-                    texts_.GetText(167) + L" " +
+                    texts_.GetText(kTextFreeDiskSpace) + L" " +
                         DiskSpaceLine(freeBytes, totalBytes, inputs_.decimalSeparator, texts_));
     });
     guarded([&] {

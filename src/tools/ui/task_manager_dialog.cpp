@@ -7,6 +7,7 @@
 
 #include "platform/system_message.h"
 #include "platform/handles.h"
+#include "texts/text_ids.h"
 #include "tools/process_list.h"
 #include "tools/ui/own_programs_dialog.h"
 
@@ -173,7 +174,7 @@ void TaskManagerDialog::ActOnWindows(WindowAction action) {
     if (line < 0) return;
     const auto processId = ProcessIdOfLine(LineText(line));
     if (!processId) return;
-    if (!Ask(texts_.GetText(854), MB_ICONWARNING)) return;
+    if (!Ask(texts_.GetText(kTextTheseFunctionsCanCauseSome), MB_ICONWARNING)) return;
     // The callback is a named CALLBACK function: a lambda converts only to the default calling
     // convention, which is not the system's on 32-bit Windows.
     struct Job {
@@ -224,16 +225,20 @@ void TaskManagerDialog::Kill() {
     const std::wstring name = L"\"" + image + L"\"";
     switch (KillQuestionFor(processId, image, GetCurrentProcessId(), ReportedCritical(processId))) {
         case KillQuestion::kOwnProgram:
-            if (!Ask(texts_.GetText(717), MB_ICONQUESTION)) return;
+            if (!Ask(texts_.GetText(kTextDoYouReallyWantToEnd), MB_ICONQUESTION)) return;
             Close(IDCANCEL);
             if (host_.exitProgram) host_.exitProgram();
             return;
         case KillQuestion::kCriticalSystem:
-            if (!Ask(texts_.GetTextFormatted(490, name), MB_ICONQUESTION)) return;
-            if (!Ask(texts_.GetTextFormatted(491, name), MB_ICONWARNING | MB_DEFBUTTON2)) return;
+            if (!Ask(texts_.GetTextFormatted(kTextDoYouReallyWantTo, name), MB_ICONQUESTION))
+                return;
+            if (!Ask(texts_.GetTextFormatted(kTextSIsACriticalPart, name),
+                     MB_ICONWARNING | MB_DEFBUTTON2))
+                return;
             break;
         case KillQuestion::kPlain:
-            if (!Ask(texts_.GetTextFormatted(490, name), MB_ICONQUESTION)) return;
+            if (!Ask(texts_.GetTextFormatted(kTextDoYouReallyWantTo, name), MB_ICONQUESTION))
+                return;
             break;
     }
     win::UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
@@ -244,11 +249,13 @@ void TaskManagerDialog::Kill() {
         error = GetLastError();
     if (error != ERROR_SUCCESS) {
         // The id, the name, and why (access denied is the usual reason).
-        std::wstring message = texts_.GetText(718) + std::to_wstring(processId) + L" (" + name +
-                               L")" + texts_.GetText(719);
+        std::wstring message = texts_.GetText(kTextTheProcessWithTheID) +
+                               std::to_wstring(processId) + L" (" + name + L")" +
+                               texts_.GetText(kTextCouldNotBeTerminated);
         const std::wstring reason = win::SystemMessage(error);
         if (!reason.empty()) message += L"\r\n\r\n" + reason;
-        MessageBoxW(hwnd(), message.c_str(), texts_.GetText(720).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(hwnd(), message.c_str(), texts_.GetText(kTextNotPossibleToTerminate).c_str(),
+                    MB_OK | MB_ICONERROR);
     } else {
         WaitForSingleObject(process.get(), 1000);
     }
@@ -256,7 +263,7 @@ void TaskManagerDialog::Kill() {
 }
 
 void TaskManagerDialog::StartProgram() {
-    const std::wstring title = texts_.GetText(204);
+    const std::wstring title = texts_.GetText(kTextRun);
     if (host_.run) {
         host_.run(hwnd(), title);
         return;

@@ -1,5 +1,6 @@
 #include "tools/ui/text_from_screen_dialog.h"
 
+#include "texts/text_ids.h"
 #include "tools/screen_text.h"
 
 namespace vp::tools {
@@ -156,7 +157,8 @@ void TextFromScreenDialog::ReadAt(POINT screen) {
     if (read.plainText && advanced_) Show(kCmdSet, true);
     if (HoldsNothing(read.text) && SystemIs64Bit()) {
         ShowAdvanced();
-        MessageBoxW(hwnd(), texts_.GetText(931).c_str(), L"Vellumpad", MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(hwnd(), texts_.GetText(kTextObtainingTextFromA64).c_str(), L"Vellumpad",
+                    MB_OK | MB_ICONINFORMATION);
     }
 }
 
@@ -165,7 +167,7 @@ void TextFromScreenDialog::OnCommand(int id, int code, HWND) {
         case kCmdIns: {
             const std::wstring text = ItemText(kText1);
             if (host_.insert) host_.insert(text);
-            if (host_.status) host_.status(texts_.GetText(872));
+            if (host_.status) host_.status(texts_.GetText(kTextTextSuccessfullyInserted));
             SetItemText(kText1, L"");
             return;  // the dialog stays open
         }

@@ -5,16 +5,13 @@
 #include <shlobj.h>
 
 #include "notes/side_note_entry.h"
+#include "texts/text_ids.h"
 #include "transfer/package_format.h"
 
 namespace vp {
 
 namespace {
 
-constexpr int kTextTitle = 299, kTextIntro = 410, kTextChooseNotes = 411, kTextChooseTarget = 412,
-              kTextImage = 415, kTextNext = 153, kTextCancel = 151, kTextBack = 157,
-              kTextNoteName = 604, kTextFile = 499, kTextError = 610, kTextDone = 860,
-              kTextTargetProblem = 862;
 constexpr int kLastStep = 3;
 // Column widths in twips, as the list was laid out.
 constexpr int kNameColumnTwips = 2300, kFileColumnTwips = 5000;
@@ -100,7 +97,8 @@ void ExportWizard::OnInit() {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ListView1)), nullptr, nullptr);
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    const std::wstring nameColumn = texts_.GetText(kTextNoteName), fileColumn = texts_.GetText(kTextFile);
+    const std::wstring nameColumn = texts_.GetText(kTextNameOfNote),
+                       fileColumn = texts_.GetText(kTextFileCalculations);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = const_cast<wchar_t*>(nameColumn.c_str());
@@ -179,7 +177,7 @@ void ExportWizard::OnCommand(int id, int code, HWND) {
 }
 
 void ExportWizard::Browse() {
-    const std::wstring title = texts_.GetText(kTextTitle);
+    const std::wstring title = texts_.GetText(kTextTransferVellumpadSDataAnd);
     wchar_t file[MAX_PATH] = {};
     const std::wstring current = ItemText(IDC_TxtTargetFile);
     if (current.size() < MAX_PATH) wcscpy(file, current.c_str());
@@ -232,19 +230,22 @@ std::optional<INT_PTR> ExportWizard::OnMessage(UINT message, WPARAM wParam, LPAR
 void ExportWizard::OnFinished() {
     if (worker_.joinable()) worker_.join();
     building_ = false;
-    const std::wstring caption = texts_.GetText(kTextTitle);
+    const std::wstring caption = texts_.GetText(kTextTransferVellumpadSDataAnd);
     if (result_.ok) {
         SendMessageW(progress_, PBM_SETPOS, 100, 0);
-        MessageBoxW(hwnd(), texts_.GetText(kTextDone, L"Export erfolgreich abgeschlossen!").c_str(),
-                    caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(
+            hwnd(),
+            texts_.GetText(kTextExportCompletedSuccessfully, L"Export erfolgreich abgeschlossen!")
+                .c_str(),
+            caption.c_str(), MB_OK | MB_ICONINFORMATION);
         Close(IDOK);
         return;
     }
     const std::wstring step = std::to_wstring(result_.step);
     const std::wstring text =
         result_.targetProblem
-            ? texts_.GetText(kTextTargetProblem, L"Problem mit Zieldatei: ") + target_ + L": " +
-                  result_.description + L" (" + step + L")"
+            ? texts_.GetText(kTextProblemWithTargetFile, L"Problem mit Zieldatei: ") + target_ +
+                  L": " + result_.description + L" (" + step + L")"
             : step + L" " + result_.description + L" " + texts_.GetText(kTextError, L"Fehler: ");
     MessageBoxW(hwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     Close(IDABORT);

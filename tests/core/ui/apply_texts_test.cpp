@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -87,24 +88,24 @@ TEST_F(ApplyTextsTest, EnglishReplacesEveryPlaceholder) {
     ApplyTexts(window.get(), texts);
 
     EXPECT_EQ(TextOf(window.get()), L"Options");
-    EXPECT_EQ(TextOf(button), texts.GetText(151));
+    EXPECT_EQ(TextOf(button), texts.GetText(kTextCancel));
     EXPECT_EQ(TextOf(button), L"Cancel");
-    EXPECT_EQ(TextOf(check), texts.GetText(172));
+    EXPECT_EQ(TextOf(check), texts.GetText(kTextAlwaysOnTop));
     EXPECT_EQ(TextOf(label), L"Reminder");
-    EXPECT_EQ(TextOf(edit), texts.GetText(120));
+    EXPECT_EQ(TextOf(edit), texts.GetText(kTextEmptyExit));
     EXPECT_EQ(TextOf(frame), L"#171 and more");  // not a placeholder
     EXPECT_EQ(TextOf(plain), L"Stays");
 
     HMENU bar = GetMenu(window.get());
-    EXPECT_EQ(MenuText(bar, 0), texts.GetText(172));
-    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), texts.GetText(101));
+    EXPECT_EQ(MenuText(bar, 0), texts.GetText(kTextAlwaysOnTop));
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), texts.GetText(kTextNew));
     EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 2), L"Plain");
     // An id without a text keeps its placeholder and is reported once.
     EXPECT_EQ(MenuText(bar, 1), L"#197");
     EXPECT_EQ(messages.shown.size(), 1u);
 
     EXPECT_EQ(ToolTipText(toolTip, window.get(), reinterpret_cast<UINT_PTR>(button)),
-              texts.GetText(236));
+              texts.GetText(kTextShowHideVellumpadList));
 }
 
 TEST_F(ApplyTextsTest, GermanReadsLabelsFromTheTable) {
@@ -124,7 +125,7 @@ TEST_F(ApplyTextsTest, FirstAmpersandOfTheCaptionIsRemoved) {
     // Only the window's own caption loses its "&"; a control keeps its access key.
     SetWindowTextW(button, L"#101");
     ApplyTexts(window.get(), texts);
-    EXPECT_EQ(TextOf(button), texts.GetText(101));
+    EXPECT_EQ(TextOf(button), texts.GetText(kTextNew));
 }
 
 }  // namespace

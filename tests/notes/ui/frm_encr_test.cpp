@@ -7,6 +7,7 @@
 #include "support/fake_random.h"
 #include "support/memory_file_map.h"
 #include "support/window_pump.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(FrmEncrTest, SideNotePasswordModeRefusesAnEmptyPasswordAndReturnsTheTyped
 
     Click(FrmEncr::IDC_CmdIns);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, texts.GetText(775));
+    EXPECT_EQ(messages.shown[0].text, texts.GetText(kTextPleaseEnterOneOrMore));
     EXPECT_FALSE(dialog.done());
 
     Type(FrmEncr::IDC_TxtCodeHidden, L"Sesam öffne dich");
@@ -96,7 +97,7 @@ TEST_F(FrmEncrTest, FilePasswordModeFormatOneWantsANumber) {
     params.hideCode = true;
     ASSERT_TRUE(dialog.Open(nullptr, params));
     Pump();
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_Label1)), texts.GetText(768));
+    EXPECT_EQ(Text(Item(FrmEncr::IDC_Label1)), texts.GetText(kTextPleaseEnterTheCodeTo));
     EXPECT_EQ(Text(Item(FrmEncr::IDC_CmdIns)), L"&Open");
     EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCodeNum));
     EXPECT_FALSE(Visible(FrmEncr::IDC_TxtCode));
@@ -111,7 +112,7 @@ TEST_F(FrmEncrTest, FilePasswordModeFormatOneWantsANumber) {
     Type(FrmEncr::IDC_TxtCodeNum, L"12a");  // pasted text gets past the key filter
     Click(FrmEncr::IDC_CmdIns);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, texts.GetText(617));
+    EXPECT_EQ(messages.shown[0].text, texts.GetText(kTextYouHaveToEnterA));
     EXPECT_FALSE(dialog.done());
     Type(FrmEncr::IDC_TxtCodeNum, L"42");
     Click(FrmEncr::IDC_CmdIns);
@@ -141,7 +142,7 @@ TEST_F(FrmEncrTest, SaveModeWritesAFileThatOpensWithTheSamePassword) {
     Pump();
     EXPECT_TRUE(IsWindowEnabled(Item(FrmEncr::IDC_CombEncr)));
     EXPECT_EQ(SendMessageW(Item(FrmEncr::IDC_CombEncr), CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(775));
+    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterOneOrMore));
     HoldForScreenshot();
     Click(FrmEncr::IDC_CmdIns);  // empty password
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -150,7 +151,7 @@ TEST_F(FrmEncrTest, SaveModeWritesAFileThatOpensWithTheSamePassword) {
     Type(FrmEncr::IDC_TxtCode, L"pw");
     Click(FrmEncr::IDC_CmdIns);
     EXPECT_TRUE(dialog.done());
-    EXPECT_EQ(status, texts.GetText(641));
+    EXPECT_EQ(status, texts.GetText(kTextSavingSuccessful));
     EXPECT_EQ(savedPath, L"C:\\out.vcd");
     EXPECT_EQ(lastFormat.value(), 3);
     ASSERT_EQ(files.files.count(L"C:\\out.vcd"), 1u);
@@ -172,18 +173,18 @@ TEST_F(FrmEncrTest, SaveModePreselectsTheLastFormatAndChecksTheNumericRange) {
     ASSERT_TRUE(dialog.Open(nullptr, SaveParams(L"abc", 1)));
     Pump();
     EXPECT_EQ(SendMessageW(Item(FrmEncr::IDC_CombEncr), CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(770));
+    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterHereANumber));
     EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCodeNum));
     Type(FrmEncr::IDC_TxtCodeNum, L"5000");
     Click(FrmEncr::IDC_CmdIns);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, texts.GetText(617));
+    EXPECT_EQ(messages.shown[0].text, texts.GetText(kTextYouHaveToEnterA));
     EXPECT_FALSE(dialog.done());
 
     SelectFormat(2);
     EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCode));
     EXPECT_FALSE(Visible(FrmEncr::IDC_TxtCodeNum));
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(775));
+    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterOneOrMore));
     Type(FrmEncr::IDC_TxtCode, L"abcde");
     Click(FrmEncr::IDC_CmdIns);
     EXPECT_TRUE(files.files[L"C:\\out.vcd"].starts_with("VellumpadVcd24"));
@@ -197,7 +198,7 @@ TEST_F(FrmEncrTest, CancelledSaveWritesNothingAndSaysSo) {
     Type(FrmEncr::IDC_TxtCode, L"pw");
     Click(FrmEncr::IDC_CmdAbbr);
     EXPECT_TRUE(dialog.done());
-    EXPECT_EQ(status, texts.GetText(640));
+    EXPECT_EQ(status, texts.GetText(kTextSavingAborted));
     EXPECT_EQ(files.files[L"C:\\out.vcd"], "old content");
     EXPECT_TRUE(dialog.TakeCode().empty());
     EXPECT_EQ(lastFormat.value(), 0);

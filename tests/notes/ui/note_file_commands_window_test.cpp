@@ -21,6 +21,7 @@
 #include "support/fake_file_prompts.h"
 #include "support/fake_random.h"
 #include "support/window_pump.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -66,7 +67,7 @@ class NoteFileCommandsWindowTest : public ::testing::Test {
                               [] { return std::wstring(); }};
         commands_ = std::make_unique<NoteFileCommands>(*notes_, *view_, store_, files_, codec_,
                                                        texts_, prompts_, host);
-        commands_->SetCaption(texts_.Text(130));
+        commands_->SetCaption(texts_.Text(kTextUntitled));
     }
     void TearDown() override {
         g_notes = nullptr;
@@ -320,7 +321,8 @@ bool RunBox(BoxScript& script, SettingsStore& store, int buttons, bool tick, WOR
     SetTimer(nullptr, 0, 50, DriveBox);
     TextCatalogue catalogue;
     CatalogueNoteTexts texts(catalogue);
-    const std::wstring prompt = texts.Text(867) + L"\r\n" + texts.Text(868);
+    const std::wstring prompt =
+        texts.Text(kTextYouWantToSaveThe) + L"\r\n" + texts.Text(kTextAreYouSureThatYou);
     const bool result = AskDontShowAgain(nullptr, texts, store, {prompt, buttons, 2}, L"Vcheck");
     g_script = nullptr;
     return result;
@@ -431,7 +433,7 @@ TEST(WinEncryptedFiles, SaveAndOpenThroughTheEncryptionDialog) {
 
     auto saved = run({L"open sesame", true}, [&] { return encrypted.Save(path, L"text"); });
     EXPECT_FALSE(saved.saved);
-    EXPECT_EQ(saved.status, texts.GetText(640));
+    EXPECT_EQ(saved.status, texts.GetText(kTextSavingAborted));
     EXPECT_FALSE(files.Exists(path)) << "a cancelled save writes nothing";
 
     saved = run({L"open sesame", false}, [&] { return encrypted.Save(path, L"Geheim \u00e4"); });

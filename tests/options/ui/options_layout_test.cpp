@@ -10,6 +10,7 @@
 #include "options/ui/options_dialog.h"
 #include "support/layout_check.h"
 #include "support/window_pump.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 namespace {
@@ -91,10 +92,10 @@ TEST_P(OptionsLayout, EveryPageShowsItsWholeTextsAndTheStripBoxesSayWhatTheyHold
             // The labels beside the strip's boxes name the box, and the hint under them is
             // the one about an accidental wake-up.
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, IDC_LabPos)));
-            EXPECT_EQ(ItemText(window, IDC_LabPos), texts.GetText(235));
-            EXPECT_EQ(ItemText(window, IDC_LabLang), texts.GetText(192));
-            EXPECT_EQ(ItemText(window, IDC_LabHoch), texts.GetText(193));
-            EXPECT_EQ(ItemText(window, IDC_LabZoeger), texts.GetText(261));
+            EXPECT_EQ(ItemText(window, IDC_LabPos), texts.GetText(kTextDayCondition));
+            EXPECT_EQ(ItemText(window, IDC_LabLang), texts.GetText(kTextWakeUpLineThickness));
+            EXPECT_EQ(ItemText(window, IDC_LabHoch), texts.GetText(kTextWakeUpLineLength));
+            EXPECT_EQ(ItemText(window, IDC_LabZoeger), texts.GetText(kTextPenColor));
             if (GetParam() == lang::kEnglish) {
                 EXPECT_EQ(ItemText(window, IDC_LabPos), L"Position");
                 EXPECT_EQ(ItemText(window, IDC_LabLang), L"Length");

@@ -13,6 +13,7 @@
 #include "core/memory_store.h"
 #include "core/text_catalogue.h"
 #include "support/layout_check.h"
+#include "texts/text_ids.h"
 #include "tools/ui/own_programs_dialog.h"
 #include "tools/ui/quick_volume_window.h"
 #include "tools/ui/screen_ruler_window.h"
@@ -101,7 +102,7 @@ TEST_F(SmallTools, OwnProgramsDialogChecksTargetsAndStoresTheList) {
         SetWindowTextW(open.Control(ids::kText1), (folder / L"missing.exe").c_str());
         Click(window, ids::kCommand4);
         ASSERT_EQ(g_boxes.size(), 1u);
-        EXPECT_EQ(g_boxes[0], texts_.GetText(710));  // "File does not exist!"
+        EXPECT_EQ(g_boxes[0], texts_.GetText(kTextFileDoesNotExist));  // "File does not exist!"
         EXPECT_TRUE(open.editAreaOpen());            // the edit area stays for a correction
 
         SetWindowTextW(open.Control(ids::kText1), tool.c_str());
@@ -148,15 +149,15 @@ TEST_F(SmallTools, OwnProgramDialogRefusesAnEleventhEntry) {
     };
     EXPECT_FALSE(dialog.Run(nullptr));
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], texts_.GetText(712));
+    EXPECT_EQ(g_boxes[0], texts_.GetText(kTextNoMoreProgramsPossiblePlease));
     EXPECT_EQ(store.ReadValue(RegRoot::CurrentUser, kProgKey, L"0").value, L"");  // not stored
 }
 
 TEST_F(SmallTools, StartingAMissingProgramReportsTheShellsFailure) {
     EXPECT_FALSE(StartOwnProgram(nullptr, L"C:\\no such folder\\none.exe<-a", texts_));
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].rfind(texts_.GetText(610), 0), 0u) << g_boxes[0];
-    EXPECT_GT(g_boxes[0].size(), texts_.GetText(610).size());  // and why
+    EXPECT_EQ(g_boxes[0].rfind(texts_.GetText(kTextError), 0), 0u) << g_boxes[0];
+    EXPECT_GT(g_boxes[0].size(), texts_.GetText(kTextError).size());  // and why
 }
 
 struct Helper {
@@ -246,7 +247,8 @@ TEST_F(SmallTools, TaskManagerAsksTwiceForCriticalProcessesAndNeverKillsItself) 
         g_answer = IDNO;
         Click(open.hwnd(), task_ids::kKill);
         ASSERT_EQ(g_boxes.size(), 1u);
-        EXPECT_EQ(g_boxes[0], texts_.GetText(717));  // our own line: the special question
+        EXPECT_EQ(g_boxes[0],
+                  texts_.GetText(kTextDoYouReallyWantToEnd));  // our own line: the special question
         EXPECT_FALSE(exited);
         g_answer = IDYES;
         Click(open.hwnd(), task_ids::kKill);  // Yes ends the program its own way
@@ -294,7 +296,7 @@ TEST_F(SmallTools, ScreenRulerMeasuresADraggedPath) {
     if (dpi == 96) {
         EXPECT_EQ(TextOf(ruler.Control(ruler_ids::kCentimetres)), L"2,67");
     }
-    EXPECT_EQ(TextOf(ruler.Control(ruler_ids::kLabel1)), texts_.GetText(916));
+    EXPECT_EQ(TextOf(ruler.Control(ruler_ids::kLabel1)), texts_.GetText(kTextDragThePencilToThe));
 }
 
 TEST_F(SmallTools, ScreenRulerShowsBothInstructionsWhole) {
@@ -313,7 +315,8 @@ TEST_F(SmallTools, ScreenRulerShowsBothInstructionsWhole) {
         ScreenToClient(ruler.hwnd(), &start);
         SendMessageW(ruler.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
         SendMessageW(ruler.hwnd(), WM_KEYDOWN, VK_CONTROL, 0);
-        ASSERT_EQ(TextOf(ruler.Control(ruler_ids::kLabel1)), texts_.GetText(917));
+        ASSERT_EQ(TextOf(ruler.Control(ruler_ids::kLabel1)),
+                  texts_.GetText(kTextMoveTheMouseToThe));
         vp::test::ExpectLabelsFit(ruler.hwnd());
         SendMessageW(ruler.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(start.x, start.y));
         ruler.Destroy();

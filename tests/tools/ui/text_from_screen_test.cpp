@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/text_catalogue.h"
+#include "texts/text_ids.h"
 #include "tools/ui/screen_text_reader.h"
 #include "tools/ui/text_from_screen_dialog.h"
 
@@ -141,7 +142,7 @@ TEST(TextFromScreen, DialogReadsTheDropPointAndInserts) {
     };
     dialog.Run(nullptr);
     EXPECT_EQ(inserted, L"First item\r\nSecond item\r\nThird item\r\n");
-    EXPECT_EQ(status, texts.GetText(872));
+    EXPECT_EQ(status, texts.GetText(kTextTextSuccessfullyInserted));
 }
 
 }  // namespace
