@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/text_catalogue.h"
 #include "importer_window.h"
 #include "platform/handles.h"
@@ -45,7 +46,7 @@ std::wstring FolderPath(int csidl) {
 }
 
 int ChooseImporterLanguage(SettingsStore& store) {
-    const std::wstring stored = store.Get(L"lang");
+    const std::wstring stored = store.Get(setting::kLanguage);
     if (!stored.empty() && stored.find_first_not_of(L"0123456789") == std::wstring::npos &&
         stored.size() < 7 && IsLanguageOffset(std::stoi(stored)))
         return std::stoi(stored);
@@ -96,7 +97,9 @@ Installation FindInstallation(SettingsStore& store) {
         while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
         if (IsFile(folder + L"\\vellumpad.exe")) return {true, folder + L"\\vellumpad.exe"};
     }
-    return {store.Get(L"f") == L"ja" || !UninstallValue(L"UninstallString").empty(), {}};
+    return {
+        store.Get(setting::kInitialised) == L"ja" || !UninstallValue(L"UninstallString").empty(),
+        {}};
 }
 
 void Show(int language, int id, std::wstring_view detail, UINT icon) {

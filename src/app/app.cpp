@@ -13,6 +13,7 @@
 #include "core/command_box.h"
 #include "core/removable_media.h"
 #include "core/session_rules.h"
+#include "core/settings_keys.h"
 #include "core/web_address.h"
 #include "core/ui/apply_texts.h"
 #include "platform/clipboard_keeper.h"
@@ -134,7 +135,7 @@ bool App::Filtered(MSG& message) {
 bool App::HandOverToRunningInstance() {
     // The running instance publishes its box early in its start; give a starting one a moment.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (HWND box = RunningCommandBox(store_.Get(L"schonGestartet"))) {
+        if (HWND box = RunningCommandBox(store_.Get(setting::kRunningInstance))) {
             SendCommandText(box, L"yy");
             SendCommandText(box, SecondStartCommand(commandLine_));
             return true;
@@ -179,7 +180,7 @@ bool App::StartUp() {
     // 5: publish the command box.
     Guarded("command box", [&] {
         store_.CreateKey(kMainKey, RegRoot::CurrentUser);
-        store_.Set(L"schonGestartet",
+        store_.Set(setting::kRunningInstance,
                    std::to_wstring(reinterpret_cast<UINT_PTR>(form1_->commandBox())));
     });
     // 6: character set and decimal separator.
@@ -273,8 +274,8 @@ void App::ReadSettings() {
         int width = settings_->ReadWidth(), height = settings_->ReadHeight();
         // Without a stored size (a run that never ended cleanly) the designed size is kept:
         // the stored fallback of 600 twips would leave a window too small to use.
-        if (store_.Get(L"width").empty()) width = frame::kInitialWidth;
-        if (store_.Get(L"height").empty()) height = frame::kInitialHeight;
+        if (store_.Get(setting::kWidth).empty()) width = frame::kInitialWidth;
+        if (store_.Get(setting::kHeight).empty()) height = frame::kInitialHeight;
         // A size from another screen must not put the window out of reach.
         const int screenWidth = form1_->PixelsToTwips(
             std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN)));
@@ -324,7 +325,7 @@ void App::ReadSettings() {
         }
     });
     Guarded("toolbar", [&] {
-        const std::wstring toolbar = store_.Get(L"hQuicktextQQ");
+        const std::wstring toolbar = store_.Get(setting::kQuickTextToolbar);
         if (!toolbar.empty()) {
             toolbarBox_ = reinterpret_cast<HWND>(
                 static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
@@ -345,7 +346,7 @@ void App::ReadSettings() {
 }
 
 bool App::ChooseNotesFolder() {
-    std::wstring folder = store_.Get(L"FldrSavNotZw");
+    std::wstring folder = store_.Get(setting::kNotesFolder);
     if (folder == L"{app}") folder = ProgramFolder();
     // Only when the stored folder fails: asking for the documents folder loads the shell.
     const auto standard = [] { return JoinPath(SpecialFolderPath(CSIDL_PERSONAL), L"Vellumpad"); };
@@ -426,9 +427,9 @@ void App::AskForDonation(int64_t raisedCount) {
          texts_.GetText(kTextDonTAskAgain), L""});
     if (answer == IDYES) {
         ShellExecuteW(nullptr, L"open", kDonationPage, nullptr, nullptr, SW_SHOWNORMAL);
-        store_.Set(L"NoDonation", L"2");
+        store_.Set(setting::kNoDonation, L"2");
     } else if (answer == IDCANCEL) {
-        store_.Set(L"NoDonation", L"1");
+        store_.Set(setting::kNoDonation, L"1");
     }
 }
 
@@ -537,7 +538,7 @@ void App::OnCommandBoxText(const std::wstring& text) {
             Exit();
             return;
         case BoxCommandKind::ToolbarIsRunning: {
-            const std::wstring toolbar = store_.Get(L"hQuicktextQQ");
+            const std::wstring toolbar = store_.Get(setting::kQuickTextToolbar);
             if (!toolbar.empty()) {
                 toolbarBox_ = reinterpret_cast<HWND>(
                     static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
@@ -721,7 +722,7 @@ bool App::QueryUnload() {
         for (int n = 2; n <= 6; ++n) {
             const std::wstring file = form1_->RecentFile(n);
             if (!file.empty() && file != texts_.GetText(kTextEmptyExit) && file != L"(Leer)") {
-                store_.Set(L"letz" + std::to_wstring(n), file);
+                store_.Set(setting::kRecentFilePrefix + std::to_wstring(n), file);
             }
         }
     });
@@ -801,11 +802,11 @@ bool App::QueryUnload() {
     });
     Guarded("window state", [&] { WriteWindowState(); });
     Guarded("standard note", [&] {
-        const std::wstring standard = store_.Get(L"StdNotiz");
+        const std::wstring standard = store_.Get(setting::kStartNote);
         if (!standard.empty() && standard[0] == L'5') {
-            store_.Set(L"StdNotiz", L"5" + std::to_wstring(shownNote));
+            store_.Set(setting::kStartNote, L"5" + std::to_wstring(shownNote));
         } else if (!standard.empty() && standard[0] == L'6') {
-            store_.Set(L"StdNotiz", L"6" + (namesFile ? caption : L"(Unbekannt)"));
+            store_.Set(setting::kStartNote, L"6" + (namesFile ? caption : L"(Unbekannt)"));
         }
     });
     // 11: media left in removable drives, asked only when Windows ends the program.
@@ -841,7 +842,7 @@ bool App::QueryUnload() {
                 win::KeepClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
             }
         });
-        Guarded("running flag at exit", [&] { store_.Set(L"schonGestartet", L"0"); });
+        Guarded("running flag at exit", [&] { store_.Set(setting::kRunningInstance, L"0"); });
         Guarded("usage minutes", [&] {
             const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
             settings_->AddUsageMinutes(double(minutes));
@@ -853,21 +854,21 @@ bool App::QueryUnload() {
 
 void App::WriteWindowState() {
     const RECT bounds = form1_->BoundsInTwips();
-    store_.Set(L"top", std::to_wstring(bounds.top));
-    store_.Set(L"left", std::to_wstring(bounds.left));
-    store_.Set(L"width", std::to_wstring(bounds.right - bounds.left));
-    store_.Set(L"height", std::to_wstring(bounds.bottom - bounds.top));
-    store_.Set(L"Leist", std::to_wstring(form1_->layoutMode()));
-    store_.Set(L"vor", form1_->alwaysOnTop() ? L"1" : L"0");
+    store_.Set(setting::kTop, std::to_wstring(bounds.top));
+    store_.Set(setting::kLeft, std::to_wstring(bounds.left));
+    store_.Set(setting::kWidth, std::to_wstring(bounds.right - bounds.left));
+    store_.Set(setting::kHeight, std::to_wstring(bounds.bottom - bounds.top));
+    store_.Set(setting::kLayoutMode, std::to_wstring(form1_->layoutMode()));
+    store_.Set(setting::kAlwaysOnTop, form1_->alwaysOnTop() ? L"1" : L"0");
     const LOGFONTW& font = form1_->noteFont();
     settings_->WriteFontSize(form1_->noteFontPoints());
-    store_.Set(L"fNam", font.lfFaceName);
-    settings_->WriteSwitch(L"fBold", font.lfWeight >= FW_BOLD);
-    settings_->WriteSwitch(L"fItal", font.lfItalic != 0);
-    settings_->WriteNumber(L"fChar", font.lfCharSet);
+    store_.Set(setting::kFontName, font.lfFaceName);
+    settings_->WriteSwitch(setting::kFontBold, font.lfWeight >= FW_BOLD);
+    settings_->WriteSwitch(setting::kFontItalic, font.lfItalic != 0);
+    settings_->WriteNumber(setting::kFontCharset, font.lfCharSet);
     // Nothing can lock the note yet: a lock stored by an earlier version is kept as it was.
-    settings_->WriteSwitch(L"fLocked", note_->Locked());
-    settings_->WriteSwitch(L"laut", form1_->volumeKeysChecked());
+    settings_->WriteSwitch(setting::kNoteLocked, note_->Locked());
+    settings_->WriteSwitch(setting::kVolumeKeys, form1_->volumeKeysChecked());
     settings_->WriteSeparatorRatio(form1_->separatorRatio());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/settings_keys.h"
 #include "notes/note_tree.h"
 #include "platform/system_message.h"
 #include "texts/text_ids.h"
@@ -137,9 +138,9 @@ EditorWiring::~EditorWiring() { notes_.textLocked = nullptr; }
 
 void EditorWiring::ReadSettings() {
     SettingsStore& store = app_.store();
-    openAddresses_ = store.Get(L"URLopenDblclick") == L"1";
-    caretSize_ = _wtoi(store.Get(L"CaretSize").c_str());
-    dragText_ = store.Get(L"DDtext1") == L"1";
+    openAddresses_ = store.Get(setting::kOpenUrlOnDoubleClick) == L"1";
+    caretSize_ = _wtoi(store.Get(setting::kCaretSize).c_str());
+    dragText_ = store.Get(setting::kDragText) == L"1";
 }
 
 void EditorWiring::Start() {
@@ -147,7 +148,7 @@ void EditorWiring::Start() {
     if (started_) return;
     started_ = true;
     // The lock is restored as it was left.
-    SetLocked(app_.store().Get(L"fLocked") == L"1");
+    SetLocked(app_.store().Get(setting::kNoteLocked) == L"1");
     noteMessages_.Attach(edit(), [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteMessage(box, message, wParam, lParam);
     });

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "core/settings_keys.h"
 #include "notes/note_dialogs_model.h"
 #include "platform/handles.h"
 #include "notes/ui/frm_znot_art.h"
@@ -157,8 +158,8 @@ void NoteWiring::WriteBackAtExit() {
     if (treeDrop_) treeDrop_->Revoke();  // while the tree still exists
     SettingsStore& store = app_.store();
     const int zx = NormalizeZxNumber(view_->ZxText());
-    store.Set(L"sZnotl", std::to_wstring(zx));
-    store.Set(L"NodeCollapse", tree_->CollapseMask());
+    store.Set(setting::kSideNoteNumber, std::to_wstring(zx));
+    store.Set(setting::kCollapsedCategories, tree_->CollapseMask());
     fileCommands_->SaveAtExit();
     switch_->ForgetAllPasswords();
 }

@@ -4,6 +4,7 @@
 
 #include "base/guarded.h"
 #include "core/session_rules.h"
+#include "core/settings_keys.h"
 #include "platform/file_helpers.h"
 #include "platform/program_version.h"
 #include "transfer/ui/export_wizard.h"
@@ -93,7 +94,7 @@ void OptionsWiring::SetVolumeSwitchOff() {
     // The volume hotkeys' own switch: the main window's (which the exit writes to laut) and the
     // stored one.
     app_.mainWindow().SetVolumeKeysChecked(false);
-    app_.settings().WriteSwitch(L"laut", false);
+    app_.settings().WriteSwitch(setting::kVolumeKeys, false);
 }
 
 void OptionsWiring::ApplySettings() {
@@ -150,11 +151,11 @@ void OptionsWiring::ChangeFont(HWND owner) {
     const double points = choose.iPointSize / 10.0;
     form1.SetNoteFont(font, points);
     Settings& settings = app_.settings();
-    settings.WriteText(L"fNam", font.lfFaceName);
+    settings.WriteText(setting::kFontName, font.lfFaceName);
     settings.WriteFontSize(points);
-    settings.WriteSwitch(L"fBold", font.lfWeight >= FW_BOLD);
-    settings.WriteSwitch(L"fItal", font.lfItalic != 0);
-    settings.WriteNumber(L"fChar", font.lfCharSet);
+    settings.WriteSwitch(setting::kFontBold, font.lfWeight >= FW_BOLD);
+    settings.WriteSwitch(setting::kFontItalic, font.lfItalic != 0);
+    settings.WriteNumber(setting::kFontCharset, font.lfCharSet);
 }
 
 void OptionsWiring::OpenTransfer() {

@@ -6,6 +6,7 @@
 #include "base/file_encoding.h"
 #include "base/guarded.h"
 #include "core/session_rules.h"
+#include "core/settings_keys.h"
 #include "core/ui/edit_main_note.h"
 #include "notes/catalogue_note_texts.h"
 #include "notes/ui/frm_msg_boxn.h"
@@ -229,8 +230,8 @@ void SleepWiring::OnFilesDropped(const std::vector<std::wstring>& files) {
 void SleepWiring::WriteStripSize() {
     if (!sleep_->strip().hwnd()) return;
     const StripSettings& strip = sleep_->controller().strip();
-    app_.store().Set(L"f3l", std::to_wstring(strip.length));
-    app_.store().Set(L"f3b", std::to_wstring(strip.thickness));
+    app_.store().Set(setting::kStripLength, std::to_wstring(strip.length));
+    app_.store().Set(setting::kStripThickness, std::to_wstring(strip.thickness));
 }
 
 void SleepWiring::Unload() {

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/setting_text.h"
+#include "core/settings_keys.h"
 #include "notes/ui/frm_msg_boxn.h"
 #include "tools/ui/own_programs_dialog.h"
 #include "tools/ui/system_info_dialog.h"
@@ -152,7 +153,7 @@ void ToolWiring::OpenSystemInfo() {
     tools::SystemInfoInputs inputs;
     inputs.storedMinutes = app_.settings().ReadUsageMinutes();
     // A missing or garbled count reads as no starts.
-    inputs.starts = ParseInteger(app_.store().Get(L"gesStart")).value_or(0);
+    inputs.starts = ParseInteger(app_.store().Get(setting::kStartCount)).value_or(0);
     inputs.programStartTick = app_.state().startTick;
     inputs.decimalSeparator = app_.state().decimalSeparator;
     inputs.programFolder = ProgramFolder();

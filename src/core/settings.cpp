@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/setting_text.h"
+#include "core/settings_keys.h"
 #include "texts/text_ids.h"
 
 #ifndef VP_VERSION_MAJOR
@@ -132,79 +133,80 @@ int Settings::ReadInt(std::wstring_view name, int64_t low, int64_t high, int fal
     return static_cast<int>(ParseIntegerIn(Text(name), low, high).value_or(fallback));
 }
 
-bool Settings::IsInitialised() { return Text(L"f") == L"ja"; }
+bool Settings::IsInitialised() { return Text(setting::kInitialised) == L"ja"; }
 
 std::optional<int> Settings::ReadLanguageOffset() {
-    auto offset = ParseIntegerIn(Text(L"lang"), 0, 20000);
+    auto offset = ParseIntegerIn(Text(setting::kLanguage), 0, 20000);
     if (!offset || !IsLanguageOffset(static_cast<int>(*offset))) return std::nullopt;
     return static_cast<int>(*offset);
 }
 
-bool Settings::ReadTaskBar() { return ReadOn(L"TaskBar"); }
-int Settings::ReadTop() { return ReadInt(L"top", 0, INT32_MAX, 10); }
-int Settings::ReadLeft() { return ReadInt(L"left", 0, INT32_MAX, 10); }
-int Settings::ReadWidth() { return ReadInt(L"width", 1, INT32_MAX, 600); }
-int Settings::ReadHeight() { return ReadInt(L"height", 1, INT32_MAX, 600); }
+bool Settings::ReadTaskBar() { return ReadOn(setting::kTaskBar); }
+int Settings::ReadTop() { return ReadInt(setting::kTop, 0, INT32_MAX, 10); }
+int Settings::ReadLeft() { return ReadInt(setting::kLeft, 0, INT32_MAX, 10); }
+int Settings::ReadWidth() { return ReadInt(setting::kWidth, 1, INT32_MAX, 600); }
+int Settings::ReadHeight() { return ReadInt(setting::kHeight, 1, INT32_MAX, 600); }
 
 bool Settings::ReadAlwaysOnTop() {
-    const auto value = Text(L"vor");
+    const auto value = Text(setting::kAlwaysOnTop);
     return value == L"1" || value == L"j";
 }
 
-int Settings::ReadLayoutMode() { return ReadInt(L"Leist", 0, 3, 2); }
-bool Settings::ReadStatusLine() { return Text(L"statlei") != L"0"; }
-bool Settings::ReadClock() { return ReadOn(L"Clk"); }
+int Settings::ReadLayoutMode() { return ReadInt(setting::kLayoutMode, 0, 3, 2); }
+bool Settings::ReadStatusLine() { return Text(setting::kStatusLine) != L"0"; }
+bool Settings::ReadClock() { return ReadOn(setting::kClock); }
 
 int Settings::ReadOpacity() {
     // Outside 25..250 the window would be (nearly) invisible or the value is garbage: opaque.
-    return ReadInt(L"transp", 25, 250, 0);
+    return ReadInt(setting::kOpacity, 25, 250, 0);
 }
 
-int Settings::ReadAnimation() { return ReadInt(L"Anim", 0, 2, 0); }
-bool Settings::ReadSleepOnFocusLoss() { return Text(L"SmoothSleep") == L"3"; }
-bool Settings::ReadStartNoSleep() { return ReadOn(L"StartNoSleep"); }
-bool Settings::ReadEscapeSleeps() { return Text(L"schlafesc") != L"0"; }
-bool Settings::ReadAutoFocus() { return ReadOn(L"AutoFoc"); }
-bool Settings::ReadAutoFocusRestore() { return ReadOn(L"AutoFocRes"); }
-bool Settings::ReadOpenUrlOnDoubleClick() { return ReadOn(L"URLopenDblclick"); }
-bool Settings::ReadDragText() { return ReadOn(L"DDtext1"); }
-int Settings::ReadCaretSize() { return ReadInt(L"CaretSize", 0, 99, 0); }
-bool Settings::ReadFocuslessIgnoreChars() { return ReadOn(L"FocuslessIgnoreChars"); }
-bool Settings::ReadRemovableMediaWarning() { return ReadOn(L"disk"); }
-bool Settings::ReadKeepClipboard() { return ReadOn(L"clp"); }
-bool Settings::ReadFaultLog() { return ReadOn(L"FaultLog"); }
-int Settings::ReadAutosaveMinutes() { return ReadInt(L"freqAutosave", 0, 100000, 0); }
+int Settings::ReadAnimation() { return ReadInt(setting::kAnimation, 0, 2, 0); }
+bool Settings::ReadSleepOnFocusLoss() { return Text(setting::kSleepOnFocusLoss) == L"3"; }
+bool Settings::ReadStartNoSleep() { return ReadOn(setting::kStartNoSleep); }
+bool Settings::ReadEscapeSleeps() { return Text(setting::kEscapeSleeps) != L"0"; }
+bool Settings::ReadAutoFocus() { return ReadOn(setting::kAutoFocus); }
+bool Settings::ReadAutoFocusRestore() { return ReadOn(setting::kAutoFocusRestore); }
+bool Settings::ReadOpenUrlOnDoubleClick() { return ReadOn(setting::kOpenUrlOnDoubleClick); }
+bool Settings::ReadDragText() { return ReadOn(setting::kDragText); }
+int Settings::ReadCaretSize() { return ReadInt(setting::kCaretSize, 0, 99, 0); }
+bool Settings::ReadFocuslessIgnoreChars() { return ReadOn(setting::kFocuslessIgnoreChars); }
+bool Settings::ReadRemovableMediaWarning() { return ReadOn(setting::kRemovableMediaWarning); }
+bool Settings::ReadKeepClipboard() { return ReadOn(setting::kKeepClipboard); }
+bool Settings::ReadFaultLog() { return ReadOn(setting::kFaultLog); }
+int Settings::ReadAutosaveMinutes() { return ReadInt(setting::kAutosaveMinutes, 0, 100000, 0); }
 
 double Settings::ReadSeparatorRatio() {
     // The tree is the window width divided by this: at 1 or below it would fill the window.
-    auto ratio = ReadDecimal(L"SepVerh");
+    auto ratio = ReadDecimal(setting::kSeparatorRatio);
     if (!ratio || *ratio <= 1.0 || *ratio > 1000.0) return 2.5;
     return *ratio;
 }
 
-int Settings::ReadSideNoteNumber() { return ReadInt(L"sZnotl", 4, 999, 4); }
+int Settings::ReadSideNoteNumber() { return ReadInt(setting::kSideNoteNumber, 4, 999, 4); }
 
 uint32_t Settings::ReadNodeCollapse() {
     // Bits 0..28 for categories 1 to 29.
-    return static_cast<uint32_t>(ReadInt(L"NodeCollapse", 0, (1 << 29) - 1, 0));
+    return static_cast<uint32_t>(ReadInt(setting::kCollapsedCategories, 0, (1 << 29) - 1, 0));
 }
 
 std::wstring Settings::ReadRecentFile(int n) {
     if (n < 2 || n > 6) return {};
-    return Text(L"letz" + std::to_wstring(n));
+    return Text(setting::kRecentFilePrefix + std::to_wstring(n));
 }
 
 NoteColours Settings::ReadColours() {
     NoteColours colours;
-    if (!TrimBlanks(Text(L"farbe0")).empty()) {
-        colours.window = ParseColour(Text(L"farbe0")).value_or(12632256);
-        colours.noteBackground = ParseColour(Text(L"farbe1")).value_or(8421376);
-        colours.noteText = ParseColour(Text(L"farbe2")).value_or(kWhite);
+    if (!TrimBlanks(Text(setting::kWindowColour)).empty()) {
+        colours.window = ParseColour(Text(setting::kWindowColour)).value_or(12632256);
+        colours.noteBackground =
+            ParseColour(Text(setting::kNoteBackgroundColour)).value_or(8421376);
+        colours.noteText = ParseColour(Text(setting::kNoteTextColour)).value_or(kWhite);
         return colours;
     }
 
     // Old versions kept a named scheme in `farbe` and a custom colour in `farbeben`.
-    const std::wstring scheme = Text(L"farbe");
+    const std::wstring scheme = Text(setting::kLegacyColourScheme);
     if (scheme.empty()) return colours;  // the defaults; nothing is written back
 
     auto schemeColours = [&](std::wstring_view name) -> std::optional<NoteColours> {
@@ -214,7 +216,7 @@ NoteColours Settings::ReadColours() {
         if (name == L"ge") return NoteColours{65535, 8438015, kBlack};
         if (name == L"gr") return NoteColours{65280, 8438015, kBlack};
         if (name == L"ben") {
-            auto custom = ParseColour(Text(L"farbeben"));
+            auto custom = ParseColour(Text(setting::kLegacyCustomColour));
             if (!custom) return std::nullopt;
             const uint32_t background = *custom <= 4000 ? *custom + 4000 : *custom - 4000;
             return NoteColours{*custom, background, background < 8388608 ? kWhite : kBlack};
@@ -222,23 +224,23 @@ NoteColours Settings::ReadColours() {
         return std::nullopt;
     };
     colours = schemeColours(scheme).value_or(*schemeColours(L"g"));
-    WriteNumber(L"farbe0", colours.window);
-    WriteNumber(L"farbe1", colours.noteBackground);
-    WriteNumber(L"farbe2", colours.noteText);
-    store_.Remove(L"farbe");
-    store_.Remove(L"farbeben");
+    WriteNumber(setting::kWindowColour, colours.window);
+    WriteNumber(setting::kNoteBackgroundColour, colours.noteBackground);
+    WriteNumber(setting::kNoteTextColour, colours.noteText);
+    store_.Remove(setting::kLegacyColourScheme);
+    store_.Remove(setting::kLegacyCustomColour);
     return colours;
 }
 
 std::optional<double> Settings::ReadFontSize() {
-    auto size = ReadDecimal(L"fSize");
+    auto size = ReadDecimal(setting::kFontSize);
     if (!size || *size < 1.0 || *size > 2048.0) return std::nullopt;
     return size;
 }
 
 std::wstring Settings::ReadFontName() {
     // A face name has at most 31 characters; anything longer is not one.
-    auto name = Text(L"fNam");
+    auto name = Text(setting::kFontName);
     return name.size() <= 31 ? name : std::wstring();
 }
 
@@ -266,15 +268,15 @@ const std::wstring& Settings::MyDocuments() {
 }
 
 int Settings::ReadFontCharset() {
-    return ReadInt(L"fChar", 0, 255, std::clamp(environment_.systemCharset, 0, 255));
+    return ReadInt(setting::kFontCharset, 0, 255, std::clamp(environment_.systemCharset, 0, 255));
 }
 
-bool Settings::ReadNoteLocked() { return ReadOn(L"fLocked"); }
+bool Settings::ReadNoteLocked() { return ReadOn(setting::kNoteLocked); }
 
-int Settings::ReadStripEdge() { return ReadInt(L"f3pos", 0, 2, 0); }
+int Settings::ReadStripEdge() { return ReadInt(setting::kStripEdge, 0, 2, 0); }
 
 int Settings::ReadStripPosition(int screenWidthTwips) {
-    const int64_t position = ParseInteger(Text(L"f3left")).value_or(0);
+    const int64_t position = ParseInteger(Text(setting::kStripPosition)).value_or(0);
     if (position == 0) return 1920;
     if (position < 0) return 1;
     if (position > static_cast<int64_t>(screenWidthTwips) - 30) return screenWidthTwips - 51;
@@ -282,51 +284,56 @@ int Settings::ReadStripPosition(int screenWidthTwips) {
 }
 
 int Settings::ReadStripLength() {
-    const int64_t length = ParseIntegerIn(Text(L"f3l"), 0, INT32_MAX).value_or(0);
+    const int64_t length = ParseIntegerIn(Text(setting::kStripLength), 0, INT32_MAX).value_or(0);
     return length < 6 ? 30 : static_cast<int>(length);
 }
 
 int Settings::ReadStripThickness() {
-    const int64_t thickness = ParseIntegerIn(Text(L"f3b"), 0, INT32_MAX).value_or(0);
+    const int64_t thickness =
+        ParseIntegerIn(Text(setting::kStripThickness), 0, INT32_MAX).value_or(0);
     return thickness < 6 ? 20 : static_cast<int>(thickness);
 }
 
-std::optional<uint32_t> Settings::ReadStripColour() { return ParseColour(Text(L"f3farb")); }
-int Settings::ReadWakeDelay() { return ReadInt(L"wachZoegerZ", 0, 600000, 0); }
-int Settings::ReadWakeMethod() { return ReadInt(L"AufwArt", 0, 2, 0); }
-int Settings::ReadWakeHotkey() { return ReadInt(L"AufwHK", 0, 255, 0); }
-int Settings::ReadWakeHotkeyModifiers() { return ReadInt(L"AufwHKm", 0, 7, 0); }
+std::optional<uint32_t> Settings::ReadStripColour() {
+    return ParseColour(Text(setting::kStripColour));
+}
+int Settings::ReadWakeDelay() { return ReadInt(setting::kWakeDelay, 0, 600000, 0); }
+int Settings::ReadWakeMethod() { return ReadInt(setting::kWakeMethod, 0, 2, 0); }
+int Settings::ReadWakeHotkey() { return ReadInt(setting::kWakeHotkey, 0, 255, 0); }
+int Settings::ReadWakeHotkeyModifiers() { return ReadInt(setting::kWakeHotkeyModifiers, 0, 7, 0); }
 
-bool Settings::ReadVolumeKeysOn() { return ReadOn(L"laut"); }
-int Settings::ReadLouderKey() { return ReadInt(L"KeyLautKey", 0, 255, 118); }
-int Settings::ReadSofterKey() { return ReadInt(L"KeyLeisKey", 0, 255, 117); }
-int Settings::ReadMuteKey() { return ReadInt(L"KeyMuteKey", 0, 255, 0); }
-int Settings::ReadFullVolumeKey() { return ReadInt(L"KeyMaxKey", 0, 255, 0); }
-bool Settings::ReadVolumeScale() { return ReadOn(L"VolScale"); }
-bool Settings::ReadLogScale() { return ReadOn(L"LogScale"); }
+bool Settings::ReadVolumeKeysOn() { return ReadOn(setting::kVolumeKeys); }
+int Settings::ReadLouderKey() { return ReadInt(setting::kLouderKey, 0, 255, 118); }
+int Settings::ReadSofterKey() { return ReadInt(setting::kSofterKey, 0, 255, 117); }
+int Settings::ReadMuteKey() { return ReadInt(setting::kMuteKey, 0, 255, 0); }
+int Settings::ReadFullVolumeKey() { return ReadInt(setting::kFullVolumeKey, 0, 255, 0); }
+bool Settings::ReadVolumeScale() { return ReadOn(setting::kVolumeScale); }
+bool Settings::ReadLogScale() { return ReadOn(setting::kLogScale); }
 
 int64_t Settings::CountStart() {
-    const int64_t count = ParseIntegerIn(Text(L"gesStart"), 0, INT32_MAX).value_or(0);
-    WriteNumber(L"gesStart", std::min<int64_t>(count + 1, INT32_MAX));
+    const int64_t count = ParseIntegerIn(Text(setting::kStartCount), 0, INT32_MAX).value_or(0);
+    WriteNumber(setting::kStartCount, std::min<int64_t>(count + 1, INT32_MAX));
     return count;
 }
 
-double Settings::ReadUsageMinutes() { return std::fabs(ReadDecimal(L"gesZeit").value_or(0.0)); }
+double Settings::ReadUsageMinutes() {
+    return std::fabs(ReadDecimal(setting::kUsageMinutes).value_or(0.0));
+}
 
 void Settings::AddUsageMinutes(double minutes) {
     // A clock set back during the run must not take minutes away.
     if (!std::isfinite(minutes) || minutes < 0) minutes = 0;
-    WriteDecimal(L"gesZeit", ReadUsageMinutes() + minutes);
+    WriteDecimal(setting::kUsageMinutes, ReadUsageMinutes() + minutes);
 }
 
 bool Settings::ReadDonationDeclined() {
-    const auto value = Text(L"NoDonation");
+    const auto value = Text(setting::kNoDonation);
     return value == L"1" || value == L"2";
 }
 
-bool Settings::ReadReceiveAtStart() { return ReadOn(L"RecvAuto"); }
-bool Settings::ReadFocuslessHintOff() { return ReadOn(L"VcheckKey"); }
-bool Settings::ReadSaveAsHintOff() { return ReadOn(L"VcheckZnotspeich"); }
+bool Settings::ReadReceiveAtStart() { return ReadOn(setting::kReceiveAtStart); }
+bool Settings::ReadFocuslessHintOff() { return ReadOn(setting::kFocuslessHintOff); }
+bool Settings::ReadSaveAsHintOff() { return ReadOn(setting::kSaveAsHintOff); }
 
 // ---- values outside the key ---------------------------------------------------------------
 
@@ -425,32 +432,55 @@ void Settings::RunFirstStart(int languageOffset) {
     store_.CreateKey(kProgKey, RegRoot::CurrentUser);
     store_.CreateKey(kRemindKey, RegRoot::CurrentUser);
 
-    WriteText(L"lVer", RunningVersion().Text());
-    WriteNumber(L"lang", languageOffset);
+    WriteText(setting::kLastVersion, RunningVersion().Text());
+    WriteNumber(setting::kLanguage, languageOffset);
     struct Initial {
         std::wstring_view name, value;
     };
     static constexpr Initial kInitialValues[] = {
-        {L"TaskBar", L"0"},      {L"vor", L"1"},          {L"Leist", L"2"},
-        {L"statlei", L"1"},      {L"Clk", L"1"},          {L"schlafesc", L"1"},
-        {L"AutoFoc", L"1"},      {L"AutoFocRes", L"0"},   {L"URLopenDblclick", L"1"},
-        {L"DDtext1", L"1"},      {L"CaretSize", L"0"},    {L"FocuslessIgnoreChars", L"1"},
-        {L"freqAutosave", L"3"}, {L"SepVerh", L"2.5"},    {L"StdNotiz", L"51"},
-        {L"sZnotl", L"4"},       {L"NodeCollapse", L"0"}, {L"farbe0", L"12632256"},
-        {L"farbe1", L"8421376"}, {L"f3pos", L"0"},        {L"f3left", L"3000"},
-        {L"f3l", L"200"},        {L"f3b", L"70"},         {L"wachZoegerZ", L"40"},
-        {L"AufwArt", L"0"},      {L"AufwHK", L"81"},      {L"AufwHKm", L"3"},
-        {L"KeyLautKey", L"118"}, {L"KeyLeisKey", L"117"}, {L"KeyMuteKey", L"0"},
-        {L"KeyMaxKey", L"0"},    {L"VolScale", L"1"},     {L"gesStart", L"1"},
+        {setting::kTaskBar, L"0"},
+        {setting::kAlwaysOnTop, L"1"},
+        {setting::kLayoutMode, L"2"},
+        {setting::kStatusLine, L"1"},
+        {setting::kClock, L"1"},
+        {setting::kEscapeSleeps, L"1"},
+        {setting::kAutoFocus, L"1"},
+        {setting::kAutoFocusRestore, L"0"},
+        {setting::kOpenUrlOnDoubleClick, L"1"},
+        {setting::kDragText, L"1"},
+        {setting::kCaretSize, L"0"},
+        {setting::kFocuslessIgnoreChars, L"1"},
+        {setting::kAutosaveMinutes, L"3"},
+        {setting::kSeparatorRatio, L"2.5"},
+        {setting::kStartNote, L"51"},
+        {setting::kSideNoteNumber, L"4"},
+        {setting::kCollapsedCategories, L"0"},
+        {setting::kWindowColour, L"12632256"},
+        {setting::kNoteBackgroundColour, L"8421376"},
+        {setting::kStripEdge, L"0"},
+        {setting::kStripPosition, L"3000"},
+        {setting::kStripLength, L"200"},
+        {setting::kStripThickness, L"70"},
+        {setting::kWakeDelay, L"40"},
+        {setting::kWakeMethod, L"0"},
+        {setting::kWakeHotkey, L"81"},
+        {setting::kWakeHotkeyModifiers, L"3"},
+        {setting::kLouderKey, L"118"},
+        {setting::kSofterKey, L"117"},
+        {setting::kMuteKey, L"0"},
+        {setting::kFullVolumeKey, L"0"},
+        {setting::kVolumeScale, L"1"},
+        {setting::kStartCount, L"1"},
         {L"ErAuftrGes", L"0"},
     };
     for (const auto& initial : kInitialValues) WriteText(initial.name, initial.value);
     // The note text colour is the one first-start value written as a number.
-    store_.WriteValue(RegRoot::CurrentUser, kMainKey, L"farbe2", L"16777215", RegType::Integer);
-    WriteText(L"Anim", environment_.windows2000OrLater ? L"1" : L"0");
-    WriteNumber(L"fChar", std::clamp(environment_.systemCharset, 0, 255));
-    WriteText(L"FldrSavNotZw", MyDocuments().empty() ? std::wstring(L"{app}")
-                                                     : JoinPath(MyDocuments(), L"Vellumpad"));
+    store_.WriteValue(RegRoot::CurrentUser, kMainKey, setting::kNoteTextColour, L"16777215",
+                      RegType::Integer);
+    WriteText(setting::kAnimation, environment_.windows2000OrLater ? L"1" : L"0");
+    WriteNumber(setting::kFontCharset, std::clamp(environment_.systemCharset, 0, 255));
+    WriteText(setting::kNotesFolder, MyDocuments().empty() ? std::wstring(L"{app}")
+                                                           : JoinPath(MyDocuments(), L"Vellumpad"));
 
     // Default categories with side notes 1 to 4.
     WriteText(L"zzK1",
@@ -458,14 +488,14 @@ void Settings::RunFirstStart(int languageOffset) {
     WriteText(L"zzK2",
               GetText(kTextProfessionalNotes, L"Geschäftliche Notizen", L"Professional notes") +
                   L";3;4;");
-    WriteText(L"zzKMax", L"2");
+    WriteText(setting::kCategoryCount, L"2");
     for (int note = 1; note <= 4; ++note)
-        WriteText(L"zzNot" + std::to_wstring(note), DefaultSideNoteEntry(note));
+        WriteText(setting::kSideNotePrefix + std::to_wstring(note), DefaultSideNoteEntry(note));
 
     AddCalculatorEntry(false);
     WriteAutostartEntry();
     WriteShellVerbs();
-    WriteText(L"f", L"ja");
+    WriteText(setting::kInitialised, L"ja");
 }
 
 // ---- upgrades ------------------------------------------------------------------------------
@@ -473,7 +503,8 @@ void Settings::RunFirstStart(int languageOffset) {
 void Settings::RebuildFirstCategory() {
     std::wstring entry = L"Zx;";
     for (int note = 4; note <= 99; ++note)
-        if (!Text(L"zzNot" + std::to_wstring(note)).empty()) entry += std::to_wstring(note) + L";";
+        if (!Text(setting::kSideNotePrefix + std::to_wstring(note)).empty())
+            entry += std::to_wstring(note) + L";";
     WriteText(L"zzK1", entry);
 }
 
@@ -493,27 +524,27 @@ void Settings::RepairFirstCategory() {
     }
     WriteText(L"zzK1", entry);
     for (int note = 1; note <= 3; ++note) {
-        const std::wstring name = L"zzNot" + std::to_wstring(note);
+        const std::wstring name = setting::kSideNotePrefix + std::to_wstring(note);
         if (Text(name).empty()) WriteText(name, DefaultSideNoteEntry(note));
     }
 }
 
 void Settings::UpgradeStartNoteBelow50() {
     // Version 5.0 inserted a kind before the old kinds 4 and up.
-    std::wstring startNote = Text(L"StdNotiz");
+    std::wstring startNote = Text(setting::kStartNote);
     if (startNote.empty() || startNote.front() < L'4' || startNote.front() > L'8') return;
     startNote.front() = static_cast<wchar_t>(startNote.front() + 1);
-    WriteText(L"StdNotiz", startNote);
+    WriteText(setting::kStartNote, startNote);
 }
 
 UpgradeOutcome Settings::RunUpgrade(const UpgradeHooks& hooks) {
-    const std::wstring stored = Text(L"lVer");
+    const std::wstring stored = Text(setting::kLastVersion);
     const ProgramVersion running = RunningVersion();
     if (stored == running.Text()) return UpgradeOutcome::SameVersion;
 
     const int major = VersionDigit(stored, 0), minor = VersionDigit(stored, 2);
     if (major > running.major || (major == running.major && minor > running.minor)) {
-        WriteText(L"lVer", running.Text());
+        WriteText(setting::kLastVersion, running.Text());
         return UpgradeOutcome::StoreIsNewer;
     }
     auto below = [&](int wantMajor, int wantMinor) {
@@ -527,20 +558,20 @@ UpgradeOutcome Settings::RunUpgrade(const UpgradeHooks& hooks) {
             WriteAutostartEntry();
         }
     }
-    if (below(4, 5)) WriteText(L"freqAutosave", L"3");
+    if (below(4, 5)) WriteText(setting::kAutosaveMinutes, L"3");
     if (below(4, 6)) {
-        WriteText(L"AufwArt", L"0");
-        WriteText(L"AufwHK", L"81");
-        WriteText(L"AufwHKm", L"3");
-        WriteText(L"AutoFoc", L"1");
+        WriteText(setting::kWakeMethod, L"0");
+        WriteText(setting::kWakeHotkey, L"81");
+        WriteText(setting::kWakeHotkeyModifiers, L"3");
+        WriteText(setting::kAutoFocus, L"1");
     }
     if (below(4, 7)) {  // 4.6 or below
         if (hooks.migrateLegacyReminders) hooks.migrateLegacyReminders(store_);
-        WriteText(L"sZnotl", L"4");
+        WriteText(setting::kSideNoteNumber, L"4");
     }
     if (below(5, 0)) {
-        WriteText(L"URLopenDblclick", L"1");
-        WriteText(L"TaskBar", L"0");
+        WriteText(setting::kOpenUrlOnDoubleClick, L"1");
+        WriteText(setting::kTaskBar, L"0");
         UpgradeStartNoteBelow50();
         for (int slot = 1; slot <= kReminderSlots; ++slot) {
             const std::wstring name = L"Pfad" + std::to_wstring(slot);
@@ -552,30 +583,30 @@ UpgradeOutcome Settings::RunUpgrade(const UpgradeHooks& hooks) {
     }
     if (below(5, 2)) {
         RebuildFirstCategory();
-        WriteText(L"Leist", Text(L"ZeichenLeist") == L"1" ? L"1" : L"0");
-        store_.Remove(L"ZeichenLeist");
+        WriteText(setting::kLayoutMode, Text(setting::kLegacyDrawingBar) == L"1" ? L"1" : L"0");
+        store_.Remove(setting::kLegacyDrawingBar);
     }
     if (below(5, 3)) {
-        WriteText(L"DDtext1", L"1");
-        WriteText(L"VolScale", L"1");
+        WriteText(setting::kDragText, L"1");
+        WriteText(setting::kVolumeScale, L"1");
         RepairFirstCategory();
     }
     if (below(5, 4)) {
         CleanUpStore();
-        WriteText(L"FocuslessIgnoreChars", L"1");
-        const std::wstring startNote = Text(L"StdNotiz");
+        WriteText(setting::kFocuslessIgnoreChars, L"1");
+        const std::wstring startNote = Text(setting::kStartNote);
         if (startNote.size() == 1 && startNote[0] >= L'1' && startNote[0] <= L'4')
-            WriteText(L"StdNotiz", L"7" + startNote);
+            WriteText(setting::kStartNote, L"7" + startNote);
         if (environment_.ntFamily) MoveShellVerbsToUser();
         AddCalculatorEntry(true);
     }
-    WriteText(L"lVer", running.Text());
+    WriteText(setting::kLastVersion, running.Text());
     return UpgradeOutcome::Upgraded;
 }
 
 void Settings::CleanUpStore() {
     for (int note = 1; note <= 99; ++note) {
-        const std::wstring name = L"zzNot" + std::to_wstring(note);
+        const std::wstring name = setting::kSideNotePrefix + std::to_wstring(note);
         const RegRead entry = store_.ReadValue(RegRoot::CurrentUser, kMainKey, name);
         if (entry.notFound) continue;
         if (entry.value.empty())
@@ -602,14 +633,14 @@ void Settings::CleanUpStore() {
 
     int lastCategory = 0;
     for (int category = 1; category <= 10; ++category) {
-        const std::wstring name = L"zzK" + std::to_wstring(category);
+        const std::wstring name = setting::kCategoryPrefix + std::to_wstring(category);
         const RegRead entry = store_.ReadValue(RegRoot::CurrentUser, kMainKey, name);
         if (!entry.value.empty())
             lastCategory = category;
         else if (!entry.notFound)
             store_.Remove(name);
     }
-    WriteNumber(L"zzKMax", lastCategory == 0 ? 10 : lastCategory);
+    WriteNumber(setting::kCategoryCount, lastCategory == 0 ? 10 : lastCategory);
 }
 
 }  // namespace vp

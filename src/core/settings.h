@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/registry_error.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 
 namespace vp {
@@ -129,23 +130,23 @@ class Settings {
     bool ReadFaultLog();          // developers' log of caught faults in the notes folder
     int ReadAutosaveMinutes();    // 0 = off
     double ReadSeparatorRatio();  // SepVerh, above 1; else 2.5
-    void WriteSeparatorRatio(double ratio) { WriteDecimal(L"SepVerh", ratio); }
-    StartNote ReadStartNote() { return DecodeStartNote(Text(L"StdNotiz")); }
+    void WriteSeparatorRatio(double ratio) { WriteDecimal(setting::kSeparatorRatio, ratio); }
+    StartNote ReadStartNote() { return DecodeStartNote(Text(setting::kStartNote)); }
     int ReadSideNoteNumber();  // sZnotl, 4..999, else 4
     uint32_t ReadNodeCollapse();
-    std::wstring ReadNotesFolderSetting() { return Text(L"FldrSavNotZw"); }  // may be "{app}"
-    std::wstring ReadOpenFolder() { return Text(L"anfpfadO"); }
-    std::wstring ReadSaveFolder() { return Text(L"anfpfadS"); }
+    std::wstring ReadNotesFolderSetting() { return Text(setting::kNotesFolder); }  // may be "{app}"
+    std::wstring ReadOpenFolder() { return Text(setting::kOpenFolder); }
+    std::wstring ReadSaveFolder() { return Text(setting::kSaveFolder); }
     std::wstring ReadRecentFile(int n);  // n = 2..6
 
     // ---- appearance -------------------------------------------------------------------------
     // farbe0..farbe2; when farbe0 is empty an old scheme (farbe/farbeben) is converted once.
     NoteColours ReadColours();
     std::optional<double> ReadFontSize();  // 1..2048 points
-    void WriteFontSize(double size) { WriteDecimal(L"fSize", size); }
+    void WriteFontSize(double size) { WriteDecimal(setting::kFontSize, size); }
     std::wstring ReadFontName();  // empty: the form's default
-    std::optional<bool> ReadFontBold() { return ReadFontFlag(L"fBold"); }
-    std::optional<bool> ReadFontItalic() { return ReadFontFlag(L"fItal"); }
+    std::optional<bool> ReadFontBold() { return ReadFontFlag(setting::kFontBold); }
+    std::optional<bool> ReadFontItalic() { return ReadFontFlag(setting::kFontItalic); }
     int ReadFontCharset();  // 0..255, else the system's character set
     bool ReadNoteLocked();
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/settings_keys.h"
 #include "texts/catalogue.h"
 
 namespace vp {
@@ -147,7 +148,7 @@ bool IsLanguageOffset(int offset) {
 }
 
 int ChooseLanguage(SettingsStore& store, int systemLangId) {
-    std::wstring stored = store.Get(L"lang");
+    std::wstring stored = store.Get(setting::kLanguage);
     // Only the eight offsets are trusted; anything else counts as no choice made.
     if (!stored.empty() && stored.size() <= 6 &&
         std::all_of(stored.begin(), stored.end(),
@@ -156,7 +157,7 @@ int ChooseLanguage(SettingsStore& store, int systemLangId) {
         if (IsLanguageOffset(offset)) return offset;
     }
     int offset = LanguageOffsetForLangId(systemLangId);
-    store.Set(L"lang", std::to_wstring(offset));
+    store.Set(setting::kLanguage, std::to_wstring(offset));
     return offset;
 }
 

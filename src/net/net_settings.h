@@ -1,13 +1,16 @@
 // Settings values of the network exchange (main key).
 #pragma once
 
+#include "core/settings_keys.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vp::net {
 
-inline constexpr std::wstring_view kRecvAutoValue = L"RecvAuto";  // "1": receive from start
+inline constexpr std::wstring_view kRecvAutoValue =
+    setting::kReceiveAtStart;  // "1": receive from start
 // Largest message the receiver keeps, in megabytes; a peer sending more is cut off.
 inline constexpr std::wstring_view kMaxMessageMbValue = L"NetMaxMB";
 inline constexpr uint64_t kDefaultMaxMessageMb = 256;

@@ -1,5 +1,6 @@
 #include "notes/note_dialogs_model.h"
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 
 namespace vp {
@@ -45,7 +46,7 @@ std::wstring CleanName(std::wstring_view name) {
     return clean;
 }
 
-std::wstring ValueName(int note) { return L"zzNot" + std::to_wstring(note); }
+std::wstring ValueName(int note) { return setting::kSideNotePrefix + std::to_wstring(note); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "base/ansi_codec.h"
 #include "base/file_errors.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
@@ -412,13 +413,13 @@ void NoteFileCommands::ForcedSave() {
 }
 
 void NoteFileCommands::OnAutosaveTick() {
-    if (autosave_.Tick(store_.Get(L"freqAutosave"))) ForcedSave();
+    if (autosave_.Tick(store_.Get(setting::kAutosaveMinutes))) ForcedSave();
 }
 
 void NoteFileCommands::LoadAtStart() {
     recent_.Load(store_);
-    lastOpenPath_ = store_.Get(L"anfpfadO");
-    lastSavePath_ = store_.Get(L"anfpfadS");
+    lastOpenPath_ = store_.Get(setting::kOpenFolder);
+    lastSavePath_ = store_.Get(setting::kSaveFolder);
     ShowRecent();
 }
 
@@ -431,8 +432,8 @@ void NoteFileCommands::SaveAtExit() {
         const std::wstring stored = store_.Get(name);
         if (!stored.empty() && stored != L"0" && stored != L" ") store_.Set(name, L"");
     }
-    if (!lastOpenPath_.empty()) store_.Set(L"anfpfadO", lastOpenPath_);
-    if (!lastSavePath_.empty()) store_.Set(L"anfpfadS", lastSavePath_);
+    if (!lastOpenPath_.empty()) store_.Set(setting::kOpenFolder, lastOpenPath_);
+    if (!lastSavePath_.empty()) store_.Set(setting::kSaveFolder, lastSavePath_);
 }
 
 void NoteFileCommands::AddRecentFile(std::wstring_view path) {
@@ -499,10 +500,10 @@ bool NoteFileCommands::OpenEncrypted(std::wstring_view path) {
 
 bool NoteFileCommands::SaveAsTo(const std::wstring& initialName) {
     const bool mainShown = notes_.current() == kMainNote;
-    if (!mainShown && store_.Get(L"VcheckZnotspeich") != L"1") {
+    if (!mainShown && store_.Get(setting::kSaveAsHintOff) != L"1") {
         const std::wstring hint =
             T(kTextYouWantToSaveThe, kGerman867) + L"\r\n" + T(kTextAreYouSureThatYou, kGerman868);
-        if (!prompts_.AskDontShowAgain(hint, 2, 2, L"VcheckZnotspeich")) return false;
+        if (!prompts_.AskDontShowAgain(hint, 2, 2, setting::kSaveAsHintOff)) return false;
     }
     const std::optional<ChosenSaveFile> chosen = prompts_.ChooseSaveFile(
         {T(kTextTextTxtTxtVellumPad), T(kTextVellumpadSaveAs), lastSavePath_, initialName});

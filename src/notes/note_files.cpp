@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ansi_codec.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
@@ -87,7 +88,8 @@ std::wstring RecentFiles::Entry::caption() const {
 
 void RecentFiles::Load(SettingsStore& store) {
     for (int i = 0; i < kSlots; ++i) {
-        const std::wstring value = store.Get(L"letz" + std::to_wstring(kFirstSlot + i));
+        const std::wstring value =
+            store.Get(setting::kRecentFilePrefix + std::to_wstring(kFirstSlot + i));
         if (!IsEmptyRecentValue(value)) entries_[i].path = value;
     }
 }
@@ -95,7 +97,8 @@ void RecentFiles::Load(SettingsStore& store) {
 void RecentFiles::Save(SettingsStore& store) const {
     for (int i = 0; i < kSlots; ++i) {
         if (!entries_[i].path.empty()) {
-            store.Set(L"letz" + std::to_wstring(kFirstSlot + i), entries_[i].path);
+            store.Set(setting::kRecentFilePrefix + std::to_wstring(kFirstSlot + i),
+                      entries_[i].path);
         }
     }
 }

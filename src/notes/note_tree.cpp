@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "notes/note_texts.h"
 
@@ -27,7 +28,7 @@ std::wstring CategoryValueName(int j) { return L"zzK" + std::to_wstring(j); }
 }  // namespace
 
 int ReadCategoryMax(SettingsStore& store) {
-    return ParseInt(store.Get(L"zzKMax"), kCategoryLimit).value_or(10);
+    return ParseInt(store.Get(setting::kCategoryCount), kCategoryLimit).value_or(10);
 }
 
 std::vector<NotesMenuItem> ScanNotesMenu(SettingsStore& store) {
@@ -114,7 +115,7 @@ void NoteTreeModel::SaveCategories(SettingsStore& store,
         store.Set(CategoryValueName(category.number), value);
         highest = std::max(highest, category.number);
     }
-    store.Set(L"zzKMax", std::to_wstring(highest));
+    store.Set(setting::kCategoryCount, std::to_wstring(highest));
     lastMax_ = highest;
 }
 

@@ -1,5 +1,6 @@
 #include "notes/side_note_entry.h"
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "notes/note_texts.h"
 
@@ -45,7 +46,9 @@ std::wstring FormatSideNoteEntry(std::wstring_view location, std::wstring_view n
     return entry;
 }
 
-std::wstring SideNoteValueName(int note) { return L"zzNot" + std::to_wstring(note); }
+std::wstring SideNoteValueName(int note) {
+    return setting::kSideNotePrefix + std::to_wstring(note);
+}
 
 std::wstring DefaultNoteName(const NoteTexts& texts, int note) {
     return texts.Text(text_id::kNoteBaseName, L"Zwischennotiz") + L" " + std::to_wstring(note);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/setting_text.h"
+#include "core/settings_keys.h"
 #include "notes/side_note_entry.h"
 #include "texts/catalogue.h"
 
@@ -35,8 +36,8 @@ const wchar_t* LanguageName(int offset) {
 }
 
 // Value names of the four volume lists, Down, Mute, Up, Max.
-constexpr std::wstring_view kVolumeKeyValues[4] = {L"KeyLeisKey", L"KeyMuteKey", L"KeyLautKey",
-                                                   L"KeyMaxKey"};
+constexpr std::wstring_view kVolumeKeyValues[4] = {setting::kSofterKey, setting::kMuteKey,
+                                                   setting::kLouderKey, setting::kFullVolumeKey};
 
 }  // namespace
 
@@ -199,11 +200,11 @@ OptionsValues LoadOptions(Settings& settings, const RunningOptions& running,
     v.openUrl = settings.ReadOpenUrlOnDoubleClick();
     v.shellVerbs = ShellVerbsInstalled(settings);
     v.focuslessIgnoreChars = settings.ReadFocuslessIgnoreChars();
-    v.startNoteIndex = StartNoteIndex(settings.Text(L"StdNotiz"), startNotes);
+    v.startNoteIndex = StartNoteIndex(settings.Text(setting::kStartNote), startNotes);
     v.startNoSleep = settings.ReadStartNoSleep();
 
     v.languageIndex = LanguageIndex(running.languageOffset, running.germanMode);
-    const std::wstring caret = settings.Text(L"CaretSize");
+    const std::wstring caret = settings.Text(setting::kCaretSize);
     v.caretSize = !caret.empty() && caret[0] >= L'0' && caret[0] <= L'2' ? caret[0] - L'0' : 0;
     for (int i = 0; i < 3; ++i) v.colours[i] = running.colours[i];
     v.colours[kColourStrip] = settings.ReadStripColour().value_or(kDefaultColours[kColourStrip]);
@@ -224,7 +225,7 @@ OptionsValues LoadOptions(Settings& settings, const RunningOptions& running,
     v.wakeStrip = method == 0 || method == 2;
     v.wakeHotkey = method == 1 || method == 2;
     v.stripEdge = settings.ReadStripEdge();
-    const std::wstring position(TrimBlanks(settings.Text(L"f3left")));
+    const std::wstring position(TrimBlanks(settings.Text(setting::kStripPosition)));
     v.stripPosition = Number(position) ? Normalised(position) : L"3000";
     v.stripLength = std::to_wstring(settings.ReadStripLength());
     v.stripThickness = std::to_wstring(settings.ReadStripThickness());
@@ -330,7 +331,7 @@ void RemoveShellVerbs(Settings& settings) {
 void WriteOptions(const OptionsValues& v, Settings& settings, const WriteContext& context) {
     SettingsStore& store = settings.store();
     // 9: the language.
-    settings.WriteText(L"lang", std::to_wstring(LanguageOffsetFor(v.languageIndex)));
+    settings.WriteText(setting::kLanguage, std::to_wstring(LanguageOffsetFor(v.languageIndex)));
     // 10: in the order the program has always written them.
     if (v.autostart) {
         settings.WriteAutostartEntry();
@@ -338,28 +339,29 @@ void WriteOptions(const OptionsValues& v, Settings& settings, const WriteContext
         store.DeleteValue(RegRoot::LocalMachine, Settings::kRunKey, Settings::kRunValue);
         store.DeleteValue(RegRoot::CurrentUser, Settings::kRunKey, Settings::kRunValue);
     }
-    settings.WriteSwitch(L"clp", v.keepClipboard);
-    settings.WriteSwitch(L"AutoFoc", v.autoFocus);
-    settings.WriteSwitch(L"AutoFocRes", v.autoFocusRestore);
-    settings.WriteSwitch(L"TaskBar", v.taskBar);
-    settings.WriteSwitch(L"URLopenDblclick", v.openUrl);
-    settings.WriteSwitch(L"schlafesc", v.escapeSleeps);
-    settings.WriteSwitch(L"disk", v.removableWarning);
-    settings.WriteSwitch(L"statlei", v.statusLine);
-    settings.WriteNumber(L"Anim", v.animationOn ? std::clamp(v.animationKind, 1, 2) : 0);
-    settings.WriteSwitch(L"DDtext1", v.dragText);
-    settings.WriteSwitch(L"Clk", v.clock);
-    settings.WriteSwitch(L"vor", v.alwaysOnTop);
-    settings.WriteNumber(L"farbe0", v.colours[kColourFrame]);
-    settings.WriteNumber(L"farbe1", v.colours[kColourBackground]);
-    settings.WriteNumber(L"farbe2", v.colours[kColourText]);
+    settings.WriteSwitch(setting::kKeepClipboard, v.keepClipboard);
+    settings.WriteSwitch(setting::kAutoFocus, v.autoFocus);
+    settings.WriteSwitch(setting::kAutoFocusRestore, v.autoFocusRestore);
+    settings.WriteSwitch(setting::kTaskBar, v.taskBar);
+    settings.WriteSwitch(setting::kOpenUrlOnDoubleClick, v.openUrl);
+    settings.WriteSwitch(setting::kEscapeSleeps, v.escapeSleeps);
+    settings.WriteSwitch(setting::kRemovableMediaWarning, v.removableWarning);
+    settings.WriteSwitch(setting::kStatusLine, v.statusLine);
+    settings.WriteNumber(setting::kAnimation,
+                         v.animationOn ? std::clamp(v.animationKind, 1, 2) : 0);
+    settings.WriteSwitch(setting::kDragText, v.dragText);
+    settings.WriteSwitch(setting::kClock, v.clock);
+    settings.WriteSwitch(setting::kAlwaysOnTop, v.alwaysOnTop);
+    settings.WriteNumber(setting::kWindowColour, v.colours[kColourFrame]);
+    settings.WriteNumber(setting::kNoteBackgroundColour, v.colours[kColourBackground]);
+    settings.WriteNumber(setting::kNoteTextColour, v.colours[kColourText]);
     for (int i = 0; i < 4; ++i) settings.WriteNumber(kVolumeKeyValues[i], v.volumeKeys[i]);
-    settings.WriteSwitch(L"VolScale", v.volumeScale);
+    settings.WriteSwitch(setting::kVolumeScale, v.volumeScale);
     settings.WriteNumber(
-        L"transp",
+        setting::kOpacity,
         v.transparencyOn ? std::clamp(v.transparency, kTransparencyMin, kTransparencyMax) : 0);
-    settings.WriteSwitch(L"LogScale", v.logScale);
-    settings.WriteText(L"SmoothSleep", v.autoSleep ? L"3" : L"0");
+    settings.WriteSwitch(setting::kLogScale, v.logScale);
+    settings.WriteText(setting::kSleepOnFocusLoss, v.autoSleep ? L"3" : L"0");
     if (v.shellVerbs) {
         settings.WriteShellVerbs();
     } else {
@@ -368,33 +370,34 @@ void WriteOptions(const OptionsValues& v, Settings& settings, const WriteContext
     if (v.startNoteIndex >= 0 && v.startNoteIndex < static_cast<int>(context.startNotes.size())) {
         if (auto value =
                 StartNoteValue(context.startNotes[v.startNoteIndex], context.selectedNoteButton)) {
-            settings.WriteText(L"StdNotiz", *value);
+            settings.WriteText(setting::kStartNote, *value);
         }
     }
-    settings.WriteSwitch(L"StartNoSleep", v.startNoSleep);
-    settings.WriteSwitch(L"FocuslessIgnoreChars", v.focuslessIgnoreChars);
-    settings.WriteNumber(L"CaretSize", std::clamp(v.caretSize, 0, 2));
-    settings.WriteText(L"freqAutosave", v.autosaveOn ? Normalised(v.autosaveMinutes) : L"0");
+    settings.WriteSwitch(setting::kStartNoSleep, v.startNoSleep);
+    settings.WriteSwitch(setting::kFocuslessIgnoreChars, v.focuslessIgnoreChars);
+    settings.WriteNumber(setting::kCaretSize, std::clamp(v.caretSize, 0, 2));
+    settings.WriteText(setting::kAutosaveMinutes,
+                       v.autosaveOn ? Normalised(v.autosaveMinutes) : L"0");
     const bool programFolder =
         !context.programFolder.empty() && EqualsNoCase(WithoutTrailingSlash(v.dataFolder),
                                                        WithoutTrailingSlash(context.programFolder));
-    settings.WriteText(L"FldrSavNotZw",
+    settings.WriteText(setting::kNotesFolder,
                        programFolder ? L"{app}" : WithoutTrailingSlash(v.dataFolder));
-    settings.WriteNumber(L"AufwArt", WakeMethodFor(v.wakeStrip, v.wakeHotkey));
+    settings.WriteNumber(setting::kWakeMethod, WakeMethodFor(v.wakeStrip, v.wakeHotkey));
     // 11: the wake strip.
     if (v.wakeStrip) {
-        settings.WriteText(L"f3l", Normalised(v.stripLength));
-        settings.WriteText(L"f3b", Normalised(v.stripThickness));
-        settings.WriteNumber(L"f3left", context.stripPositionStored);
-        settings.WriteNumber(L"f3pos", std::clamp(v.stripEdge, 0, 2));
-        settings.WriteNumber(L"f3farb", v.colours[kColourStrip]);
-        settings.WriteText(L"wachZoegerZ", v.wakeDelayOn ? Normalised(v.wakeDelay) : L"0");
+        settings.WriteText(setting::kStripLength, Normalised(v.stripLength));
+        settings.WriteText(setting::kStripThickness, Normalised(v.stripThickness));
+        settings.WriteNumber(setting::kStripPosition, context.stripPositionStored);
+        settings.WriteNumber(setting::kStripEdge, std::clamp(v.stripEdge, 0, 2));
+        settings.WriteNumber(setting::kStripColour, v.colours[kColourStrip]);
+        settings.WriteText(setting::kWakeDelay, v.wakeDelayOn ? Normalised(v.wakeDelay) : L"0");
     }
 }
 
 void WriteWakeHotkey(const OptionsValues& v, Settings& settings) {
-    settings.WriteNumber(L"AufwHK", v.wakeHotkey ? v.hotkeyKey : 0);
-    settings.WriteNumber(L"AufwHKm", v.wakeHotkey ? v.hotkeyModifiers : 0);
+    settings.WriteNumber(setting::kWakeHotkey, v.wakeHotkey ? v.hotkeyKey : 0);
+    settings.WriteNumber(setting::kWakeHotkeyModifiers, v.wakeHotkey ? v.hotkeyModifiers : 0);
 }
 
 // ---- preview ------------------------------------------------------------------------------------

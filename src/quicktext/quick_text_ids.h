@@ -3,6 +3,8 @@
 // also in quicktext/VPQuickText.idl; a test keeps the two in step.
 #pragma once
 
+#include "core/settings_keys.h"
+
 #include <string_view>
 
 namespace vp::quicktext {
@@ -21,11 +23,12 @@ inline constexpr std::wstring_view kTypeLibName = L"VPQuickText";
 inline constexpr std::wstring_view kTypeLibVersion = L"1.0";
 
 // Settings values of the main key that the control reads or writes.
-inline constexpr std::wstring_view kInstalledValue = L"f";  // "ja" once the program ran
+inline constexpr std::wstring_view kInstalledValue =
+    setting::kInitialised;  // "ja" once the program ran
 inline constexpr std::wstring_view kInstalledYes = L"ja";
 inline constexpr std::wstring_view kLanguageValue = L"lang";
-inline constexpr std::wstring_view kMainBoxValue = L"schonGestartet";
-inline constexpr std::wstring_view kOwnBoxValue = L"hQuicktextQQ";
+inline constexpr std::wstring_view kMainBoxValue = setting::kRunningInstance;
+inline constexpr std::wstring_view kOwnBoxValue = setting::kQuickTextToolbar;
 
 // The control's own texts (they are not the main catalogue's ids 100..103).
 inline constexpr int kTextNotInstalled = 100;

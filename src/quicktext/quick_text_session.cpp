@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/setting_text.h"
+#include "core/settings_keys.h"
 #include "quicktext/quick_text_ids.h"
 #include "quicktext/quick_text_texts.h"
 
@@ -46,18 +47,18 @@ std::optional<uint64_t> ParseWindowHandle(std::wstring_view text) {
 
 QuickTextLook ReadQuickTextLook(SettingsStore& store, std::wstring_view decimalSeparator) {
     QuickTextLook look;
-    look.controlBackground = ReadColour(store, L"farbe0");
-    look.boxBackground = ReadColour(store, L"farbe1");
-    look.boxText = ReadColour(store, L"farbe2");
-    if (auto size = ParseStoredDecimal(store.Get(L"fSize"), decimalSeparator)) {
+    look.controlBackground = ReadColour(store, setting::kWindowColour);
+    look.boxBackground = ReadColour(store, setting::kNoteBackgroundColour);
+    look.boxText = ReadColour(store, setting::kNoteTextColour);
+    if (auto size = ParseStoredDecimal(store.Get(setting::kFontSize), decimalSeparator)) {
         if (*size > 2.0 && *size <= 2048.0) look.fontPoints = *size - 2.0;
     }
     // A face name has at most 31 characters; anything longer is not one.
-    look.fontName = store.Get(L"fNam");
+    look.fontName = store.Get(setting::kFontName);
     if (look.fontName.size() > 31) look.fontName.clear();
-    look.bold = ReadFlag(store, L"fBold");
-    look.italic = ReadFlag(store, L"fItal");
-    if (auto charset = ParseIntegerIn(store.Get(L"fChar"), 0, 255)) {
+    look.bold = ReadFlag(store, setting::kFontBold);
+    look.italic = ReadFlag(store, setting::kFontItalic);
+    if (auto charset = ParseIntegerIn(store.Get(setting::kFontCharset), 0, 255)) {
         look.charset = static_cast<int>(*charset);
     }
     return look;

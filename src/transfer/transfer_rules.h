@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings_keys.h"
 #include "transfer/reg_file.h"
 
 namespace vp {
 
 inline constexpr std::string_view kRegEntryName = "vptransf.reg";
-inline constexpr std::wstring_view kNotesFolderValue = L"FldrSavNotZw";
+inline constexpr std::wstring_view kNotesFolderValue = setting::kNotesFolder;
 
 // A side note kept in a file of its own (settings entry "zzNot<n>" with a location).
 struct ExternalNoteRow {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "texts/text_ids.h"
 
@@ -52,19 +53,19 @@ SleepController::SleepController(SleepHost& host, WakeStripView& strip, SleepSys
 void SleepController::LoadSettings(bool firstStart) {
     ScreenMetrics screen = system_.Screen();
     stripSettings_ = ReadStripSettings(store_, firstStart, screen.primaryWidth);
-    options_.animation = AnimationKindFromStored(store_.Get(L"Anim"));
-    std::wstring transp = store_.Get(L"transp");
+    options_.animation = AnimationKindFromStored(store_.Get(setting::kAnimation));
+    std::wstring transp = store_.Get(setting::kOpacity);
     int alpha = ParseStoredInt(transp);
     // Empty or "0" is opaque; anything else is clamped to what the options offer, so that a
     // bad value never makes the window invisible.
     options_.transparency = alpha <= 0 ? 255 : std::clamp(alpha, 25, 255);
-    options_.smoothSleep = store_.Get(L"SmoothSleep") == L"3";
-    std::wstring escape = store_.Get(L"schlafesc");
+    options_.smoothSleep = store_.Get(setting::kSleepOnFocusLoss) == L"3";
+    std::wstring escape = store_.Get(setting::kEscapeSleeps);
     options_.escapeSleeps = escape.empty() || escape == L"1";
-    options_.autoFocus = store_.Get(L"AutoFoc") == L"1";
-    options_.autoFocusRestore = store_.Get(L"AutoFocRes") == L"1";
-    options_.taskBar = store_.Get(L"TaskBar") == L"1";
-    std::wstring onTop = store_.Get(L"vor");
+    options_.autoFocus = store_.Get(setting::kAutoFocus) == L"1";
+    options_.autoFocusRestore = store_.Get(setting::kAutoFocusRestore) == L"1";
+    options_.taskBar = store_.Get(setting::kTaskBar) == L"1";
+    std::wstring onTop = store_.Get(setting::kAlwaysOnTop);
     options_.alwaysOnTop = onTop != L"0";
 }
 
@@ -113,9 +114,9 @@ void SleepController::GoToSleep(bool animate) {
     if (shown) {
         if (host_.FocuslessInputOn()) {
             host_.SetFocuslessHook(false);
-            if (store_.Get(L"VcheckKey") != L"1") {
+            if (store_.Get(setting::kFocuslessHintOff) != L"1") {
                 host_.AskDontShowAgain(text_(kTextYouHaveActivatedFocuslessInput, {}),
-                                       L"VcheckKey");
+                                       setting::kFocuslessHintOff);
             }
         }
         host_.ForcedAutosave();
@@ -231,7 +232,7 @@ void SleepController::PlaySleepAnimation() {
         if (!host_.AnimateSystem(false)) {
             // No system animation here: use the own steps from now on, just hide this time.
             options_.animation = AnimationKind::Steps;
-            store_.Set(L"Anim", L"2");
+            store_.Set(setting::kAnimation, L"2");
         }
     } else {
         StepSleep();
@@ -263,7 +264,7 @@ void SleepController::PlayWakeAnimation() {
             host_.Repaint();
         } else {
             options_.animation = AnimationKind::Steps;
-            store_.Set(L"Anim", L"2");
+            store_.Set(setting::kAnimation, L"2");
             host_.Show();
         }
     } else {

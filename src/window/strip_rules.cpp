@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 
 namespace vp {
@@ -47,10 +48,10 @@ StripSettings ReadStripSettings(SettingsStore& store, bool firstStart, int scree
         settings.length = ReadSize(store, L"f3l", 30);
         settings.thickness = ReadSize(store, L"f3b", 20);
     }
-    settings.edge = static_cast<StripEdge>(ReadChoice(store, L"f3pos", 2));
-    settings.position = StripPositionFromStored(store.Get(L"f3left"), screenWidth);
+    settings.edge = static_cast<StripEdge>(ReadChoice(store, setting::kStripEdge, 2));
+    settings.position = StripPositionFromStored(store.Get(setting::kStripPosition), screenWidth);
 
-    std::wstring colour = store.Get(L"f3farb");
+    std::wstring colour = store.Get(setting::kStripColour);
     int colourValue = ParseStoredInt(colour);
     if (colour.find_first_of(L"0123456789") != std::wstring::npos && colourValue >= 0 &&
         colourValue <= 0xFFFFFF) {
@@ -58,11 +59,11 @@ StripSettings ReadStripSettings(SettingsStore& store, bool firstStart, int scree
     }
 
     settings.wakeDelayMs =
-        std::clamp(ParseStoredInt(store.Get(L"wachZoegerZ")), 0, kMaxWakeDelayMs);
-    settings.wakeMethod = static_cast<WakeMethod>(ReadChoice(store, L"AufwArt", 2));
-    int key = ParseStoredInt(store.Get(L"AufwHK"));
+        std::clamp(ParseStoredInt(store.Get(setting::kWakeDelay)), 0, kMaxWakeDelayMs);
+    settings.wakeMethod = static_cast<WakeMethod>(ReadChoice(store, setting::kWakeMethod, 2));
+    int key = ParseStoredInt(store.Get(setting::kWakeHotkey));
     settings.hotkeyKey = key > 0 && key < 255 ? key : 0;
-    settings.hotkeyModifiers = ReadChoice(store, L"AufwHKm", 7);
+    settings.hotkeyModifiers = ReadChoice(store, setting::kWakeHotkeyModifiers, 7);
     return settings;
 }
 

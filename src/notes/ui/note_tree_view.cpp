@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
@@ -118,7 +119,7 @@ void NoteTreeView::Attach(HWND tree) {
 
 void NoteTreeView::BuildTree(bool firstStart) {
     model_.Build(store_, texts_, true);
-    model_.ApplyCollapseMask(store_.Get(L"NodeCollapse"));
+    model_.ApplyCollapseMask(store_.Get(setting::kCollapsedCategories));
     // The first start's stored mask is "0", yet its first category opens so the new user sees
     // the notes there.
     if (firstStart && !model_.categories().empty()) model_.categories().front().expanded = true;

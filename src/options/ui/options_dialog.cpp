@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/settings_keys.h"
 #include "platform/handles.h"
 #include "base/guarded.h"
 #include "core/setting_text.h"
@@ -1059,8 +1060,8 @@ void OptionsDialog::OnOk() {
     WriteWakeHotkey(v, settings_);
     host_.ApplySettings();
     if (v.wakeHotkey && !host_.RegisterWakeHotkey()) {
-        settings_.WriteNumber(L"AufwHK", previousKey);
-        settings_.WriteNumber(L"AufwHKm", previousModifiers);
+        settings_.WriteNumber(setting::kWakeHotkey, previousKey);
+        settings_.WriteNumber(setting::kWakeHotkeyModifiers, previousModifiers);
         ShowPage(2);
         SetFocus(Item(IDC_HotKey1));
         return;

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <mmsystem.h>
 
+#include "core/settings_keys.h"
 #include "remind/day_summary.h"
 #include "remind/quickbar_snapshot.h"
 #include "remind/scheduler.h"
@@ -475,12 +476,15 @@ void ReminderWizard::FillSideNotes() {
     sideNotesFilled_ = true;
     HWND list = GetDlgItem(hwnd(), kIdCmbZnots);
     for (int number = 1; number <= 99; ++number) {
-        const std::wstring entry = env_.settings.Get(L"zzNot" + std::to_wstring(number));
+        const std::wstring entry =
+            env_.settings.Get(setting::kSideNotePrefix + std::to_wstring(number));
         if (!entry.empty()) {
             const std::wstring item = std::to_wstring(number) + L" " + SideNoteTitle(entry);
             SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         }
-        if (number == 5 && entry.empty() && env_.settings.Get(L"zzNot6").empty()) break;
+        if (number == 5 && entry.empty() &&
+            env_.settings.Get(std::wstring(setting::kSideNotePrefix) + L"6").empty())
+            break;
     }
     if (SendMessageW(list, CB_GETCURSEL, 0, 0) < 0) SendMessageW(list, CB_SETCURSEL, 0, 0);
 }
