@@ -5,7 +5,7 @@
 #include "core/settings_keys.h"
 #include "notes/note_dialogs_model.h"
 #include "platform/handles.h"
-#include "notes/ui/frm_znot_art.h"
+#include "notes/ui/note_preferences_dialog.h"
 #include "core/session_rules.h"
 
 namespace vp {
@@ -38,7 +38,7 @@ void NoteWiring::Start(bool firstStart) {
     cipher_ = std::make_unique<CipherContext>(
         CipherContext{codec_, CipherSettings::Load(app_.store()), random_});
     passwordDialog_ =
-        std::make_unique<FrmEncr>(app_.texts(), messages_, *cipher_, files_, lastFormat_);
+        std::make_unique<EncryptionDialog>(app_.texts(), messages_, *cipher_, files_, lastFormat_);
 
     NoteControls controls;
     controls.text = form1.note();
@@ -237,14 +237,14 @@ void NoteWiring::OnFilesDropped(const std::vector<std::wstring>& paths) {
 void NoteWiring::FocusText() { SetFocus(app_.mainWindow().note()); }
 
 void NoteWiring::OpenNotePreferences(int note) {
-    FrmZnotArt dialog(app_.texts(), app_.store(), static_cast<NotePreferencesHost&>(*this),
-                      messages_);
+    NotePreferencesDialog dialog(app_.texts(), app_.store(),
+                                 static_cast<NotePreferencesHost&>(*this), messages_);
     dialog.Run(app_.mainWindow().handle(), note);
 }
 
 void NoteWiring::OpenNoteManager() {
-    FrmZnot dialog(app_.texts(), app_.store(), files_, static_cast<NoteManagerHost&>(*this),
-                   messages_);
+    NoteManagerDialog dialog(app_.texts(), app_.store(), files_,
+                             static_cast<NoteManagerHost&>(*this), messages_);
     dialog.Run(app_.mainWindow().handle());
 }
 

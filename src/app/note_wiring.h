@@ -16,8 +16,8 @@
 #include "notes/note_files.h"
 #include "notes/note_switch.h"
 #include "notes/note_texts.h"
-#include "notes/ui/frm_encr.h"
-#include "notes/ui/frm_znot.h"
+#include "notes/ui/encryption_dialog.h"
+#include "notes/ui/note_manager_dialog.h"
 #include "notes/ui/note_tree_view.h"
 #include "notes/ui/tree_drop_target.h"
 #include "notes/ui/win_file_prompts.h"
@@ -109,7 +109,7 @@ class NoteWiring : private NoteAreaListener,
     std::unique_ptr<CatalogueNoteTexts> texts_;
     std::unique_ptr<CipherContext> cipher_;
     EncrSaveMemory lastFormat_;
-    std::unique_ptr<FrmEncr> passwordDialog_;
+    std::unique_ptr<EncryptionDialog> passwordDialog_;
     std::unique_ptr<WindowNoteView> view_;
     std::unique_ptr<NoteSwitch> switch_;
     std::unique_ptr<NoteTreeView> tree_;

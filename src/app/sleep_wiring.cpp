@@ -9,7 +9,7 @@
 #include "core/settings_keys.h"
 #include "core/ui/edit_main_note.h"
 #include "notes/catalogue_note_texts.h"
-#include "notes/ui/frm_msg_boxn.h"
+#include "notes/ui/dont_ask_again_box.h"
 #include "platform/win_ansi_codec.h"
 #include "remind/ui/alert_window.h"
 #include "texts/text_ids.h"

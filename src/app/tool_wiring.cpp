@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "core/setting_text.h"
 #include "core/settings_keys.h"
-#include "notes/ui/frm_msg_boxn.h"
+#include "notes/ui/dont_ask_again_box.h"
 #include "tools/ui/own_programs_dialog.h"
 #include "tools/ui/system_info_dialog.h"
 #include "tools/ui/task_manager_dialog.h"
@@ -215,7 +215,7 @@ void ToolWiring::SwitchVolumeKeys(bool on) {
         host.paused = [] {
             // The box with the don't-show-again tick, or a reminder alert of this program on
             // the screen.
-            if (FrmMsgBoxn::AnyOpen()) return true;
+            if (DontAskAgainBox::AnyOpen()) return true;
             HWND alert = nullptr;
             while ((alert = FindWindowExW(nullptr, alert, L"Vellumpad.Alert", nullptr))) {
                 DWORD process = 0;

@@ -6,8 +6,8 @@
 #include "core/text_catalogue.h"
 #include "notes/note_cipher.h"
 #include "notes/note_texts.h"
-#include "notes/ui/frm_encr.h"
-#include "notes/ui/frm_msg_boxn.h"
+#include "notes/ui/encryption_dialog.h"
+#include "notes/ui/dont_ask_again_box.h"
 #include "texts/text_ids.h"
 
 namespace vp {
@@ -144,7 +144,7 @@ DecryptFileResult WinEncryptedFiles::Open(std::wstring_view path) {
         return texts_.GetText(id, german);
     };
     const PasswordPrompt ask = [this](int format) {
-        FrmEncr dialog(texts_, messages_, cipher_, files_, lastFormat_);
+        EncryptionDialog dialog(texts_, messages_, cipher_, files_, lastFormat_);
         return AskCode(owner_, dialog, format, false, true);
     };
     return DecryptFile(path, {files_, cipher_, text, messages_, ask});
@@ -152,9 +152,9 @@ DecryptFileResult WinEncryptedFiles::Open(std::wstring_view path) {
 
 EncryptedFiles::SaveResult WinEncryptedFiles::Save(std::wstring_view path, std::wstring_view text) {
     SaveResult result;
-    FrmEncr dialog(texts_, messages_, cipher_, files_, lastFormat_,
-                   {[&](const std::wstring& status) { result.status = status; },
-                    [&](const std::wstring&) { result.saved = true; }});
+    EncryptionDialog dialog(texts_, messages_, cipher_, files_, lastFormat_,
+                            {[&](const std::wstring& status) { result.status = status; },
+                             [&](const std::wstring&) { result.saved = true; }});
     EncrDialogParams params;
     params.passwordMode = false;
     params.format = lastFormat_.TakePreselection();

@@ -13,7 +13,7 @@
 #include "ui/drawing.h"
 #include "ui/modal.h"
 
-#include "remind/ui/er_tag_ex_page.h"
+#include "remind/ui/day_condition_page.h"
 
 namespace vp {
 namespace {
@@ -163,7 +163,7 @@ void ReminderWizard::CreatePages() {
     }
     Add(kDays, L"STATIC", Text(kTextExampleOfAPreciseCondition), 0, 16, 270, 508, 100, kIdDayHint);
 
-    win::ErTagExEnvironment detailedEnvironment;
+    win::DayConditionPageEnvironment detailedEnvironment;
     detailedEnvironment.text = [this](int id, std::wstring_view german) {
         return env_.texts.GetText(id, german);
     };
@@ -172,7 +172,7 @@ void ReminderWizard::CreatePages() {
     detailedEnvironment.names = &env_.locale;
     detailedEnvironment.clock = &env_.clock;
     detailedEnvironment.messages = &env_.messages;
-    detailedPage_ = std::make_unique<win::ErTagExPage>(detailedEnvironment);
+    detailedPage_ = std::make_unique<win::DayConditionPage>(detailedEnvironment);
     if (!detailedPage_->Create(hwnd(), dpi_.Scale(16), dpi_.Scale(52))) detailedPage_.reset();
     if (detailedPage_) ShowWindow(detailedPage_->hwnd(), SW_HIDE);
 

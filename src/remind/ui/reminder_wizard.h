@@ -28,7 +28,7 @@
 namespace vp {
 
 namespace win {
-class ErTagExPage;
+class DayConditionPage;
 }
 
 struct WizardEnvironment {
@@ -151,7 +151,7 @@ class ReminderWizard : public ui::Window {
     WizardEnvironment env_;
     ui::Dpi dpi_;
     win::UniqueFont font_, headingFont_;
-    std::unique_ptr<win::ErTagExPage> detailedPage_;
+    std::unique_ptr<win::DayConditionPage> detailedPage_;
     std::vector<HWND> pages_[5];
     int step_ = 0;
     int slot_ = -1;

@@ -11,8 +11,8 @@
 #include "notes/catalogue_note_texts.h"
 #include "notes/note_file_commands.h"
 #include "notes/note_switch.h"
-#include "notes/ui/frm_encr.h"
-#include "notes/ui/frm_msg_boxn.h"
+#include "notes/ui/encryption_dialog.h"
+#include "notes/ui/dont_ask_again_box.h"
 #include "notes/ui/win_file_prompts.h"
 #include "notes/ui/window_note_view.h"
 #include "platform/handles.h"
@@ -275,7 +275,7 @@ TEST_F(NoteFileCommandsWindowTest, DroppedFileBecomesTheMainNote) {
 
 struct BoxScript {
     bool tick = false;
-    WORD press = FrmMsgBoxn::IDC_CmdK1;
+    WORD press = DontAskAgainBox::IDC_CmdK1;
     bool secondEnabledAfterTick = true;
     std::wstring check, first, second;
     bool secondVisible = true;
@@ -294,19 +294,19 @@ void CALLBACK DriveBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!box) return;
     KillTimer(nullptr, timer);
     BoxScript& s = *g_script;
-    s.check = ItemText(box, FrmMsgBoxn::IDC_Check1);
-    s.first = ItemText(box, FrmMsgBoxn::IDC_CmdK1);
-    s.second = ItemText(box, FrmMsgBoxn::IDC_CmdK2);
-    s.secondVisible = IsWindowVisible(GetDlgItem(box, FrmMsgBoxn::IDC_CmdK2)) != FALSE;
+    s.check = ItemText(box, DontAskAgainBox::IDC_Check1);
+    s.first = ItemText(box, DontAskAgainBox::IDC_CmdK1);
+    s.second = ItemText(box, DontAskAgainBox::IDC_CmdK2);
+    s.secondVisible = IsWindowVisible(GetDlgItem(box, DontAskAgainBox::IDC_CmdK2)) != FALSE;
     RECT label{}, check{};
-    GetWindowRect(GetDlgItem(box, FrmMsgBoxn::IDC_Label1), &label);
-    GetWindowRect(GetDlgItem(box, FrmMsgBoxn::IDC_Check1), &check);
+    GetWindowRect(GetDlgItem(box, DontAskAgainBox::IDC_Label1), &label);
+    GetWindowRect(GetDlgItem(box, DontAskAgainBox::IDC_Check1), &check);
     s.labelFits = label.bottom <= check.top && label.bottom - label.top > 30;
     test::HoldForScreenshot();
     if (s.tick) {
-        HWND tick = GetDlgItem(box, FrmMsgBoxn::IDC_Check1);
+        HWND tick = GetDlgItem(box, DontAskAgainBox::IDC_Check1);
         SendMessageW(tick, BM_CLICK, 0, 0);
-        s.secondEnabledAfterTick = IsWindowEnabled(GetDlgItem(box, FrmMsgBoxn::IDC_CmdK2));
+        s.secondEnabledAfterTick = IsWindowEnabled(GetDlgItem(box, DontAskAgainBox::IDC_CmdK2));
     }
     if (s.press == IDCANCEL)
         SendMessageW(box, WM_COMMAND, IDCANCEL, 0);  // Escape
@@ -328,11 +328,11 @@ bool RunBox(BoxScript& script, SettingsStore& store, int buttons, bool tick, WOR
     return result;
 }
 
-TEST(FrmMsgBoxn, TickDisablesNoAndIsRemembered) {
+TEST(DontAskAgainBox, TickDisablesNoAndIsRemembered) {
     MemoryStore store;
     store.CreateKey(kMainKey, RegRoot::CurrentUser);
     BoxScript plain;
-    EXPECT_FALSE(RunBox(plain, store, 2, false, FrmMsgBoxn::IDC_CmdK2));
+    EXPECT_FALSE(RunBox(plain, store, 2, false, DontAskAgainBox::IDC_CmdK2));
     EXPECT_EQ(plain.check, L"Do not show this message again");
     EXPECT_EQ(plain.first, L"&Yes");
     EXPECT_EQ(plain.second, L"&No");
@@ -340,7 +340,7 @@ TEST(FrmMsgBoxn, TickDisablesNoAndIsRemembered) {
     EXPECT_EQ(store.Get(L"Vcheck"), L"");
 
     BoxScript ticked;
-    EXPECT_TRUE(RunBox(ticked, store, 2, true, FrmMsgBoxn::IDC_CmdK1));
+    EXPECT_TRUE(RunBox(ticked, store, 2, true, DontAskAgainBox::IDC_CmdK1));
     EXPECT_FALSE(ticked.secondEnabledAfterTick);
     EXPECT_EQ(store.Get(L"Vcheck"), L"1");
 
@@ -352,7 +352,7 @@ TEST(FrmMsgBoxn, TickDisablesNoAndIsRemembered) {
     EXPECT_EQ(fresh.Get(L"Vcheck"), L"");
 
     BoxScript one;
-    EXPECT_TRUE(RunBox(one, store, 1, false, FrmMsgBoxn::IDC_CmdK1));
+    EXPECT_TRUE(RunBox(one, store, 1, false, DontAskAgainBox::IDC_CmdK1));
     EXPECT_EQ(one.first, L"OK");
     EXPECT_FALSE(one.secondVisible);
 }
@@ -404,8 +404,8 @@ void CALLBACK DriveEncrDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!dialog || !IsWindowVisible(dialog)) return;
     KillTimer(nullptr, timer);
     g_encr->seen = true;
-    SetDlgItemTextW(dialog, FrmEncr::IDC_TxtCode, g_encr->code.c_str());
-    SetDlgItemTextW(dialog, FrmEncr::IDC_TxtCodeHidden, g_encr->code.c_str());
+    SetDlgItemTextW(dialog, EncryptionDialog::IDC_TxtCode, g_encr->code.c_str());
+    SetDlgItemTextW(dialog, EncryptionDialog::IDC_TxtCodeHidden, g_encr->code.c_str());
     PostMessageW(dialog, WM_COMMAND, g_encr->cancel ? IDCANCEL : IDOK, 0);
 }
 

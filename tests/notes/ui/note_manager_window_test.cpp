@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/memory_store.h"
-#include "notes/ui/frm_znot.h"
+#include "notes/ui/note_manager_dialog.h"
 #include "support/memory_file_map.h"
 #include "support/window_pump.h"
 
@@ -39,7 +39,7 @@ void CALLBACK DriveManager(HWND, UINT, UINT_PTR id, DWORD) {
 using test::HoldForScreenshot;
 using test::Pump;
 
-using D = FrmZnot;
+using D = NoteManagerDialog;
 
 void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
@@ -107,7 +107,7 @@ class NoteManagerWindowTest : public ::testing::Test {
     MainWindowStandIn host;
     RecordingMessages messages;
     TextCatalogue texts;
-    FrmZnot manager{texts, store, files, host, messages};
+    NoteManagerDialog manager{texts, store, files, host, messages};
 };
 
 TEST_F(NoteManagerWindowTest, ListsTheEntriesAndShowsTheSelectedOne) {

@@ -1,4 +1,4 @@
-#include "remind/ui/er_tag_ex_page.h"
+#include "remind/ui/day_condition_page.h"
 
 #include <commctrl.h>
 
@@ -11,13 +11,13 @@ namespace vp::win {
 namespace {
 
 bool IsBox(int id) {
-    using P = ErTagExPage;
+    using P = DayConditionPage;
     return id == P::IDC_TxtTag0 || id == P::IDC_TxtTag1 || id == P::IDC_TxtMonat0 ||
            id == P::IDC_TxtMonat1 || id == P::IDC_TxtJahr0 || id == P::IDC_TxtJahr1;
 }
 
 DateBox BoxKind(int id) {
-    using P = ErTagExPage;
+    using P = DayConditionPage;
     if (id == P::IDC_TxtTag0 || id == P::IDC_TxtTag1) return DateBox::Day;
     if (id == P::IDC_TxtMonat0 || id == P::IDC_TxtMonat1) return DateBox::Month;
     return DateBox::Year;
@@ -25,7 +25,7 @@ DateBox BoxKind(int id) {
 
 // The other box of a pair: the ids of a pair are neighbours.
 int OtherBox(int id) {
-    using P = ErTagExPage;
+    using P = DayConditionPage;
     return (id == P::IDC_TxtTag0 || id == P::IDC_TxtMonat0 || id == P::IDC_TxtJahr0) ? id + 1
                                                                                      : id - 1;
 }
@@ -52,11 +52,12 @@ const wchar_t* FromWord(SummaryLanguage language) {
 
 }  // namespace
 
-ErTagExPage::ErTagExPage(ErTagExEnvironment environment) : env_(std::move(environment)) {}
+DayConditionPage::DayConditionPage(DayConditionPageEnvironment environment)
+    : env_(std::move(environment)) {}
 
-ErTagExPage::~ErTagExPage() { Destroy(); }
+DayConditionPage::~DayConditionPage() { Destroy(); }
 
-bool ErTagExPage::Create(HWND parent, int x, int y) {
+bool DayConditionPage::Create(HWND parent, int x, int y) {
     dpi_ = ui::Dpi::Of(parent);
     ui::WindowSpec spec;
     spec.exStyle = WS_EX_CONTROLPARENT;
@@ -69,18 +70,18 @@ bool ErTagExPage::Create(HWND parent, int x, int y) {
     return ui::Window::Create({kClassName, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}, spec);
 }
 
-std::wstring ErTagExPage::Text(int id, std::wstring_view germanDefault) const {
+std::wstring DayConditionPage::Text(int id, std::wstring_view germanDefault) const {
     std::wstring text = env_.text ? env_.text(id, germanDefault) : std::wstring();
     return text.empty() ? std::wstring(germanDefault) : text;
 }
 
-HWND ErTagExPage::AddControl(const wchar_t* className, const std::wstring& text, DWORD style,
-                             int id, int x, int y, int width, int height) {
+HWND DayConditionPage::AddControl(const wchar_t* className, const std::wstring& text, DWORD style,
+                                  int id, int x, int y, int width, int height) {
     return ui::AddControl(hwnd(), {className, id, text, WS_VISIBLE | style, x, y, width, height},
                           dpi_, id == IDC_Label4 ? boldFont_.get() : font_.get());
 }
 
-bool ErTagExPage::OnCreate() {
+bool DayConditionPage::OnCreate() {
     font_ = ui::CreateMessageFont(dpi_);
     boldFont_ = ui::CreateMessageFont(dpi_, true);
     CreateControls();
@@ -90,7 +91,7 @@ bool ErTagExPage::OnCreate() {
     return true;
 }
 
-void ErTagExPage::CreateControls() {
+void DayConditionPage::CreateControls() {
     auto caption = [&](int id, const wchar_t* german, const wchar_t* english) {
         if (env_.germanMode) return std::wstring(german);
         std::wstring word = Text(id, english);
@@ -156,14 +157,14 @@ void ErTagExPage::CreateControls() {
     }
 }
 
-bool ErTagExPage::OnBoxChar(int id, HWND box, wchar_t key) {
+bool DayConditionPage::OnBoxChar(int id, HWND box, wchar_t key) {
     DWORD start = 0, end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return AcceptsBoxKey(BoxKind(id), key, static_cast<size_t>(GetWindowTextLengthW(box)),
                          end > start);
 }
 
-bool ErTagExPage::OnCommand(int id, int code, HWND) {
+bool DayConditionPage::OnCommand(int id, int code, HWND) {
     if (IsBox(id)) {
         if (code == EN_KILLFOCUS) OnBoxLeft(id);
         if (code == EN_CHANGE && !loading_) RebuildSummary();
@@ -186,7 +187,7 @@ bool ErTagExPage::OnCommand(int id, int code, HWND) {
     return true;
 }
 
-void ErTagExPage::OnBoxLeft(int id) {
+void DayConditionPage::OnBoxLeft(int id) {
     HWND box = GetDlgItem(hwnd(), id);
     const std::wstring text = ui::WindowText(box);
     const std::wstring fixed =
@@ -195,7 +196,7 @@ void ErTagExPage::OnBoxLeft(int id) {
     RebuildSummary();
 }
 
-DayConditionForm ErTagExPage::ReadForm() const {
+DayConditionForm DayConditionPage::ReadForm() const {
     DayConditionForm form;
     auto checked = [&](int id) { return IsDlgButtonChecked(hwnd(), id) == BST_CHECKED; };
     auto text = [&](int id) { return ui::WindowText(GetDlgItem(hwnd(), id)); };
@@ -218,7 +219,7 @@ DayConditionForm ErTagExPage::ReadForm() const {
     return form;
 }
 
-void ErTagExPage::WriteForm(const DayConditionForm& form) {
+void DayConditionPage::WriteForm(const DayConditionForm& form) {
     loading_ = true;
     auto check = [&](int id, bool on) {
         CheckDlgButton(hwnd(), id, on ? BST_CHECKED : BST_UNCHECKED);
@@ -242,7 +243,7 @@ void ErTagExPage::WriteForm(const DayConditionForm& form) {
     loading_ = false;
 }
 
-void ErTagExPage::UpdateEnabled() {
+void DayConditionPage::UpdateEnabled() {
     const struct {
         int check;
         std::initializer_list<int> controls;
@@ -258,7 +259,7 @@ void ErTagExPage::UpdateEnabled() {
     }
 }
 
-void ErTagExPage::RebuildSummary() {
+void DayConditionPage::RebuildSummary() {
     if (!hwnd() || !env_.names) return;
     const DaySummary summary = BuildDaySummary(ReadForm(), env_.language, *env_.names);
     SetDlgItemTextW(hwnd(), IDC_LabSet, summary.sentence.c_str());
@@ -271,7 +272,7 @@ void ErTagExPage::RebuildSummary() {
     if (!summary.simpleCondition) simpleShown_ = false;
 }
 
-void ErTagExPage::SetZDate(std::wstring_view condition) {
+void DayConditionPage::SetZDate(std::wstring_view condition) {
     DayConditionForm form = NewDayConditionForm(env_.clock ? env_.clock->Now() : LocalDateTime{});
     LoadDayCondition(form, condition);
     WriteForm(form);
@@ -280,7 +281,7 @@ void ErTagExPage::SetZDate(std::wstring_view condition) {
     zDate_ = std::wstring(condition);
 }
 
-bool ErTagExPage::Validieren() {
+bool DayConditionPage::Validieren() {
     DayConditionForm form = ReadForm();
     const auto condition =
         ValidateDayCondition(form, env_.clock ? env_.clock->Now() : LocalDateTime{});

@@ -21,11 +21,11 @@ struct DontShowAgainRequest {
     int disabledByTick = 0;  // the button (1 or 2) that the tick disables; 0 none
 };
 
-class FrmMsgBoxn : public ui::Dialog {
+class DontAskAgainBox : public ui::Dialog {
   public:
     enum : WORD { IDC_Label1 = 101, IDC_Check1, IDC_CmdK1, IDC_CmdK2 };
 
-    explicit FrmMsgBoxn(const NoteTexts& texts) : texts_(texts) {}
+    explicit DontAskAgainBox(const NoteTexts& texts) : texts_(texts) {}
 
     // Shows the box modal. True when CmdK(1) was pressed.
     bool Run(HWND owner, DontShowAgainRequest request);

@@ -1,4 +1,4 @@
-#include "notes/ui/frm_encr.h"
+#include "notes/ui/encryption_dialog.h"
 
 #include "notes/ui/secret_box.h"
 #include "texts/text_ids.h"
@@ -34,30 +34,32 @@ constexpr std::wstring_view kGerman359 =
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
     T dialog(L"Vellumpad", 250, 152);
-    dialog.Add(T::kStatic, FrmEncr::IDC_Label1, L"", SS_LEFT, 7, 7, 236, 26);
-    dialog.Add(T::kStatic, FrmEncr::IDC_Label2, L"", SS_LEFT, 7, 36, 236, 9);
-    dialog.Add(T::kCombo, FrmEncr::IDC_CombEncr, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 7,
-               46, 236, 80);
-    dialog.Add(T::kStatic, FrmEncr::IDC_LabCodeb, L"", SS_LEFT, 7, 64, 236, 18);
-    dialog.Add(T::kEdit, FrmEncr::IDC_TxtCodeNum, L"1", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7,
-               84, 60, 13);
-    dialog.Add(T::kEdit, FrmEncr::IDC_TxtCode, L"",
+    dialog.Add(T::kStatic, EncryptionDialog::IDC_Label1, L"", SS_LEFT, 7, 7, 236, 26);
+    dialog.Add(T::kStatic, EncryptionDialog::IDC_Label2, L"", SS_LEFT, 7, 36, 236, 9);
+    dialog.Add(T::kCombo, EncryptionDialog::IDC_CombEncr, L"",
+               CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 7, 46, 236, 80);
+    dialog.Add(T::kStatic, EncryptionDialog::IDC_LabCodeb, L"", SS_LEFT, 7, 64, 236, 18);
+    dialog.Add(T::kEdit, EncryptionDialog::IDC_TxtCodeNum, L"1",
+               ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 84, 60, 13);
+    dialog.Add(T::kEdit, EncryptionDialog::IDC_TxtCode, L"",
                ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 84, 236, 30);
     // Multi-line boxes cannot hide their characters: "Hide code" swaps in this one.
-    dialog.Add(T::kEdit, FrmEncr::IDC_TxtCodeHidden, L"",
+    dialog.Add(T::kEdit, EncryptionDialog::IDC_TxtCodeHidden, L"",
                ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 84, 236, 13);
-    dialog.Add(T::kButton, FrmEncr::IDC_ChkHPwd, L"", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 118, 150,
-               10);
-    dialog.Add(T::kButton, FrmEncr::IDC_CmdIns, L"", BS_DEFPUSHBUTTON | WS_TABSTOP, 139, 131, 50,
-               14);
-    dialog.Add(T::kButton, FrmEncr::IDC_CmdAbbr, L"", BS_PUSHBUTTON | WS_TABSTOP, 193, 131, 50, 14);
+    dialog.Add(T::kButton, EncryptionDialog::IDC_ChkHPwd, L"", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 118,
+               150, 10);
+    dialog.Add(T::kButton, EncryptionDialog::IDC_CmdIns, L"", BS_DEFPUSHBUTTON | WS_TABSTOP, 139,
+               131, 50, 14);
+    dialog.Add(T::kButton, EncryptionDialog::IDC_CmdAbbr, L"", BS_PUSHBUTTON | WS_TABSTOP, 193, 131,
+               50, 14);
     return dialog;
 }
 
 }  // namespace
 
-FrmEncr::FrmEncr(const TextCatalogue& texts, UserMessages& messages, const CipherContext& cipher,
-                 FileSystem& files, EncrSaveMemory& lastFormat, EncrSaveHost host)
+EncryptionDialog::EncryptionDialog(const TextCatalogue& texts, UserMessages& messages,
+                                   const CipherContext& cipher, FileSystem& files,
+                                   EncrSaveMemory& lastFormat, EncrSaveHost host)
     : texts_(texts),
       messages_(messages),
       cipher_(cipher),
@@ -65,7 +67,7 @@ FrmEncr::FrmEncr(const TextCatalogue& texts, UserMessages& messages, const Ciphe
       lastFormat_(lastFormat),
       host_(std::move(host)) {}
 
-bool FrmEncr::Open(HWND owner, EncrDialogParams params) {
+bool EncryptionDialog::Open(HWND owner, EncrDialogParams params) {
     code_.Wipe();
     params_ = std::move(params);
     if (!params_.passwordMode && params_.filePath.empty()) {
@@ -82,7 +84,7 @@ bool FrmEncr::Open(HWND owner, EncrDialogParams params) {
     return true;
 }
 
-void FrmEncr::OnInit() {
+void EncryptionDialog::OnInit() {
     SetWindowTextW(hwnd(), texts_.GetText(kTextVellumpadEncryption).c_str());
     SetItemText(IDC_Label1, texts_.GetText(kTextHereYouCanEncryptYour, kGerman359));
     SetItemText(IDC_Label2, texts_.GetText(kTextStrengthOfEncryption));
@@ -129,12 +131,12 @@ void FrmEncr::OnInit() {
     ApplyHideCode();
 }
 
-int FrmEncr::SelectedFormat() const {
+int EncryptionDialog::SelectedFormat() const {
     const LRESULT index = SendMessageW(Item(IDC_CombEncr), CB_GETCURSEL, 0, 0);
     return index >= 0 && index <= 2 ? static_cast<int>(index) + 1 : 3;
 }
 
-void FrmEncr::ShowFormatBox() {
+void EncryptionDialog::ShowFormatBox() {
     const bool numeric = SelectedFormat() == 1;
     if (params_.passwordMode)
         SetItemText(IDC_LabCodeb, texts_.GetText(kTextCode, kGerman668) + L"\r\n");
@@ -145,7 +147,7 @@ void FrmEncr::ShowFormatBox() {
     ApplyHideCode();
 }
 
-void FrmEncr::ApplyHideCode() {
+void EncryptionDialog::ApplyHideCode() {
     const bool hide = Checked(IDC_ChkHPwd);
     const bool numeric = SelectedFormat() == 1;
     SendMessageW(Item(IDC_TxtCodeNum), EM_SETPASSWORDCHAR, hide ? L'*' : 0, 0);
@@ -167,23 +169,23 @@ void FrmEncr::ApplyHideCode() {
     PostMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
 }
 
-bool FrmEncr::TypedCodeEmpty() const {
+bool EncryptionDialog::TypedCodeEmpty() const {
     const int box = SelectedFormat() == 1
                         ? IDC_TxtCodeNum
                         : (Checked(IDC_ChkHPwd) ? IDC_TxtCodeHidden : IDC_TxtCode);
     return GetWindowTextLengthW(Item(box)) == 0;
 }
 
-SecureWString FrmEncr::TakeTypedCode() {
+SecureWString EncryptionDialog::TakeTypedCode() {
     if (SelectedFormat() == 1) return TakeSecret(IDC_TxtCodeNum);
     return TakeSecret(Checked(IDC_ChkHPwd) ? IDC_TxtCodeHidden : IDC_TxtCode);
 }
 
-void FrmEncr::Refuse(int id, std::wstring_view german) {
+void EncryptionDialog::Refuse(int id, std::wstring_view german) {
     messages_.Show(texts_.GetText(id, german), L"Vellumpad", MessageKind::Warning);
 }
 
-void FrmEncr::OnCommand(int id, int code, HWND) {
+void EncryptionDialog::OnCommand(int id, int code, HWND) {
     switch (id) {
         case IDC_CombEncr:
             if (code == CBN_SELCHANGE) ShowFormatBox();
@@ -202,7 +204,7 @@ void FrmEncr::OnCommand(int id, int code, HWND) {
     }
 }
 
-void FrmEncr::OnOk() {
+void EncryptionDialog::OnOk() {
     const int format = SelectedFormat();
     if (format != 1 && TypedCodeEmpty() && (params_.sideNote || !params_.passwordMode)) {
         Refuse(775, kGerman775);
@@ -242,7 +244,7 @@ void FrmEncr::OnOk() {
     Close(IDOK);
 }
 
-void FrmEncr::OnCancel() {
+void EncryptionDialog::OnCancel() {
     // The file is written only on OK (to a temporary file moved over the old one), so a
     // cancelled save leaves whatever was there before.
     if (!params_.passwordMode && host_.setStatus)
@@ -251,7 +253,7 @@ void FrmEncr::OnCancel() {
     Close(IDCANCEL);
 }
 
-void FrmEncr::OnDestroy() {
+void EncryptionDialog::OnDestroy() {
     digitsOnly_.Detach();
     TakeSecret(IDC_TxtCode);
     TakeSecret(IDC_TxtCodeHidden);
@@ -260,9 +262,9 @@ void FrmEncr::OnDestroy() {
     done_ = true;
 }
 
-SecureWString FrmEncr::TakeSecret(int id) { return vp::TakeSecret(Item(id)); }
+SecureWString EncryptionDialog::TakeSecret(int id) { return vp::TakeSecret(Item(id)); }
 
-void WaitForEncrDialog(HWND owner, FrmEncr& dialog, EncrDialogParams params) {
+void WaitForEncrDialog(HWND owner, EncryptionDialog& dialog, EncrDialogParams params) {
     if (!dialog.Open(owner, std::move(params))) return;
     ui::ModalSteps steps;
     steps.finished = [&dialog] { return dialog.done(); };
@@ -274,7 +276,8 @@ void WaitForEncrDialog(HWND owner, FrmEncr& dialog, EncrDialogParams params) {
     if (owner && IsWindowEnabled(owner)) SetActiveWindow(owner);
 }
 
-SecureWString AskCode(HWND owner, FrmEncr& dialog, int format, bool sideNote, bool hideCode) {
+SecureWString AskCode(HWND owner, EncryptionDialog& dialog, int format, bool sideNote,
+                      bool hideCode) {
     EncrDialogParams params;
     params.passwordMode = true;
     params.format = format;

@@ -1,4 +1,4 @@
-#include "notes/ui/frm_znot_art.h"
+#include "notes/ui/note_preferences_dialog.h"
 
 #include <commdlg.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
-    using D = FrmZnotArt;
+    using D = NotePreferencesDialog;
     T dialog(L"Vellumpad", 260, 194);
     dialog.Add(T::kStatic, D::IDC_Label1, L"", SS_LEFT, 7, 7, 246, 18);
     dialog.Add(T::kStatic, D::IDC_Label3, L"", SS_LEFT, 7, 30, 40, 9);
@@ -39,11 +39,11 @@ ui::DialogTemplate BuildTemplate() {
 
 }  // namespace
 
-FrmZnotArt::FrmZnotArt(const TextCatalogue& texts, SettingsStore& store, NotePreferencesHost& host,
-                       UserMessages& messages)
+NotePreferencesDialog::NotePreferencesDialog(const TextCatalogue& texts, SettingsStore& store,
+                                             NotePreferencesHost& host, UserMessages& messages)
     : texts_(texts), store_(store), host_(host), messages_(messages) {}
 
-INT_PTR FrmZnotArt::Run(HWND owner, int note) {
+INT_PTR NotePreferencesDialog::Run(HWND owner, int note) {
     preferences_ = LoadNotePreferences(store_, note);
     static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     const INT_PTR result = RunModal(owner, dialogTemplate);
@@ -52,7 +52,7 @@ INT_PTR FrmZnotArt::Run(HWND owner, int note) {
     return result;
 }
 
-void FrmZnotArt::OnInit() {
+void NotePreferencesDialog::OnInit() {
     SetWindowTextW(hwnd(), texts_.GetText(kTextNotePreferences).c_str());
     SetItemText(IDC_Label1, texts_.GetTextFormatted(kTextHereYouCanDetermineHow, {},
                                                     std::to_wstring(preferences_.note)));
@@ -84,7 +84,7 @@ void FrmZnotArt::OnInit() {
     UpdateEnabled();
 }
 
-void FrmZnotArt::UpdateEnabled() {
+void NotePreferencesDialog::UpdateEnabled() {
     const bool external = Checked(IDC_Option2), image = Checked(IDC_Option3);
     Enable(IDC_Text1, external);
     Enable(IDC_CmdBrowse0, external);
@@ -94,7 +94,7 @@ void FrmZnotArt::UpdateEnabled() {
     Enable(IDC_ChkEncr, !image);
 }
 
-void FrmZnotArt::OnCommand(int id, int code, HWND) {
+void NotePreferencesDialog::OnCommand(int id, int code, HWND) {
     switch (id) {
         case IDC_Option1:
         case IDC_Option2:
@@ -118,7 +118,7 @@ void FrmZnotArt::OnCommand(int id, int code, HWND) {
     }
 }
 
-void FrmZnotArt::Browse(bool image) {
+void NotePreferencesDialog::Browse(bool image) {
     std::wstring filter;
     if (image) {
         filter = texts_.GetText(kTextImageFilesBmpJpgBmp) +
@@ -134,7 +134,7 @@ void FrmZnotArt::Browse(bool image) {
         SetItemText(image ? IDC_TxtImagePath : IDC_Text1, chosen->path);
 }
 
-void FrmZnotArt::OnOk() {
+void NotePreferencesDialog::OnOk() {
     preferences_.name = ItemText(IDC_TxtNotnam);
     preferences_.externalPath = ItemText(IDC_Text1);
     preferences_.imagePath = ItemText(IDC_TxtImagePath);

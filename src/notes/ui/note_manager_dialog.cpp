@@ -1,4 +1,4 @@
-#include "notes/ui/frm_znot.h"
+#include "notes/ui/note_manager_dialog.h"
 
 #include <commdlg.h>
 
@@ -16,7 +16,7 @@ constexpr wchar_t kMicroSign = L'\u00B5';
 
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
-    using D = FrmZnot;
+    using D = NoteManagerDialog;
     T dialog(L"Vellumpad", 300, 196);
     dialog.Add(T::kButton, D::IDC_Frame1, L"", BS_GROUPBOX, 7, 7, 104, 162);
     dialog.Add(T::kListBox, D::IDC_List1, L"",
@@ -67,11 +67,12 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
 
 }  // namespace
 
-FrmZnot::FrmZnot(const TextCatalogue& texts, SettingsStore& store, const FileSystem& files,
-                 NoteManagerHost& host, UserMessages& messages)
+NoteManagerDialog::NoteManagerDialog(const TextCatalogue& texts, SettingsStore& store,
+                                     const FileSystem& files, NoteManagerHost& host,
+                                     UserMessages& messages)
     : texts_(texts), store_(store), files_(files), host_(host), messages_(messages) {}
 
-INT_PTR FrmZnot::Run(HWND owner) {
+INT_PTR NoteManagerDialog::Run(HWND owner) {
     // An open side note is saved and left first, so the working copy holds its latest entry.
     const int shownZx = host_.ShownZxNote();
     if (shownZx) host_.ShowMainNote();
@@ -89,7 +90,7 @@ INT_PTR FrmZnot::Run(HWND owner) {
     return result;
 }
 
-void FrmZnot::OnInit() {
+void NoteManagerDialog::OnInit() {
     SetWindowTextW(hwnd(), texts_.GetText(kTextNoteMaintenance).c_str());
     SetItemText(IDC_Frame1, texts_.GetText(kTextNotesNoteManagerPreferences));
     SetItemText(IDC_Command5, texts_.GetText(kTextNew));
@@ -108,7 +109,7 @@ void FrmZnot::OnInit() {
     FillList(0);
 }
 
-void FrmZnot::OnCommand(int id, int code, HWND) {
+void NoteManagerDialog::OnCommand(int id, int code, HWND) {
     switch (id) {
         case IDC_List1:
             if (code == LBN_SELCHANGE) OnSelect();
@@ -142,13 +143,13 @@ void FrmZnot::OnCommand(int id, int code, HWND) {
     }
 }
 
-std::optional<INT_PTR> FrmZnot::OnMessage(UINT message, WPARAM, LPARAM) {
+std::optional<INT_PTR> NoteManagerDialog::OnMessage(UINT message, WPARAM, LPARAM) {
     if (message != kCheckNumber) return std::nullopt;
     ValidateNumber();
     return TRUE;
 }
 
-void FrmZnot::FillList(int selectNote) {
+void NoteManagerDialog::FillList(int selectNote) {
     HWND list = Item(IDC_List1);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     int selectIndex = -1;
@@ -166,7 +167,7 @@ void FrmZnot::FillList(int selectNote) {
         SendMessageW(Item(IDC_TxtZnr), EM_SETREADONLY, FALSE, 0);
 }
 
-void FrmZnot::OnSelect() {
+void NoteManagerDialog::OnSelect() {
     HWND list = Item(IDC_List1);
     const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
@@ -179,14 +180,14 @@ void FrmZnot::OnSelect() {
     SetItemText(IDC_Text1, details.name);
 }
 
-void FrmZnot::SetStorage(bool useFile, const std::wstring& path, bool enabled) {
+void NoteManagerDialog::SetStorage(bool useFile, const std::wstring& path, bool enabled) {
     CheckRadioButton(hwnd(), IDC_Option1, IDC_Option2, useFile ? IDC_Option2 : IDC_Option1);
     SetItemText(IDC_Text2, path);
     for (int id : {IDC_Frame2, IDC_Option1, IDC_Option2, IDC_Text2, IDC_Command4, IDC_Command3})
         Enable(id, enabled);
 }
 
-void FrmZnot::OnNew() {
+void NoteManagerDialog::OnNew() {
     const int note = model_->FirstFreeNumber();
     if (!note) {  // every number from 4 to 99 is taken
         MessageBeep(MB_ICONWARNING);
@@ -200,7 +201,7 @@ void FrmZnot::OnNew() {
     SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_TxtZnr)), TRUE);
 }
 
-void FrmZnot::OnDelete() {
+void NoteManagerDialog::OnDelete() {
     const std::wstring number = ItemText(IDC_TxtZnr);
     if (number.empty()) return;
     // A number out of range was already refused when the box was left; nothing to delete.
@@ -212,11 +213,11 @@ void FrmZnot::OnDelete() {
     FillList(0);
 }
 
-bool FrmZnot::NumberEditable() const {
+bool NoteManagerDialog::NumberEditable() const {
     return !(GetWindowLongPtrW(Item(IDC_TxtZnr), GWL_STYLE) & ES_READONLY);
 }
 
-bool FrmZnot::RejectNumber() {
+bool NoteManagerDialog::RejectNumber() {
     const std::wstring number = ItemText(IDC_TxtZnr);
     if (NoteManagerModel::IsValidNumber(number)) return false;
     messages_.Show(texts_.GetText(kTextInvalidNumberPleaseEnterA,
@@ -227,7 +228,7 @@ bool FrmZnot::RejectNumber() {
     return true;
 }
 
-void FrmZnot::ValidateNumber() {
+void NoteManagerDialog::ValidateNumber() {
     if (!hwnd() || !NumberEditable() || ItemText(IDC_TxtZnr).empty()) return;
     // Back in the box already, or leaving through Cancel: nothing to complain about.
     const HWND focus = GetFocus();
@@ -235,7 +236,7 @@ void FrmZnot::ValidateNumber() {
     RejectNumber();
 }
 
-bool FrmZnot::OnApply() {
+bool NoteManagerDialog::OnApply() {
     const std::wstring number = ItemText(IDC_TxtZnr);
     if (number.empty()) return true;
     if (NumberEditable() && RejectNumber()) return false;
@@ -254,11 +255,11 @@ bool FrmZnot::OnApply() {
     return true;
 }
 
-void FrmZnot::OnOk() {
+void NoteManagerDialog::OnOk() {
     if (OnApply()) Close(IDOK);
 }
 
-void FrmZnot::DropMicroSign() {
+void NoteManagerDialog::DropMicroSign() {
     std::wstring name = ItemText(IDC_Text1);
     if (name.find(kMicroSign) == std::wstring::npos) return;
     DWORD caret = 0;
@@ -273,7 +274,7 @@ void FrmZnot::DropMicroSign() {
     MessageBeep(MB_OK);
 }
 
-void FrmZnot::Browse() {
+void NoteManagerDialog::Browse() {
     const auto chosen = ChooseFileToOpen(hwnd(), L"*.txt;*.rem|*.txt;*.rem|*.*|*.*",
                                          OFN_FILEMUSTEXIST, texts_, messages_);
     if (!chosen) return;

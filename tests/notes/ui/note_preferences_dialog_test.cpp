@@ -1,4 +1,4 @@
-#include "notes/ui/frm_znot_art.h"
+#include "notes/ui/note_preferences_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,9 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR id, DWORD) {
 
 void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
-class FrmZnotArtTest : public ::testing::Test {
+class NotePreferencesDialogTest : public ::testing::Test {
   protected:
-    FrmZnotArtTest() { store.CreateKey(kMainKey, RegRoot::CurrentUser); }
+    NotePreferencesDialogTest() { store.CreateKey(kMainKey, RegRoot::CurrentUser); }
     INT_PTR Run(int note, std::function<void(HWND)> drive) {
         driver = std::move(drive);
         SetTimer(nullptr, 0, 100, DriveDialog);
@@ -53,24 +53,24 @@ class FrmZnotArtTest : public ::testing::Test {
     TreeStandIn tree;
     RecordingMessages messages;
     TextCatalogue texts;
-    FrmZnotArt dialog{texts, store, tree, messages};
+    NotePreferencesDialog dialog{texts, store, tree, messages};
 };
 
-TEST_F(FrmZnotArtTest, FillsFromTheEntryAndTurnsEncryptionOff) {
+TEST_F(NotePreferencesDialogTest, FillsFromTheEntryAndTurnsEncryptionOff) {
     store.Set(L"zzNot5", L"C:\\notes\\bank.txt\tBank@");
     tree.nodes[5] = L"Bank@";
     bool externalEnabled = false, imageEnabled = true, encrypted = false;
     std::wstring heading, name;
     INT_PTR result = Run(5, [&](HWND d) {
         wchar_t buffer[256];
-        GetDlgItemTextW(d, FrmZnotArt::IDC_Label1, buffer, 256);
+        GetDlgItemTextW(d, NotePreferencesDialog::IDC_Label1, buffer, 256);
         heading = buffer;
-        GetDlgItemTextW(d, FrmZnotArt::IDC_TxtNotnam, buffer, 256);
+        GetDlgItemTextW(d, NotePreferencesDialog::IDC_TxtNotnam, buffer, 256);
         name = buffer;
-        externalEnabled = IsWindowEnabled(GetDlgItem(d, FrmZnotArt::IDC_Text1));
-        imageEnabled = IsWindowEnabled(GetDlgItem(d, FrmZnotArt::IDC_TxtImagePath));
-        encrypted = IsDlgButtonChecked(d, FrmZnotArt::IDC_ChkEncr) == BST_CHECKED;
-        Click(d, FrmZnotArt::IDC_ChkEncr);
+        externalEnabled = IsWindowEnabled(GetDlgItem(d, NotePreferencesDialog::IDC_Text1));
+        imageEnabled = IsWindowEnabled(GetDlgItem(d, NotePreferencesDialog::IDC_TxtImagePath));
+        encrypted = IsDlgButtonChecked(d, NotePreferencesDialog::IDC_ChkEncr) == BST_CHECKED;
+        Click(d, NotePreferencesDialog::IDC_ChkEncr);
         Click(d, IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -85,14 +85,14 @@ TEST_F(FrmZnotArtTest, FillsFromTheEntryAndTurnsEncryptionOff) {
     EXPECT_EQ(tree.shown, (std::vector<int>{0, 5}));
 }
 
-TEST_F(FrmZnotArtTest, DisplayAnImageClearsAndDisablesEncryption) {
+TEST_F(NotePreferencesDialogTest, DisplayAnImageClearsAndDisablesEncryption) {
     store.Set(L"zzNot4", L"\tNotiz@");
     bool encryptEnabled = true, encryptChecked = true;
     Run(4, [&](HWND d) {
-        Click(d, FrmZnotArt::IDC_Option3);
-        encryptEnabled = IsWindowEnabled(GetDlgItem(d, FrmZnotArt::IDC_ChkEncr));
-        encryptChecked = IsDlgButtonChecked(d, FrmZnotArt::IDC_ChkEncr) == BST_CHECKED;
-        SetDlgItemTextW(d, FrmZnotArt::IDC_TxtImagePath, L"C:\\cat.bmp");
+        Click(d, NotePreferencesDialog::IDC_Option3);
+        encryptEnabled = IsWindowEnabled(GetDlgItem(d, NotePreferencesDialog::IDC_ChkEncr));
+        encryptChecked = IsDlgButtonChecked(d, NotePreferencesDialog::IDC_ChkEncr) == BST_CHECKED;
+        SetDlgItemTextW(d, NotePreferencesDialog::IDC_TxtImagePath, L"C:\\cat.bmp");
         Click(d, IDOK);
     });
     EXPECT_FALSE(encryptEnabled);
@@ -100,11 +100,11 @@ TEST_F(FrmZnotArtTest, DisplayAnImageClearsAndDisablesEncryption) {
     EXPECT_EQ(store.Get(L"zzNot4"), L"iiC:\\cat.bmp\tNotiz_");
 }
 
-TEST_F(FrmZnotArtTest, CancelChangesNothing) {
+TEST_F(NotePreferencesDialogTest, CancelChangesNothing) {
     store.Set(L"zzNot4", L"\tNotiz_");
     EXPECT_EQ(Run(4,
                   [&](HWND d) {
-                      SetDlgItemTextW(d, FrmZnotArt::IDC_TxtNotnam, L"Anders");
+                      SetDlgItemTextW(d, NotePreferencesDialog::IDC_TxtNotnam, L"Anders");
                       Click(d, IDCANCEL);
                   }),
               IDCANCEL);

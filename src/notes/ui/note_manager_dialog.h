@@ -37,7 +37,7 @@ class NoteManagerHost {
                              const std::vector<NoteManagerModel::Item>& entries) = 0;
 };
 
-class FrmZnot : public ui::Dialog {
+class NoteManagerDialog : public ui::Dialog {
   public:
     enum : WORD {
         IDC_Frame1 = 201,
@@ -59,8 +59,8 @@ class FrmZnot : public ui::Dialog {
         IDC_Command2 = IDCANCEL,
     };
 
-    FrmZnot(const TextCatalogue& texts, SettingsStore& store, const FileSystem& files,
-            NoteManagerHost& host, UserMessages& messages);
+    NoteManagerDialog(const TextCatalogue& texts, SettingsStore& store, const FileSystem& files,
+                      NoteManagerHost& host, UserMessages& messages);
 
     // Shows the manager; IDOK when the entries were written and the tree rebuilt.
     INT_PTR Run(HWND owner);

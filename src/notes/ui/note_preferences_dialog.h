@@ -13,7 +13,7 @@
 
 namespace vp {
 
-class FrmZnotArt : public ui::Dialog {
+class NotePreferencesDialog : public ui::Dialog {
   public:
     enum : WORD {
         IDC_Label1 = 101,
@@ -32,8 +32,8 @@ class FrmZnotArt : public ui::Dialog {
         IDC_CmdCancel = IDCANCEL,
     };
 
-    FrmZnotArt(const TextCatalogue& texts, SettingsStore& store, NotePreferencesHost& host,
-               UserMessages& messages);
+    NotePreferencesDialog(const TextCatalogue& texts, SettingsStore& store,
+                          NotePreferencesHost& host, UserMessages& messages);
 
     // Sets ZNotNr and shows the dialog; IDOK when the changes were applied.
     INT_PTR Run(HWND owner, int note);

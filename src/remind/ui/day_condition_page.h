@@ -24,7 +24,7 @@ namespace vp::win {
 // A catalogue text by id, with the German default that German mode uses.
 using PageTextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
 
-struct ErTagExEnvironment {
+struct DayConditionPageEnvironment {
     PageTextLookup text;
     bool germanMode = false;
     SummaryLanguage language = SummaryLanguage::English;
@@ -33,7 +33,7 @@ struct ErTagExEnvironment {
     UserMessages* messages = nullptr;
 };
 
-class ErTagExPage : public ui::Window {
+class DayConditionPage : public ui::Window {
   public:
     // Control identifiers, named as the page names its controls.
     enum Control : int {
@@ -59,10 +59,10 @@ class ErTagExPage : public ui::Window {
     };
     static constexpr const wchar_t* kClassName = L"VellumpadErTagEx";
 
-    explicit ErTagExPage(ErTagExEnvironment environment);
-    ~ErTagExPage();
-    ErTagExPage(const ErTagExPage&) = delete;
-    ErTagExPage& operator=(const ErTagExPage&) = delete;
+    explicit DayConditionPage(DayConditionPageEnvironment environment);
+    ~DayConditionPage();
+    DayConditionPage(const DayConditionPage&) = delete;
+    DayConditionPage& operator=(const DayConditionPage&) = delete;
 
     // Creates the page as a child of the wizard at (x, y) in pixels; false when it failed.
     bool Create(HWND parent, int x, int y);
@@ -94,7 +94,7 @@ class ErTagExPage : public ui::Window {
     void UpdateEnabled();
     void RebuildSummary();
 
-    ErTagExEnvironment env_;
+    DayConditionPageEnvironment env_;
     ui::Dpi dpi_;
     UniqueFont font_, boldFont_;
     ui::Subclass boxes_[6];  // the date boxes take typed digits only

@@ -1,4 +1,4 @@
-#include "notes/ui/frm_msg_boxn.h"
+#include "notes/ui/dont_ask_again_box.h"
 
 #include <algorithm>
 
@@ -18,21 +18,22 @@ constexpr short kButtonWidth = 50, kButtonHeight = 14, kCheckHeight = 10, kGap =
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
     T dialog(L"Vellumpad", kWidth, 80);
-    dialog.Add(T::kStatic, FrmMsgBoxn::IDC_Label1, L"", SS_LEFT | SS_NOPREFIX, kMargin, kMargin,
-               kLabelWidth, 8);
+    dialog.Add(T::kStatic, DontAskAgainBox::IDC_Label1, L"", SS_LEFT | SS_NOPREFIX, kMargin,
+               kMargin, kLabelWidth, 8);
     // The buttons come first in the tab order: the first one has the focus at the start.
-    dialog.Add(T::kButton, FrmMsgBoxn::IDC_CmdK1, L"", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
-               kWidth - kMargin - 2 * kButtonWidth - kGap, 40, kButtonWidth, kButtonHeight);
-    dialog.Add(T::kButton, FrmMsgBoxn::IDC_CmdK2, L"", BS_PUSHBUTTON | WS_TABSTOP,
+    dialog.Add(T::kButton, DontAskAgainBox::IDC_CmdK1, L"",
+               BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, kWidth - kMargin - 2 * kButtonWidth - kGap,
+               40, kButtonWidth, kButtonHeight);
+    dialog.Add(T::kButton, DontAskAgainBox::IDC_CmdK2, L"", BS_PUSHBUTTON | WS_TABSTOP,
                kWidth - kMargin - kButtonWidth, 40, kButtonWidth, kButtonHeight);
-    dialog.Add(T::kButton, FrmMsgBoxn::IDC_Check1, L"", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
-               kMargin, 20, kLabelWidth, kCheckHeight);
+    dialog.Add(T::kButton, DontAskAgainBox::IDC_Check1, L"",
+               BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, kMargin, 20, kLabelWidth, kCheckHeight);
     return dialog;
 }
 
 }  // namespace
 
-bool FrmMsgBoxn::Run(HWND owner, DontShowAgainRequest request) {
+bool DontAskAgainBox::Run(HWND owner, DontShowAgainRequest request) {
     request_ = std::move(request);
     ticked_ = false;
     static const ui::DialogTemplate dialogTemplate = BuildTemplate();
@@ -43,7 +44,7 @@ bool FrmMsgBoxn::Run(HWND owner, DontShowAgainRequest request) {
     return RunModal(owner, dialogTemplate) == IDC_CmdK1;
 }
 
-void FrmMsgBoxn::OnInit() {
+void DontAskAgainBox::OnInit() {
     SetItemText(IDC_Label1, request_.text);
     SetItemText(IDC_Check1, texts_.Text(kTextDoNotShowThisMessage));
     if (request_.buttons == 1) {
@@ -56,7 +57,7 @@ void FrmMsgBoxn::OnInit() {
     LayOut();
 }
 
-void FrmMsgBoxn::LayOut() {
+void DontAskAgainBox::LayOut() {
     // The label as high as its wrapped text, the tick and the buttons below it.
     HWND label = Item(IDC_Label1);
     const RECT labelBox = DialogUnits(kMargin, kMargin, kLabelWidth, 8);
@@ -100,13 +101,13 @@ void FrmMsgBoxn::LayOut() {
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void FrmMsgBoxn::ApplyTick() {
+void DontAskAgainBox::ApplyTick() {
     ticked_ = Checked(IDC_Check1);
     if (request_.disabledByTick == 1) Enable(IDC_CmdK1, !ticked_);
     if (request_.disabledByTick == 2) Enable(IDC_CmdK2, !ticked_);
 }
 
-void FrmMsgBoxn::OnCommand(int id, int, HWND) {
+void DontAskAgainBox::OnCommand(int id, int, HWND) {
     switch (id) {
         case IDC_Check1:
             ApplyTick();
@@ -136,7 +137,7 @@ void FrmMsgBoxn::OnCommand(int id, int, HWND) {
 bool AskDontShowAgain(HWND owner, const NoteTexts& texts, SettingsStore& store,
                       const DontShowAgainRequest& request, std::wstring_view valueName) {
     bool first = false;
-    FrmMsgBoxn box(texts);
+    DontAskAgainBox box(texts);
     {
         ui::TopmostHandOff handOff(owner);
         first = box.Run(owner, request);

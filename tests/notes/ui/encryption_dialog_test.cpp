@@ -1,7 +1,6 @@
-#include "notes/ui/frm_encr.h"
+#include "notes/ui/encryption_dialog.h"
 
 #include <gtest/gtest.h>
-
 
 #include "support/cp1252_test_codec.h"
 #include "support/fake_random.h"
@@ -21,7 +20,7 @@ std::wstring Text(HWND window) {
     return buffer;
 }
 
-class FrmEncrTest : public ::testing::Test {
+class EncryptionDialogTest : public ::testing::Test {
   public:
     test::Cp1252TestCodec codec;
     test::SeededRandom random{5};
@@ -31,13 +30,13 @@ class FrmEncrTest : public ::testing::Test {
     TextCatalogue texts;
     EncrSaveMemory lastFormat;
     std::wstring status, savedPath;
-    FrmEncr dialog{texts,
-                   messages,
-                   cipher,
-                   files,
-                   lastFormat,
-                   {[this](const std::wstring& text) { status = text; },
-                    [this](const std::wstring& path) { savedPath = path; }}};
+    EncryptionDialog dialog{texts,
+                            messages,
+                            cipher,
+                            files,
+                            lastFormat,
+                            {[this](const std::wstring& text) { status = text; },
+                             [this](const std::wstring& path) { savedPath = path; }}};
 
     HWND Item(int id) { return GetDlgItem(dialog.hwnd(), id); }
     bool Visible(int id) { return IsWindowVisible(Item(id)) != FALSE; }
@@ -48,9 +47,10 @@ class FrmEncrTest : public ::testing::Test {
         Pump();
     }
     void SelectFormat(int format) {
-        SendMessageW(Item(FrmEncr::IDC_CombEncr), CB_SETCURSEL, format - 1, 0);
-        SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(FrmEncr::IDC_CombEncr, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(Item(FrmEncr::IDC_CombEncr)));
+        SendMessageW(Item(EncryptionDialog::IDC_CombEncr), CB_SETCURSEL, format - 1, 0);
+        SendMessageW(dialog.hwnd(), WM_COMMAND,
+                     MAKEWPARAM(EncryptionDialog::IDC_CombEncr, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(Item(EncryptionDialog::IDC_CombEncr)));
         Pump();
     }
     EncrDialogParams SaveParams(std::wstring text, int preselect = 0) {
@@ -63,7 +63,7 @@ class FrmEncrTest : public ::testing::Test {
     }
 };
 
-TEST_F(FrmEncrTest, SideNotePasswordModeRefusesAnEmptyPasswordAndReturnsTheTypedOne) {
+TEST_F(EncryptionDialogTest, SideNotePasswordModeRefusesAnEmptyPasswordAndReturnsTheTypedOne) {
     EncrDialogParams params;
     params.format = 3;
     params.sideNote = true;
@@ -71,85 +71,86 @@ TEST_F(FrmEncrTest, SideNotePasswordModeRefusesAnEmptyPasswordAndReturnsTheTyped
     ASSERT_TRUE(dialog.Open(nullptr, params));
     Pump();
     EXPECT_EQ(Text(dialog.hwnd()), L"Vellumpad Encryption");
-    EXPECT_FALSE(IsWindowEnabled(Item(FrmEncr::IDC_CombEncr)));
-    EXPECT_EQ(SendMessageW(Item(FrmEncr::IDC_CombEncr), CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), L"Code:\r\n");
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_CmdIns)), L"&Save");  // no decrypting captions for notes
-    EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCodeHidden));
-    EXPECT_FALSE(Visible(FrmEncr::IDC_TxtCode));
-    EXPECT_EQ(GetFocus(), Item(FrmEncr::IDC_TxtCodeHidden));
+    EXPECT_FALSE(IsWindowEnabled(Item(EncryptionDialog::IDC_CombEncr)));
+    EXPECT_EQ(SendMessageW(Item(EncryptionDialog::IDC_CombEncr), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_LabCodeb)), L"Code:\r\n");
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_CmdIns)),
+              L"&Save");  // no decrypting captions for notes
+    EXPECT_TRUE(Visible(EncryptionDialog::IDC_TxtCodeHidden));
+    EXPECT_FALSE(Visible(EncryptionDialog::IDC_TxtCode));
+    EXPECT_EQ(GetFocus(), Item(EncryptionDialog::IDC_TxtCodeHidden));
     HoldForScreenshot();
 
-    Click(FrmEncr::IDC_CmdIns);
+    Click(EncryptionDialog::IDC_CmdIns);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, texts.GetText(kTextPleaseEnterOneOrMore));
     EXPECT_FALSE(dialog.done());
 
-    Type(FrmEncr::IDC_TxtCodeHidden, L"Sesam öffne dich");
-    Click(FrmEncr::IDC_CmdIns);
+    Type(EncryptionDialog::IDC_TxtCodeHidden, L"Sesam öffne dich");
+    Click(EncryptionDialog::IDC_CmdIns);
     EXPECT_TRUE(dialog.done());
     EXPECT_EQ(dialog.TakeCode().view(), L"Sesam öffne dich");
 }
 
-TEST_F(FrmEncrTest, FilePasswordModeFormatOneWantsANumber) {
+TEST_F(EncryptionDialogTest, FilePasswordModeFormatOneWantsANumber) {
     EncrDialogParams params;
     params.format = 1;
     params.hideCode = true;
     ASSERT_TRUE(dialog.Open(nullptr, params));
     Pump();
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_Label1)), texts.GetText(kTextPleaseEnterTheCodeTo));
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_CmdIns)), L"&Open");
-    EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCodeNum));
-    EXPECT_FALSE(Visible(FrmEncr::IDC_TxtCode));
-    EXPECT_EQ(SendMessageW(Item(FrmEncr::IDC_TxtCodeNum), EM_GETPASSWORDCHAR, 0, 0), L'*');
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_Label1)), texts.GetText(kTextPleaseEnterTheCodeTo));
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_CmdIns)), L"&Open");
+    EXPECT_TRUE(Visible(EncryptionDialog::IDC_TxtCodeNum));
+    EXPECT_FALSE(Visible(EncryptionDialog::IDC_TxtCode));
+    EXPECT_EQ(SendMessageW(Item(EncryptionDialog::IDC_TxtCodeNum), EM_GETPASSWORDCHAR, 0, 0), L'*');
 
     // Letters typed into the numeric box are refused.
-    Type(FrmEncr::IDC_TxtCodeNum, L"");
-    SendMessageW(Item(FrmEncr::IDC_TxtCodeNum), WM_CHAR, L'x', 0);
-    SendMessageW(Item(FrmEncr::IDC_TxtCodeNum), WM_CHAR, L'7', 0);
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_TxtCodeNum)), L"7");
+    Type(EncryptionDialog::IDC_TxtCodeNum, L"");
+    SendMessageW(Item(EncryptionDialog::IDC_TxtCodeNum), WM_CHAR, L'x', 0);
+    SendMessageW(Item(EncryptionDialog::IDC_TxtCodeNum), WM_CHAR, L'7', 0);
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_TxtCodeNum)), L"7");
 
-    Type(FrmEncr::IDC_TxtCodeNum, L"12a");  // pasted text gets past the key filter
-    Click(FrmEncr::IDC_CmdIns);
+    Type(EncryptionDialog::IDC_TxtCodeNum, L"12a");  // pasted text gets past the key filter
+    Click(EncryptionDialog::IDC_CmdIns);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, texts.GetText(kTextYouHaveToEnterA));
     EXPECT_FALSE(dialog.done());
-    Type(FrmEncr::IDC_TxtCodeNum, L"42");
-    Click(FrmEncr::IDC_CmdIns);
+    Type(EncryptionDialog::IDC_TxtCodeNum, L"42");
+    Click(EncryptionDialog::IDC_CmdIns);
     EXPECT_TRUE(dialog.done());
     EXPECT_EQ(dialog.TakeCode().view(), L"42");
 }
 
-TEST_F(FrmEncrTest, HideCodeCarriesTheTypedWordsBetweenTheBoxes) {
+TEST_F(EncryptionDialogTest, HideCodeCarriesTheTypedWordsBetweenTheBoxes) {
     EncrDialogParams params;
     params.format = 2;
     ASSERT_TRUE(dialog.Open(nullptr, params));
     Pump();
-    Type(FrmEncr::IDC_TxtCode, L"two words");
-    Click(FrmEncr::IDC_ChkHPwd);  // the auto check box does not tick itself on WM_COMMAND
-    SendMessageW(Item(FrmEncr::IDC_ChkHPwd), BM_SETCHECK, BST_CHECKED, 0);
-    Click(FrmEncr::IDC_ChkHPwd);
-    EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCodeHidden));
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_TxtCodeHidden)), L"two words");
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_TxtCode)), L"");
-    Click(FrmEncr::IDC_CmdIns);
+    Type(EncryptionDialog::IDC_TxtCode, L"two words");
+    Click(EncryptionDialog::IDC_ChkHPwd);  // the auto check box does not tick itself on WM_COMMAND
+    SendMessageW(Item(EncryptionDialog::IDC_ChkHPwd), BM_SETCHECK, BST_CHECKED, 0);
+    Click(EncryptionDialog::IDC_ChkHPwd);
+    EXPECT_TRUE(Visible(EncryptionDialog::IDC_TxtCodeHidden));
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_TxtCodeHidden)), L"two words");
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_TxtCode)), L"");
+    Click(EncryptionDialog::IDC_CmdIns);
     EXPECT_EQ(dialog.TakeCode().view(), L"two words");
 }
 
-TEST_F(FrmEncrTest, SaveModeWritesAFileThatOpensWithTheSamePassword) {
+TEST_F(EncryptionDialogTest, SaveModeWritesAFileThatOpensWithTheSamePassword) {
     const std::wstring note = L"Einkauf: Milch, Brot — 3,50 €";
     ASSERT_TRUE(dialog.Open(nullptr, SaveParams(note)));
     Pump();
-    EXPECT_TRUE(IsWindowEnabled(Item(FrmEncr::IDC_CombEncr)));
-    EXPECT_EQ(SendMessageW(Item(FrmEncr::IDC_CombEncr), CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterOneOrMore));
+    EXPECT_TRUE(IsWindowEnabled(Item(EncryptionDialog::IDC_CombEncr)));
+    EXPECT_EQ(SendMessageW(Item(EncryptionDialog::IDC_CombEncr), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterOneOrMore));
     HoldForScreenshot();
-    Click(FrmEncr::IDC_CmdIns);  // empty password
+    Click(EncryptionDialog::IDC_CmdIns);  // empty password
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(files.writes, 0);
 
-    Type(FrmEncr::IDC_TxtCode, L"pw");
-    Click(FrmEncr::IDC_CmdIns);
+    Type(EncryptionDialog::IDC_TxtCode, L"pw");
+    Click(EncryptionDialog::IDC_CmdIns);
     EXPECT_TRUE(dialog.done());
     EXPECT_EQ(status, texts.GetText(kTextSavingSuccessful));
     EXPECT_EQ(savedPath, L"C:\\out.vcd");
@@ -169,34 +170,35 @@ TEST_F(FrmEncrTest, SaveModeWritesAFileThatOpensWithTheSamePassword) {
     EXPECT_EQ(opened.text, note);
 }
 
-TEST_F(FrmEncrTest, SaveModePreselectsTheLastFormatAndChecksTheNumericRange) {
+TEST_F(EncryptionDialogTest, SaveModePreselectsTheLastFormatAndChecksTheNumericRange) {
     ASSERT_TRUE(dialog.Open(nullptr, SaveParams(L"abc", 1)));
     Pump();
-    EXPECT_EQ(SendMessageW(Item(FrmEncr::IDC_CombEncr), CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterHereANumber));
-    EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCodeNum));
-    Type(FrmEncr::IDC_TxtCodeNum, L"5000");
-    Click(FrmEncr::IDC_CmdIns);
+    EXPECT_EQ(SendMessageW(Item(EncryptionDialog::IDC_CombEncr), CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_LabCodeb)),
+              texts.GetText(kTextPleaseEnterHereANumber));
+    EXPECT_TRUE(Visible(EncryptionDialog::IDC_TxtCodeNum));
+    Type(EncryptionDialog::IDC_TxtCodeNum, L"5000");
+    Click(EncryptionDialog::IDC_CmdIns);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, texts.GetText(kTextYouHaveToEnterA));
     EXPECT_FALSE(dialog.done());
 
     SelectFormat(2);
-    EXPECT_TRUE(Visible(FrmEncr::IDC_TxtCode));
-    EXPECT_FALSE(Visible(FrmEncr::IDC_TxtCodeNum));
-    EXPECT_EQ(Text(Item(FrmEncr::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterOneOrMore));
-    Type(FrmEncr::IDC_TxtCode, L"abcde");
-    Click(FrmEncr::IDC_CmdIns);
+    EXPECT_TRUE(Visible(EncryptionDialog::IDC_TxtCode));
+    EXPECT_FALSE(Visible(EncryptionDialog::IDC_TxtCodeNum));
+    EXPECT_EQ(Text(Item(EncryptionDialog::IDC_LabCodeb)), texts.GetText(kTextPleaseEnterOneOrMore));
+    Type(EncryptionDialog::IDC_TxtCode, L"abcde");
+    Click(EncryptionDialog::IDC_CmdIns);
     EXPECT_TRUE(files.files[L"C:\\out.vcd"].starts_with("VellumpadVcd24"));
     EXPECT_EQ(lastFormat.value(), 2);
 }
 
-TEST_F(FrmEncrTest, CancelledSaveWritesNothingAndSaysSo) {
+TEST_F(EncryptionDialogTest, CancelledSaveWritesNothingAndSaysSo) {
     files.files[L"C:\\out.vcd"] = "old content";
     ASSERT_TRUE(dialog.Open(nullptr, SaveParams(L"abc")));
     Pump();
-    Type(FrmEncr::IDC_TxtCode, L"pw");
-    Click(FrmEncr::IDC_CmdAbbr);
+    Type(EncryptionDialog::IDC_TxtCode, L"pw");
+    Click(EncryptionDialog::IDC_CmdAbbr);
     EXPECT_TRUE(dialog.done());
     EXPECT_EQ(status, texts.GetText(kTextSavingAborted));
     EXPECT_EQ(files.files[L"C:\\out.vcd"], "old content");
@@ -204,18 +206,18 @@ TEST_F(FrmEncrTest, CancelledSaveWritesNothingAndSaysSo) {
     EXPECT_EQ(lastFormat.value(), 0);
 }
 
-TEST_F(FrmEncrTest, SaveModeWithoutAFileClosesAtOnce) {
+TEST_F(EncryptionDialogTest, SaveModeWithoutAFileClosesAtOnce) {
     EncrDialogParams params = SaveParams(L"abc");
     params.filePath.clear();
     EXPECT_FALSE(dialog.Open(nullptr, params));
     EXPECT_TRUE(dialog.done());
 }
 
-FrmEncrTest* self;
+EncryptionDialogTest* self;
 HWND ownerWindow;
 bool ownerDisabledMeanwhile;
 
-TEST_F(FrmEncrTest, WaitingDisablesTheMainWindowUntilTheCompletionSignal) {
+TEST_F(EncryptionDialogTest, WaitingDisablesTheMainWindowUntilTheCompletionSignal) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                                  200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(owner);
@@ -226,7 +228,7 @@ TEST_F(FrmEncrTest, WaitingDisablesTheMainWindowUntilTheCompletionSignal) {
         static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
             KillTimer(nullptr, id);
             ownerDisabledMeanwhile = !IsWindowEnabled(ownerWindow);
-            self->Type(FrmEncr::IDC_TxtCode, L"typed");
+            self->Type(EncryptionDialog::IDC_TxtCode, L"typed");
             PostMessageW(self->dialog.hwnd(), WM_COMMAND, IDOK, 0);
         }
     };
@@ -238,12 +240,12 @@ TEST_F(FrmEncrTest, WaitingDisablesTheMainWindowUntilTheCompletionSignal) {
     DestroyWindow(owner);
 }
 
-TEST_F(FrmEncrTest, ClosingTheWindowIsACancel) {
+TEST_F(EncryptionDialogTest, ClosingTheWindowIsACancel) {
     EncrDialogParams params;
     params.format = 3;
     ASSERT_TRUE(dialog.Open(nullptr, params));
     Pump();
-    Type(FrmEncr::IDC_TxtCode, L"typed");
+    Type(EncryptionDialog::IDC_TxtCode, L"typed");
     SendMessageW(dialog.hwnd(), WM_CLOSE, 0, 0);
     Pump();
     EXPECT_TRUE(dialog.done());

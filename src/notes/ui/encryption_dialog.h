@@ -39,7 +39,7 @@ struct EncrSaveHost {
     std::function<void(const std::wstring& path)> saved;
 };
 
-class FrmEncr : public ui::Dialog {
+class EncryptionDialog : public ui::Dialog {
   public:
     enum : WORD {
         IDC_Label1 = 101,
@@ -54,8 +54,9 @@ class FrmEncr : public ui::Dialog {
         IDC_CmdAbbr = IDCANCEL,
     };
 
-    FrmEncr(const TextCatalogue& texts, UserMessages& messages, const CipherContext& cipher,
-            FileSystem& files, EncrSaveMemory& lastFormat, EncrSaveHost host = {});
+    EncryptionDialog(const TextCatalogue& texts, UserMessages& messages,
+                     const CipherContext& cipher, FileSystem& files, EncrSaveMemory& lastFormat,
+                     EncrSaveHost host = {});
 
     // Shows the dialog; false when it could not be created (the signal is set then).
     bool Open(HWND owner, EncrDialogParams params);
@@ -93,9 +94,10 @@ class FrmEncr : public ui::Dialog {
 
 // Disables owner, shows the dialog and lets events run until its completion signal; then
 // enables owner again. A WM_QUIT met on the way is posted again for the main loop.
-void WaitForEncrDialog(HWND owner, FrmEncr& dialog, EncrDialogParams params);
+void WaitForEncrDialog(HWND owner, EncryptionDialog& dialog, EncrDialogParams params);
 
 // Password mode in one call: the code typed, empty when cancelled.
-SecureWString AskCode(HWND owner, FrmEncr& dialog, int format, bool sideNote, bool hideCode);
+SecureWString AskCode(HWND owner, EncryptionDialog& dialog, int format, bool sideNote,
+                      bool hideCode);
 
 }  // namespace vp
