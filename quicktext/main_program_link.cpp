@@ -51,8 +51,9 @@ SendResult WinMainProgramLink::Send(uint64_t handle, const std::wstring& command
     DWORD_PTR result = 0;
     // Never SMTO_BLOCK: while it waits, this thread must take the main program's answer (its
     // "VPset" to txtComm), or both programs would wait for each other until the timeout.
-    if (SendMessageTimeoutA(AsWindow(handle), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()),
-                            SMTO_NORMAL | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) {
+    if (SendMessageTimeoutA(AsWindow(handle), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(bytes.c_str()), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            kSendTimeoutMs, &result)) {
         return SendResult::Delivered;
     }
     return IsCommandBox(handle) ? SendResult::NoAnswer : SendResult::Gone;

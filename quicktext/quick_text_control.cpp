@@ -120,8 +120,8 @@ STDMETHODIMP QuickTextControl::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID
     return DISP_E_UNKNOWNNAME;
 }
 
-STDMETHODIMP QuickTextControl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                      EXCEPINFO*, UINT*) {
+STDMETHODIMP QuickTextControl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                      UINT*) {
     return DISP_E_MEMBERNOTFOUND;
 }
 
@@ -288,8 +288,8 @@ STDMETHODIMP QuickTextControl::GetControlInfo(CONTROLINFO* info) {
 // ---- IViewObject2 -------------------------------------------------------------------------
 
 STDMETHODIMP QuickTextControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC draw,
-                                    LPCRECTL bounds, LPCRECTL,
-                                    BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
+                                    LPCRECTL bounds, LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR),
+                                    ULONG_PTR) {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (!draw || !bounds) return E_INVALIDARG;
     const RECT area{bounds->left, bounds->top, bounds->right, bounds->bottom};

@@ -14,14 +14,14 @@ namespace vp::quicktext {
 class QuickTextWindow;
 
 class QuickTextControl final : public IDispatch,
-                         public IOleObject,
-                         public IOleInPlaceObject,
-                         public IOleInPlaceActiveObject,
-                         public IOleControl,
-                         public IViewObject2,
-                         public IPersistStreamInit,
-                         public IQuickActivate,
-                         public IProvideClassInfo {
+                               public IOleObject,
+                               public IOleInPlaceObject,
+                               public IOleInPlaceActiveObject,
+                               public IOleControl,
+                               public IViewObject2,
+                               public IPersistStreamInit,
+                               public IQuickActivate,
+                               public IProvideClassInfo {
   public:
     QuickTextControl();  // starts with one reference
     QuickTextControl(const QuickTextControl&) = delete;
@@ -83,9 +83,8 @@ class QuickTextControl final : public IDispatch,
     STDMETHODIMP FreezeEvents(BOOL) override { return S_OK; }
 
     // IViewObject2
-    STDMETHODIMP Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC draw,
-                      LPCRECTL bounds, LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR),
-                      ULONG_PTR) override;
+    STDMETHODIMP Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC draw, LPCRECTL bounds,
+                      LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override;
     STDMETHODIMP GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC,
                              LOGPALETTE** colours) override;
     STDMETHODIMP Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }

@@ -20,8 +20,8 @@ COLORREF ReadableOn(COLORREF background) {
 
 std::wstring TextOf(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -32,16 +32,15 @@ QuickTextWindow::~QuickTextWindow() { Close(); }
 bool QuickTextWindow::Create(HWND parent, const RECT& position) {
     if (hwnd()) return true;
     NoteWindowClassUse();
-    return ui::Window::Create(
-        {kControlWindowClass},
-        {.exStyle = WS_EX_CONTROLPARENT,
-         .style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-         .title = L"",
-         .x = position.left,
-         .y = position.top,
-         .width = position.right - position.left,
-         .height = position.bottom - position.top,
-         .parent = parent});
+    return ui::Window::Create({kControlWindowClass},
+                              {.exStyle = WS_EX_CONTROLPARENT,
+                               .style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                               .title = L"",
+                               .x = position.left,
+                               .y = position.top,
+                               .width = position.right - position.left,
+                               .height = position.bottom - position.top,
+                               .parent = parent});
 }
 
 void QuickTextWindow::Close() {
@@ -57,14 +56,16 @@ void QuickTextWindow::Move(const RECT& position) {
 
 bool QuickTextWindow::OnCreate() {
     dpi_ = ui::Dpi::Of(hwnd());
-    text1_ = ui::AddControl(hwnd(), {WC_EDITW, IDC_Text1, L"", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
-                                     0, 0, WS_EX_CLIENTEDGE},
-                            dpi_, nullptr);
+    text1_ = ui::AddControl(
+        hwnd(),
+        {WC_EDITW, IDC_Text1, L"", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, WS_EX_CLIENTEDGE}, dpi_,
+        nullptr);
     cmdVP_ = ui::AddControl(hwnd(), {WC_BUTTONW, IDC_cmdVP, L"VP", WS_TABSTOP | BS_PUSHBUTTON},
                             dpi_, nullptr);
     // No SS_NOTIFY: mouse moves over the label reach the control, which forwards them.
     lblError_ = ui::AddControl(
-        hwnd(), {WC_STATICW, IDC_lblError, L"", SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_NOPREFIX},
+        hwnd(),
+        {WC_STATICW, IDC_lblError, L"", SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_NOPREFIX},
         dpi_, nullptr);
     txtComm_ = ui::AddControl(hwnd(), {WC_EDITW, IDC_txtComm, L"", ES_AUTOHSCROLL}, dpi_, nullptr);
     if (!text1_ || !cmdVP_ || !lblError_ || !txtComm_) return false;
@@ -75,8 +76,8 @@ bool QuickTextWindow::OnCreate() {
 
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
-                           0, 0, 0, hwnd(), nullptr, ModuleInstance(), nullptr);
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                           0, 0, hwnd(), nullptr, ModuleInstance(), nullptr);
     if (tip_) {
         TOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -180,8 +181,8 @@ void QuickTextWindow::DrawInto(HDC dc, const RECT& bounds) const {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
-    win::SelectedObject selected(dc, font_ ? static_cast<HGDIOBJ>(font_.get())
-                                           : GetStockObject(DEFAULT_GUI_FONT));
+    win::SelectedObject selected(
+        dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(DEFAULT_GUI_FONT));
     DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 }

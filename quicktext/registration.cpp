@@ -50,8 +50,8 @@ bool WriteEntries(HKEY root, const std::wstring& dllPath) {
     }
     for (const auto& entry : ControlRegistration(dllPath, sizeof(void*) == 8)) {
         win::UniqueRegKey key;
-        if (RegCreateKeyExW(classes.get(), entry.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                            nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        if (RegCreateKeyExW(classes.get(), entry.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            key.put(), nullptr) != ERROR_SUCCESS) {
             return false;
         }
         const auto bytes = static_cast<DWORD>((entry.value.size() + 1) * sizeof(wchar_t));

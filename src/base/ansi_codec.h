@@ -9,7 +9,7 @@
 namespace vp {
 
 class AnsiCodec {
-public:
+  public:
     virtual ~AnsiCodec() = default;
     // Characters the code page cannot hold become '?', as the system does.
     virtual std::string Encode(std::wstring_view text) const = 0;

@@ -12,7 +12,7 @@ struct LocalDateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() const = 0;
     virtual uint64_t TickCount() const = 0;  // milliseconds since an arbitrary start

@@ -13,7 +13,7 @@ namespace vp {
 enum class FileError { None, NotFound, IsFolder, AccessDenied, Locked, DiskFull, TooLarge, Other };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Reads a whole file; nullopt with the reason on failure.

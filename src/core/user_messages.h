@@ -10,7 +10,7 @@ namespace vp {
 enum class MessageKind { Error, Warning, Info, Question };
 
 class UserMessages {
-public:
+  public:
     virtual ~UserMessages() = default;
     // A message with an OK button; returns when the user has seen it.
     virtual void Show(const std::wstring& text, const std::wstring& caption, MessageKind kind) = 0;
@@ -18,7 +18,7 @@ public:
 
 // Records messages instead of showing them.
 class RecordingMessages : public UserMessages {
-public:
+  public:
     struct Entry {
         std::wstring text, caption;
         MessageKind kind;

@@ -60,7 +60,8 @@ std::wstring StatusLineText(std::wstring_view text, size_t selectionStart, size_
         line += std::to_wstring(CountLines(part));
     };
     if (selectionEnd > selectionStart) {
-        const std::wstring_view selected = text.substr(selectionStart, selectionEnd - selectionStart);
+        const std::wstring_view selected =
+            text.substr(selectionStart, selectionEnd - selectionStart);
         line = std::to_wstring(selected.size()) + texts.charactersSelected;
         if (selected.size() == 1) {
             wchar_t hex[16] = {};
@@ -146,8 +147,8 @@ std::optional<std::wstring> OpenableWebAddress(std::wstring_view address) {
 
 std::pair<size_t, size_t> LineAround(std::wstring_view text, size_t position) {
     position = std::min(position, text.size());
-    const size_t before = position == 0 ? std::wstring_view::npos
-                                        : text.substr(0, position).rfind(L"\r\n");
+    const size_t before =
+        position == 0 ? std::wstring_view::npos : text.substr(0, position).rfind(L"\r\n");
     const size_t start = before == std::wstring_view::npos ? 0 : before + 2;
     const size_t after = text.find(L"\r\n", position);
     return {start, after == std::wstring_view::npos ? text.size() : after};

@@ -18,7 +18,7 @@ struct ExportRequest {
     std::wstring importerPath;  // vptransf.exe of the program folder
     std::wstring targetPath;    // the package file to write
     std::vector<ExternalNoteRow> externalNotes;
-    std::wstring exportTime;    // as shown to the user on the other computer
+    std::wstring exportTime;  // as shown to the user on the other computer
     std::wstring computerName;
 };
 

@@ -12,10 +12,9 @@ constexpr std::wstring_view kCurrentUserPrefix = L"HKEY_CURRENT_USER\\";
 
 std::wstring ErrorText(LONG code) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0,
-                   nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring out = text ? text : L"";
     if (text) LocalFree(text);
     while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' '))
@@ -33,7 +32,8 @@ bool ReadKey(HKEY key, const std::wstring& path, RegFile& out) {
     std::vector<wchar_t> name(maxName + 2);
     std::vector<BYTE> data(maxData + 2);
     for (DWORD i = 0;; ++i) {
-        DWORD nameLength = static_cast<DWORD>(name.size()), dataLength = static_cast<DWORD>(data.size()), type = 0;
+        DWORD nameLength = static_cast<DWORD>(name.size()),
+              dataLength = static_cast<DWORD>(data.size()), type = 0;
         const LONG rc = RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(),
                                       &dataLength);
         if (rc == ERROR_NO_MORE_ITEMS) break;
@@ -54,7 +54,8 @@ bool ReadKey(HKEY key, const std::wstring& path, RegFile& out) {
     std::vector<wchar_t> sub(maxSub + 2);
     for (DWORD i = 0;; ++i) {
         DWORD length = static_cast<DWORD>(sub.size());
-        const LONG rc = RegEnumKeyExW(key, i, sub.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        const LONG rc =
+            RegEnumKeyExW(key, i, sub.data(), &length, nullptr, nullptr, nullptr, nullptr);
         if (rc == ERROR_NO_MORE_ITEMS) break;
         if (rc == ERROR_MORE_DATA) {
             sub.resize(sub.size() * 2 + 256);

@@ -9,7 +9,8 @@ namespace {
 // driver may refuse very long strings.
 int Width(PrintMeasure& measure, std::wstring_view text) {
     int width = 0;
-    for (size_t at = 0; at < text.size(); at += 500) width += measure.TextWidth(text.substr(at, 500));
+    for (size_t at = 0; at < text.size(); at += 500)
+        width += measure.TextWidth(text.substr(at, 500));
     return width;
 }
 
@@ -43,8 +44,10 @@ Piece FitLine(std::wstring_view line, PrintMeasure& measure, int limit) {
         }
         while (hi - lo > 1) {
             const size_t mid = (lo + hi) / 2;
-            if (Width(measure, line.substr(0, lengthAt(mid))) + 8 > limit) lo = mid;
-            else hi = mid;
+            if (Width(measure, line.substr(0, lengthAt(mid))) + 8 > limit)
+                lo = mid;
+            else
+                hi = mid;
         }
         length = lengthAt(hi);
         break;

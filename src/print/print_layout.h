@@ -15,7 +15,7 @@ class PrintMeasure {
   public:
     virtual ~PrintMeasure() = default;
     virtual int TextWidth(std::wstring_view text) = 0;
-    virtual int LineHeight() = 0;    // the height of one printed line
+    virtual int LineHeight() = 0;     // the height of one printed line
     virtual int LetterMHeight() = 0;  // the height of "M", for the bottom margin
     virtual int PrintableWidth() = 0;
     virtual int PrintableHeight() = 0;

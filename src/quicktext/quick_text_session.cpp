@@ -86,8 +86,8 @@ QuickTextLayout ResizeLayout(QuickTextLayout layout, int width, int height) {
     return layout;
 }
 
-QuickTextSession::QuickTextSession(SettingsStore& store, QuickTextView& view,
-                                   MainProgramLink& link, std::wstring decimalSeparator)
+QuickTextSession::QuickTextSession(SettingsStore& store, QuickTextView& view, MainProgramLink& link,
+                                   std::wstring decimalSeparator)
     : store_(store), view_(view), link_(link), decimalSeparator_(std::move(decimalSeparator)) {}
 
 void QuickTextSession::Initialise(const std::function<bool()>& claimInstance, uint64_t ownBox) {

@@ -59,8 +59,12 @@ struct FindRequest {
 };
 
 struct FindResult {
-    enum class Kind { HitInShownNote, HitInOtherNote, NoMoreMatch, Failed } kind =
-        Kind::NoMoreMatch;
+    enum class Kind {
+        HitInShownNote,
+        HitInOtherNote,
+        NoMoreMatch,
+        Failed
+    } kind = Kind::NoMoreMatch;
     int note = 0;  // the note holding the hit
     TextHit hit;
     SearchError error = SearchError::None;

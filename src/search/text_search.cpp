@@ -284,8 +284,8 @@ class RegexMatcher final : public TextMatcher {
             if (at > 0) flags |= boost::match_prev_avail;
             if (cut) flags |= boost::match_partial | boost::match_not_eob | boost::match_not_eol;
             boost::match_results<Iterator> match;
-            const bool found = boost::regex_search(text.begin() + at, text.begin() + end, match,
-                                                   regex_, flags);
+            const bool found =
+                boost::regex_search(text.begin() + at, text.begin() + end, match, regex_, flags);
             if (!found) {
                 at = end + (cut ? 0 : 1);
                 window = kRegexWindow;
@@ -302,6 +302,7 @@ class RegexMatcher final : public TextMatcher {
     }
 
     static constexpr size_t kRegexWindow = 1 << 16;
+
   private:
     Regex regex_;
 };
@@ -319,8 +320,7 @@ bool IsWordCharacter(wchar_t c) {
 }
 
 std::unique_ptr<TextMatcher> TextMatcher::Create(std::wstring_view term,
-                                                 const SearchOptions& options,
-                                                 FindOutcome* error) {
+                                                 const SearchOptions& options, FindOutcome* error) {
     if (term.empty()) {
         if (error) error->error = SearchError::BadPattern;
         return nullptr;

@@ -52,8 +52,8 @@ bool IsWordCharacter(wchar_t c);
 class TextMatcher {
   public:
     // Null on a bad pattern (or an empty term), with the reason in *error.
-    static std::unique_ptr<TextMatcher> Create(std::wstring_view term,
-                                               const SearchOptions& options, FindOutcome* error);
+    static std::unique_ptr<TextMatcher> Create(std::wstring_view term, const SearchOptions& options,
+                                               FindOutcome* error);
     virtual ~TextMatcher() = default;
 
     // The first hit at or after `from`. cancel may be null.

@@ -14,8 +14,7 @@ const wchar_t* Find(std::span<const Entry> table, int baseId) {
 
 bool IsLabelId(int baseId) {
     return (baseId >= 100 && baseId <= 423 && baseId != 197) || (baseId >= 480 && baseId <= 483) ||
-           (baseId >= 490 && baseId <= 492) ||
-           baseId == 498 || baseId == 499;
+           (baseId >= 490 && baseId <= 492) || baseId == 498 || baseId == 499;
 }
 
 bool IsMessageId(int baseId) { return baseId >= 600 && baseId <= 933; }

@@ -18,13 +18,20 @@ std::wstring Widen(std::string_view ascii) {
 
 std::wstring Describe(ZipError error) {
     switch (error) {
-        case ZipError::Truncated: return L"archive cut short";
-        case ZipError::Damaged: return L"archive damaged";
-        case ZipError::Unsupported: return L"archive in an unsupported form";
-        case ZipError::TooLarge: return L"archive too large";
-        case ZipError::BadChecksum: return L"checksum differs";
-        case ZipError::SizeMismatch: return L"size differs from the archive's header";
-        case ZipError::None: break;
+        case ZipError::Truncated:
+            return L"archive cut short";
+        case ZipError::Damaged:
+            return L"archive damaged";
+        case ZipError::Unsupported:
+            return L"archive in an unsupported form";
+        case ZipError::TooLarge:
+            return L"archive too large";
+        case ZipError::BadChecksum:
+            return L"checksum differs";
+        case ZipError::SizeMismatch:
+            return L"size differs from the archive's header";
+        case ZipError::None:
+            break;
     }
     return L"archive damaged";
 }
@@ -62,7 +69,8 @@ ImportPackage LoadImportPackage(std::string_view file) {
     // further on.
     std::set<std::string> seen;
     for (const ZipEntryInfo& entry : reader.entries()) {
-        if (!IsImportableName(entry.name)) return refuse(ImportRefusal::ForbiddenFile, Widen(entry.name));
+        if (!IsImportableName(entry.name))
+            return refuse(ImportRefusal::ForbiddenFile, Widen(entry.name));
         if (!seen.insert(Lower(entry.name)).second)
             return refuse(ImportRefusal::Damaged, L"two entries named " + Widen(entry.name));
     }
@@ -70,7 +78,8 @@ ImportPackage LoadImportPackage(std::string_view file) {
     for (const ZipEntryInfo& entry : reader.entries()) {
         ZipError error;
         auto bytes = reader.Extract(entry, &error);
-        if (!bytes) return refuse(ImportRefusal::Damaged, Widen(entry.name) + L": " + Describe(error));
+        if (!bytes)
+            return refuse(ImportRefusal::Damaged, Widen(entry.name) + L": " + Describe(error));
         if (Lower(entry.name) != kRegEntryName) {
             result.notes.push_back({Widen(entry.name), std::move(*bytes)});
             continue;
@@ -78,7 +87,8 @@ ImportPackage LoadImportPackage(std::string_view file) {
         RegParseError parseError;
         auto settings = ParseRegFile(*bytes, &parseError);
         if (!settings)
-            return refuse(ImportRefusal::Damaged, L"vptransf.reg, line " + std::to_wstring(parseError.line));
+            return refuse(ImportRefusal::Damaged,
+                          L"vptransf.reg, line " + std::to_wstring(parseError.line));
         if (const auto outside = FindKeyOutside(*settings, kRegFileRoot))
             return refuse(ImportRefusal::ForeignKey, *outside);
         result.settings = std::move(*settings);

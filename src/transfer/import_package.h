@@ -28,8 +28,8 @@ struct ImportFile {
 struct ImportPackage {
     ImportRefusal refusal = ImportRefusal::None;
     std::wstring detail;
-    std::string exportTime;    // ANSI bytes of the header
-    std::string computerName;  // ANSI bytes of the header
+    std::string exportTime;         // ANSI bytes of the header
+    std::string computerName;       // ANSI bytes of the header
     std::vector<ImportFile> notes;  // the note files, settings file excluded
     RegFile settings;               // the settings, all inside kRegFileRoot
 };

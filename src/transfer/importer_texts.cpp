@@ -160,14 +160,22 @@ constexpr Row kTable[] = {
 
 int LanguageIndex(int offset) {
     switch (offset) {
-        case lang::kGerman: return 0;
-        case lang::kFrench: return 2;
-        case lang::kPolish: return 3;
-        case lang::kDutch: return 4;
-        case lang::kSwedish: return 5;
-        case lang::kSpanish: return 6;
-        case lang::kRomanian: return 7;
-        default: return 1;
+        case lang::kGerman:
+            return 0;
+        case lang::kFrench:
+            return 2;
+        case lang::kPolish:
+            return 3;
+        case lang::kDutch:
+            return 4;
+        case lang::kSwedish:
+            return 5;
+        case lang::kSpanish:
+            return 6;
+        case lang::kRomanian:
+            return 7;
+        default:
+            return 1;
     }
 }
 
@@ -178,7 +186,8 @@ std::wstring ImporterText(int id, int languageOffset, std::wstring_view s) {
         if (row.id != id) continue;
         std::wstring text = row.text[LanguageIndex(languageOffset)];
         if (!s.empty())
-            for (size_t at = text.find(L"%s"); at != std::wstring::npos; at = text.find(L"%s", at + s.size()))
+            for (size_t at = text.find(L"%s"); at != std::wstring::npos;
+                 at = text.find(L"%s", at + s.size()))
                 text.replace(at, 2, s);
         return text;
     }

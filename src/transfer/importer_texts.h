@@ -13,11 +13,11 @@ inline constexpr int kTitle = 101, kDescription = 102, kExportDate = 103, kSourc
                      kAccessDenied = 114, kDamaged = 115, kForbiddenFile = 116, kNoData = 117,
                      kStillRunning = 118, kForeignKey = 119, kFailedKept = 120, kBrowseTitle = 121,
                      kEarlierFinished = 122, kEarlierPending = 123;
-inline constexpr int kAll[] = {kTitle, kDescription, kExportDate, kSourceComputer, kWarning,
-                               kNotesPath, kNext, kCancel, kFolderMissing, kDoneStarting, kDone,
-                               kNotInstalled, kAccessDenied, kDamaged, kForbiddenFile, kNoData,
-                               kStillRunning, kForeignKey, kFailedKept, kBrowseTitle,
-                               kEarlierFinished, kEarlierPending};
+inline constexpr int kAll[] = {
+    kTitle,        kDescription, kExportDate,      kSourceComputer, kWarning,      kNotesPath,
+    kNext,         kCancel,      kFolderMissing,   kDoneStarting,   kDone,         kNotInstalled,
+    kAccessDenied, kDamaged,     kForbiddenFile,   kNoData,         kStillRunning, kForeignKey,
+    kFailedKept,   kBrowseTitle, kEarlierFinished, kEarlierPending};
 }  // namespace vp::importer_text
 
 namespace vp {

@@ -335,8 +335,7 @@ std::optional<RegFile> ParseRegFile(std::string_view bytes, RegParseError* error
 }
 
 bool IsKeyInside(std::wstring_view path, std::wstring_view root) {
-    if (path.size() < root.size() || !EqualNoCase(path.substr(0, root.size()), root))
-        return false;
+    if (path.size() < root.size() || !EqualNoCase(path.substr(0, root.size()), root)) return false;
     if (path.size() == root.size()) return true;
     if (path[root.size()] != L'\\') return false;
     std::wstring_view rest = path.substr(root.size() + 1);

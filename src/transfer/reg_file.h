@@ -29,7 +29,7 @@ inline constexpr std::wstring_view kRegFileRoot = L"HKEY_CURRENT_USER\\Software\
 struct RegFileValue {
     std::wstring name;  // empty: the key's default value ("@")
     uint32_t type = kRegSz;
-    std::string data;   // the value's bytes as the registry keeps them (REG_SZ: UTF-16LE + 0)
+    std::string data;  // the value's bytes as the registry keeps them (REG_SZ: UTF-16LE + 0)
     bool remove = false;
 };
 

@@ -36,7 +36,8 @@ bool AllDigits(std::basic_string_view<Char> s) {
 template <typename Char>
 bool NoteFileNameOf(std::basic_string_view<Char> name) {
     using View = std::basic_string_view<Char>;
-    static constexpr Char kQuickText[] = {'q', 'u', 'i', 'c', 'k', 't', 'e', 'x', 't', '.', 'd', 'a', 't', 0};
+    static constexpr Char kQuickText[] = {'q', 'u', 'i', 'c', 'k', 't', 'e',
+                                          'x', 't', '.', 'd', 'a', 't', 0};
     static constexpr Char kQuickTmp[] = {'q', 'u', 'i', 'c', 'k', 't', 'm', 'p', '.', 0};
     static constexpr Char kTransfn[] = {'t', 'r', 'a', 'n', 's', 'f', 'n', 0};
     static constexpr Char kVp[] = {'.', 'v', 'p', 0};
@@ -93,7 +94,8 @@ std::vector<TransferredNote> PrepareExportSettings(
     std::vector<TransferredNote> files;
     RegFileKey* root = settings.Find(kRegFileRoot);
     if (!root) {
-        settings.keys.insert(settings.keys.begin(), RegFileKey{std::wstring(kRegFileRoot), false, {}});
+        settings.keys.insert(settings.keys.begin(),
+                             RegFileKey{std::wstring(kRegFileRoot), false, {}});
         root = &settings.keys.front();
     }
     std::wstring folder(dataFolder);

@@ -201,9 +201,7 @@ TEST(SettingsEnvironmentLookups, AskedOnFirstNeedOnly) {
     environment.trueWord = L"True";
     environment.findTrueWord = [&] { return ++trueWordAsked, std::wstring(L"Wahr"); };
     environment.myDocuments.clear();
-    environment.findMyDocuments = [&] {
-        return ++documentsAsked, std::wstring(L"D:\\Docs");
-    };
+    environment.findMyDocuments = [&] { return ++documentsAsked, std::wstring(L"D:\\Docs"); };
     Settings settings(store, environment);
 
     for (const wchar_t* plain : {L"", L"1", L"0", L"True"}) {

@@ -107,9 +107,7 @@ class Host {
     HWND label() const { return Child(IDC_lblError); }
     HWND commandBox() const { return Child(IDC_txtComm); }
     bool ShowsBox() const { return IsWindowVisible(box()) && IsWindowVisible(button()); }
-    std::wstring Status() const {
-        return IsWindowVisible(label()) ? TextOf(label()) : L"<hidden>";
-    }
+    std::wstring Status() const { return IsWindowVisible(label()) ? TextOf(label()) : L"<hidden>"; }
     // Characters typed into the box (at its caret), as the keyboard would deliver them.
     void Type(const std::wstring& text) const {
         for (wchar_t ch : text) PostMessageW(box(), WM_CHAR, ch, 1);
@@ -180,9 +178,7 @@ class StandInMainProgram {
         PostMessageW(window_, WM_APP, static_cast<WPARAM>(milliseconds), 0);
     }
     // Sends a command to the control's box, as the program does.
-    void SendToControl(const std::string& command) {
-        Send(ToolbarBox(), command);
-    }
+    void SendToControl(const std::string& command) { Send(ToolbarBox(), command); }
 
   private:
     static HWND ToolbarBox() {
@@ -190,7 +186,8 @@ class StandInMainProgram {
             static_cast<UINT_PTR>(std::wcstoull(ReadValue(L"hQuicktextQQ").c_str(), nullptr, 10)));
     }
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<StandInMainProgram*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto* self =
+            reinterpret_cast<StandInMainProgram*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self && message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
             self->OnCommand();
             return 0;
@@ -335,9 +332,8 @@ TEST(QuickTextRegistration, Regsvr32RegistersPerUserAndRemovesEveryKeyItWrote) {
     // Unregistered, the control cannot be created.
     CoInitialize(nullptr);
     IUnknown* object = nullptr;
-    EXPECT_EQ(REGDB_E_CLASSNOTREG,
-              CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(&object)));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                                    reinterpret_cast<void**>(&object)));
     CoUninitialize();
     // Registered again for the other tests of this program.
     EXPECT_EQ(0u, Regsvr32(L"/s"));
@@ -496,7 +492,8 @@ TEST_F(QuickText, BadOrStaleSettingsLeaveTheControlWaiting) {
         {L"ja", L"400", std::to_wstring(reinterpret_cast<UINT_PTR>(foreign)), kNotRunning},
         {L"ja", L"400", L"garbage", kNotRunning},
         {L"ja", L"0", L"0", L"Vellumpad läuft nicht!"},
-        {L"<delete>", L"1900", L"0", L"Vellumpad n'est pas installé. Veuillez l'installer de nouveau."},
+        {L"<delete>", L"1900", L"0",
+         L"Vellumpad n'est pas installé. Veuillez l'installer de nouveau."},
     };
     for (const auto& c : cases) {
         if (std::wstring(c.installed) == L"<delete>") {

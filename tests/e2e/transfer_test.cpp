@@ -38,7 +38,8 @@ class Package {
     }
     ~Package() {
         if (!started_) return;
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 1);
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
@@ -121,14 +122,15 @@ class Transfer : public ::testing::Test {
     void WriteProfile() {
         WriteValue(L"FldrSavNotZw", source_);
         WriteValue(L"lang", L"400");
-        WriteValue(L"f", L"ja");  // installed, so no download question
+        WriteValue(L"f", L"ja");         // installed, so no download question
         WriteValue(L"lVer", L"5.5.53");  // no first-start notes when a test starts the program
         WriteValue(L"StartNoSleep", L"1");
         for (int n = 1; n <= 17; ++n) {
             WriteValue(L"zzNot" + std::to_wstring(n), L"\tNote " + std::to_wstring(n) + L"_");
             wchar_t name[32];
             swprintf(name, 32, L"\\quicktmp.%03d", n);
-            WriteFileBytes(source_ + name, "Side note " + std::to_string(n) + "\r\nsecond line \xe4\xf6\xfc");
+            WriteFileBytes(source_ + name,
+                           "Side note " + std::to_string(n) + "\r\nsecond line \xe4\xf6\xfc");
         }
         WriteValue(L"zzNot18", external_ + L"\\todo.txt\tExternal_");
         WriteFileBytes(external_ + L"\\todo.txt", "kept outside the data folder");
@@ -136,7 +138,8 @@ class Transfer : public ::testing::Test {
         WriteFileBytes(external_ + L"\\cat.bmp", "BM" + Binary(3000, 19));
         WriteValue(L"zzNot20", L"\tSecret@");
         // Cipher text: random bytes, with the package marker and its escaped form inside.
-        WriteFileBytes(source_ + L"\\quicktmp.020", Binary(2000, 20) + "\0Vpc"s + "\\\\\\\\\\Vpc" + Binary(100, 21));
+        WriteFileBytes(source_ + L"\\quicktmp.020",
+                       Binary(2000, 20) + "\0Vpc"s + "\\\\\\\\\\Vpc" + Binary(100, 21));
         WriteFileBytes(source_ + L"\\QuickText.dat", "first\r\nsecond\r\n");
         WriteFileBytes(source_ + L"\\quicktmp.$$$", "rescued main note");
         const wchar_t* remind = L"software\\orvel\\Vellumpad\\remind";
@@ -160,13 +163,15 @@ class Transfer : public ::testing::Test {
         request.importerPath = ExeFolder() + L"\\vptransf.exe";
         request.targetPath = packages_ + L"\\vp2024-3-5.exe";
         std::vector<std::wstring> entries(21);
-        for (int n = 1; n <= 20; ++n) entries[n] = ReadValue((L"zzNot" + std::to_wstring(n)).c_str());
+        for (int n = 1; n <= 20; ++n)
+            entries[n] = ReadValue((L"zzNot" + std::to_wstring(n)).c_str());
         request.externalNotes = vp::ListExternalNotes(entries);
         request.exportTime = L"05.03.2024 13:07:42";
         request.computerName = L"SOURCEPC";
         int last = -1;
         const auto result = vp::WriteExportPackage(request, [&](int p) { last = p; });
-        EXPECT_TRUE(result.ok) << result.step << " " << std::string(result.description.begin(), result.description.end());
+        EXPECT_TRUE(result.ok) << result.step << " "
+                               << std::string(result.description.begin(), result.description.end());
         EXPECT_EQ(last, 100);
         return request.targetPath;
     }
@@ -180,7 +185,8 @@ using Files = std::map<std::wstring, std::string>;
 // What the profile's import must give: the files by their name in the notes folder.
 Files ExpectedFiles(const std::wstring& source, const std::wstring& external) {
     Files files;
-    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$", L"QuickText.dat"})
+    for (const wchar_t* name :
+         {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$", L"QuickText.dat"})
         files[name] = ReadFileBytes(source + L"\\" + name);
     files[L"transfn18.vp"] = ReadFileBytes(external + L"\\todo.txt");
     files[L"transfn19.vp"] = ReadFileBytes(external + L"\\cat.bmp");
@@ -201,7 +207,8 @@ void ExpectImported(Values expected, const Files& files, const std::wstring& tar
         EXPECT_EQ(it->second, value) << std::string(name.begin(), name.end());
     }
     for (const auto& [name, bytes] : files)
-        EXPECT_EQ(ReadFileBytes(target + L"\\" + name), bytes) << std::string(name.begin(), name.end());
+        EXPECT_EQ(ReadFileBytes(target + L"\\" + name), bytes)
+            << std::string(name.begin(), name.end());
     EXPECT_FALSE(FileExists(target + L"\\vptransf.reg"));
     EXPECT_FALSE(FileExists(target + L"\\vptransf.jnl"));
     EXPECT_EQ(GetFileAttributesW((target + L"\\vptransf.new").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -234,7 +241,9 @@ TEST_F(Transfer, RoundTripIntoAnotherNotesFolder) {
     ExpectImported(expected, files, target_);
     // The target's previous note and settings are kept in "old".
     EXPECT_EQ(ReadFileBytes(target_ + L"\\old\\quicktmp.001"), "note that was on the target");
-    EXPECT_NE(ReadFileBytes(target_ + L"\\old\\settings.reg").find(std::string("O\0l\0d\0 \0t\0a\0r\0g\0e\0t", 19)), std::string::npos);
+    EXPECT_NE(ReadFileBytes(target_ + L"\\old\\settings.reg")
+                  .find(std::string("O\0l\0d\0 \0t\0a\0r\0g\0e\0t", 19)),
+              std::string::npos);
 }
 
 // The running program is ended through its command box and awaited before any file is
@@ -252,10 +261,14 @@ TEST_F(Transfer, EndsTheRunningProgramAndStartsTheInstalledOne) {
     WriteValue(L"FldrSavNotZw", target_);  // the import replaces the running program's notes
     // Installed where the installer's uninstall entry says: the folder of the program under test.
     HKEY uninstall = nullptr;
-    const wchar_t* uninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvel Vellumpad_is1";
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &uninstall, nullptr), ERROR_SUCCESS);
+    const wchar_t* uninstallKey =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvel Vellumpad_is1";
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &uninstall, nullptr),
+              ERROR_SUCCESS);
     const std::wstring location = ExeFolder();
-    RegSetValueExW(uninstall, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+    RegSetValueExW(uninstall, L"InstallLocation", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(location.c_str()),
                    static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(uninstall);
     struct Cleanup {
@@ -289,7 +302,8 @@ TEST_F(Transfer, EndsTheRunningProgramAndStartsTheInstalledOne) {
     }));
     EXPECT_EQ(ReadValue(L"FldrSavNotZw"), target_);
     for (const auto& [name, bytes] : files)
-        EXPECT_EQ(ReadFileBytes(target_ + L"\\" + name), bytes) << std::string(name.begin(), name.end());
+        EXPECT_EQ(ReadFileBytes(target_ + L"\\" + name), bytes)
+            << std::string(name.begin(), name.end());
     // It asks about the rescued main note of the package; no need to answer, it just goes.
     DWORD pid = 0;
     GetWindowThreadProcessId(started, &pid);
@@ -365,10 +379,10 @@ TEST_F(Transfer, TheRegistryEditorReadsTheExportedSettings) {
     ClearKey();
     std::wstring command = L"regedit.exe /s \"" + regPath + L"\"";
     STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
     WaitForSingleObject(process.hProcess, 30000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -395,7 +409,8 @@ TEST_F(Transfer, HostilePackagesAreRefusedAndChangeNothing) {
     ASSERT_FALSE(importer.empty());
     auto settings = [](const std::wstring& extraKey) {
         vp::RegFile file;
-        file.keys.push_back({std::wstring(vp::kRegFileRoot), false,
+        file.keys.push_back({std::wstring(vp::kRegFileRoot),
+                             false,
                              {vp::MakeRegString(L"FldrSavNotZw", L"C:\\old"),
                               vp::MakeRegString(L"sentinel", L"from the package")}});
         if (!extraKey.empty())
@@ -414,14 +429,26 @@ TEST_F(Transfer, HostilePackagesAreRefusedAndChangeNothing) {
         const wchar_t* message;
     };
     const Case cases[] = {
-        {"parent folder", vp::BuildPackage(importer, "t", "c", archive({{"..\\evil.txt", "evil"}, {"vptransf.reg", settings(L"")}})),
+        {"parent folder",
+         vp::BuildPackage(importer, "t", "c",
+                          archive({{"..\\evil.txt", "evil"}, {"vptransf.reg", settings(L"")}})),
          L"may not be imported: ..\\evil.txt"},
-        {"absolute path", vp::BuildPackage(importer, "t", "c", archive({{"C:\\evil.txt", "evil"}, {"vptransf.reg", settings(L"")}})),
+        {"absolute path",
+         vp::BuildPackage(importer, "t", "c",
+                          archive({{"C:\\evil.txt", "evil"}, {"vptransf.reg", settings(L"")}})),
          L"may not be imported: C:\\evil.txt"},
-        {"Run key", vp::BuildPackage(importer, "t", "c", archive({{"quicktmp.001", "new"},
-            {"vptransf.reg", settings(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run")}})),
+        {"Run key",
+         vp::BuildPackage(
+             importer, "t", "c",
+             archive(
+                 {{"quicktmp.001", "new"},
+                  {"vptransf.reg",
+                   settings(
+                       L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run")}})),
          L"registry key HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
-        {"truncated", vp::BuildPackage(importer, "t", "c", sound).substr(0, importer.size() + 8 + sound.size() / 2),
+        {"truncated",
+         vp::BuildPackage(importer, "t", "c", sound)
+             .substr(0, importer.size() + 8 + sound.size() / 2),
          L"damaged"},
         {"no marker", importer, L"contains no exported Vellumpad data"},
     };
@@ -438,10 +465,12 @@ TEST_F(Transfer, HostilePackagesAreRefusedAndChangeNothing) {
 
         Package package(path);
         const std::wstring text = package.Answer(IDOK);
-        EXPECT_NE(text.find(c.message), std::wstring::npos) << std::string(text.begin(), text.end());
+        EXPECT_NE(text.find(c.message), std::wstring::npos)
+            << std::string(text.begin(), text.end());
         EXPECT_TRUE(package.Ended(10000));
         EXPECT_EQ(ReadValue(L"sentinel"), L"before");
-        EXPECT_EQ(ReadValue(L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"evil"), L"<missing>");
+        EXPECT_EQ(ReadValue(L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"evil"),
+                  L"<missing>");
         EXPECT_EQ(ReadFileBytes(target_ + L"\\quicktmp.001"), "untouched");
         EXPECT_FALSE(FileExists(packages_ + L"\\evil.txt"));
         EXPECT_FALSE(FileExists(L"C:\\evil.txt"));

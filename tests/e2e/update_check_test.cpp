@@ -211,8 +211,7 @@ class UpdateCheckE2e : public ::testing::Test {
             savedCommands_.emplace_back(key, old);
         }
         const std::wstring command = L"cmd.exe /c echo %1>>\"" + opened_ + L"\"";
-        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ,
-                                  command.c_str(),
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ, command.c_str(),
                                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }

@@ -11,12 +11,12 @@ TEST(EditorRules, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
         size_t caret;
         size_t start;
     } cases[] = {
-        {L"one two ", 8, 4},        // after the second of two words with spaces: "two "
-        {L"one two", 7, 4},         // inside a word: up to the last space
-        {L"abc\r\ndef", 5, 3},      // at the start of a line: the line break goes
-        {L"a b\r\ndef", 8, 5},      // a line break after the last space starts the word
-        {L"word", 4, 0},            // no space: from the start
-        {L"  ", 2, 0},              // caret not past position 2: the space right before counts
+        {L"one two ", 8, 4},    // after the second of two words with spaces: "two "
+        {L"one two", 7, 4},     // inside a word: up to the last space
+        {L"abc\r\ndef", 5, 3},  // at the start of a line: the line break goes
+        {L"a b\r\ndef", 8, 5},  // a line break after the last space starts the word
+        {L"word", 4, 0},        // no space: from the start
+        {L"  ", 2, 0},          // caret not past position 2: the space right before counts
         {L"x", 0, 0},
     };
     for (const Case& c : cases)
@@ -38,10 +38,13 @@ TEST(EditorRules, StatusLineShowsSelectionCaretCountsAndLock) {
         bool counts, locked;
         const wchar_t* expected;
     } cases[] = {
-        {L"xAy", 1, 2, false, false, L"1 characters selected (Ascii 65/0x41)  |  Words: 1  |  Lines: 1"},
-        {L"\x20AC", 0, 1, false, false, L"1 characters selected (Ascii 8364/0x20AC)  |  Words: 1  |  Lines: 1"},
+        {L"xAy", 1, 2, false, false,
+         L"1 characters selected (Ascii 65/0x41)  |  Words: 1  |  Lines: 1"},
+        {L"\x20AC", 0, 1, false, false,
+         L"1 characters selected (Ascii 8364/0x20AC)  |  Words: 1  |  Lines: 1"},
         // Counted in the trimmed selection: the surrounding blanks and breaks do not count.
-        {L" one two\r\nthree \r\n", 0, 18, false, false, L"18 characters selected  |  Words: 3  |  Lines: 2"},
+        {L" one two\r\nthree \r\n", 0, 18, false, false,
+         L"18 characters selected  |  Words: 3  |  Lines: 2"},
         {L"one two", 3, 3, false, false, L"3/7"},
         {L"one two\r\nx", 10, 10, true, false, L"10/10  |  Words: 3  |  Lines: 2"},
         {L"one", 0, 0, false, true, L"0/3 | (Locked)"},

@@ -31,10 +31,10 @@ TEST(PrintLayout, LongLinesBreakAtTheirLastSpaceOrTenCharactersAtATime) {
     const std::wstring words = std::wstring(50, L'a') + L" " + std::wstring(20, L'b');
     const std::wstring solid(75, L'x');
     const PrintLayout layout = LayOutForPrint(words + L"\r\n" + solid + L"\r\nend", measure);
-    EXPECT_EQ(Texts(layout), (std::vector<std::wstring>{std::wstring(50, L'a'),
-                                                        std::wstring(20, L'b'),
-                                                        std::wstring(55, L'x'),  // 75-10-10
-                                                        std::wstring(20, L'x'), L"end"}));
+    EXPECT_EQ(Texts(layout),
+              (std::vector<std::wstring>{std::wstring(50, L'a'), std::wstring(20, L'b'),
+                                         std::wstring(55, L'x'),  // 75-10-10
+                                         std::wstring(20, L'x'), L"end"}));
     EXPECT_EQ(layout.lines[0].x, 50);  // one fourteenth of the width
     EXPECT_EQ(layout.lines[0].y, 20);  // after the empty first line
     EXPECT_EQ(layout.pages, 1);

@@ -162,8 +162,8 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_MOUSEMOVE:
             // The control forwards moves over itself here, without coordinates.
-            SetPropW(window, kMovesProperty, reinterpret_cast<HANDLE>(
-                                                 static_cast<INT_PTR>(++gHost.moves)));
+            SetPropW(window, kMovesProperty,
+                     reinterpret_cast<HANDLE>(static_cast<INT_PTR>(++gHost.moves)));
             return 0;
         case WM_CLOSE:
             gHost.CloseControl();
@@ -198,9 +198,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.lpszClassName = kHostClass;
     RegisterClassExW(&windowClass);
 
-    gHost.window = CreateWindowExW(0, kHostClass, L"Quick text host", WS_OVERLAPPEDWINDOW, 40,
-                                   40, Scaled(520), Scaled(110), nullptr, nullptr, instance,
-                                   nullptr);
+    gHost.window = CreateWindowExW(0, kHostClass, L"Quick text host", WS_OVERLAPPEDWINDOW, 40, 40,
+                                   Scaled(520), Scaled(110), nullptr, nullptr, instance, nullptr);
     if (!gHost.window) return 3;
     HostSite site(gHost.window);
     gHost.site = &site;
@@ -209,7 +208,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     SetPropW(gHost.window, kResultProperty,
              reinterpret_cast<HANDLE>(static_cast<INT_PTR>(result == S_OK ? 1 : result)));
     SetPropW(gHost.window, kMovesProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0)));
-    SetWindowTextW(gHost.window, SUCCEEDED(result) ? L"Quick text host" : L"Quick text host: failed");
+    SetWindowTextW(gHost.window,
+                   SUCCEEDED(result) ? L"Quick text host" : L"Quick text host: failed");
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -137,9 +137,9 @@ TEST(QuickTextSession, UserInputGoesToTheMainProgram) {
     f.session.OnEnter(L"line");
     f.session.OnEnter(L"line");  // the same text twice is sent twice
     f.session.OnWakeClicked();
-    EXPECT_EQ((std::vector<std::wstring>{L"VPseta", L"VPset", L"VPputline", L"VPputline",
-                                         L"VPwake"}),
-              f.main.received);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"VPseta", L"VPset", L"VPputline", L"VPputline", L"VPwake"}),
+        f.main.received);
 }
 
 TEST(QuickTextSession, ByeFromTheMainProgramShowsNotRunningAndStopsSending) {
@@ -166,8 +166,8 @@ TEST(QuickTextSession, ByeFromTheMainProgramShowsNotRunningAndStopsSending) {
 TEST(QuickTextSession, UnusableMainBoxHandlesAreNeverSentTo) {
     // Garbage, a handle of no window and a stale handle that now names another program's
     // window: the control waits for the main program instead of sending anywhere.
-    for (const wchar_t* stored : {L"", L"0", L"abc", L"12x", L"-1000", L" 1000", L"2000",
-                                  L"99999999999999999999999"}) {
+    for (const wchar_t* stored :
+         {L"", L"0", L"abc", L"12x", L"-1000", L" 1000", L"2000", L"99999999999999999999999"}) {
         Fixture f;
         f.main.boxes[2000] = false;  // a window, but not the main program's command box
         f.store.Set(kMainBoxValue, stored);

@@ -110,7 +110,9 @@ TEST_F(NoteSearchTest, ErrorsAndCancelEndThePass) {
 TEST(PlannedNoteSource, TextsInMemoryWinOverFilesAndUnreadableNotesAreSkipped) {
     test::MemoryFileSystem files;
     test::Cp1252TestCodec codec;
-    files.files[L"C:\\n\\quicktmp.004"] = "Gr\xfc\xdf" "e";
+    files.files[L"C:\\n\\quicktmp.004"] =
+        "Gr\xfc\xdf"
+        "e";
     PlannedNoteSource source(files, codec);
     source.AddFile(4, L"C:\\n\\quicktmp.004");
     source.AddFile(6, L"C:\\n\\missing");

@@ -35,9 +35,9 @@ TEST(TextSearch, FindsByCaseWordAndPattern) {
     } cases[] = {
         {L"a", {}, L"a, A, a", {0, 3, 6}},
         {L"a", {.matchCase = true}, L"a, A, a", {0, 6}},
-        {L"ÄRGER", {}, L"ärger Ärger", {0, 6}},           // letters beyond ASCII fold too
-        {L"șTIR", {}, L"Știri", {0}},                     // Romanian comma below
-        {L"ЖУК", {}, L"жук", {0}},                        // Cyrillic
+        {L"ÄRGER", {}, L"ärger Ärger", {0, 6}},  // letters beyond ASCII fold too
+        {L"șTIR", {}, L"Știri", {0}},            // Romanian comma below
+        {L"ЖУК", {}, L"жук", {0}},               // Cyrillic
         {L"cat", {.wholeWord = true}, L"cat scat cat_ cat.", {0, 14}},
         {L"[0-9]+", {.regex = true}, L"a1 22 b333", {1, 3, 7}},
         {L"^x", {.regex = true}, L"x\r\nx\r\nyx", {0, 3}},  // multi-line anchors

@@ -13,10 +13,11 @@ using vp::ImportRefusal;
 
 std::string Settings(std::wstring_view extraKey = {}) {
     vp::RegFile file;
-    file.keys.push_back({std::wstring(vp::kRegFileRoot), false,
-                         {vp::MakeRegString(L"FldrSavNotZw", L"C:\\Old")}});
+    file.keys.push_back(
+        {std::wstring(vp::kRegFileRoot), false, {vp::MakeRegString(L"FldrSavNotZw", L"C:\\Old")}});
     if (!extraKey.empty())
-        file.keys.push_back({std::wstring(extraKey), false, {vp::MakeRegString(L"evil", L"x.exe")}});
+        file.keys.push_back(
+            {std::wstring(extraKey), false, {vp::MakeRegString(L"evil", L"x.exe")}});
     return vp::WriteRegFile(file);
 }
 
@@ -27,9 +28,11 @@ std::string Package(const std::vector<std::pair<std::string, std::string>>& entr
 }
 
 TEST(ImportPackage, ASoundPackageYieldsItsNotesAndSettings) {
-    const auto package = vp::LoadImportPackage(Package(
-        {{"quicktmp.001", "one"}, {"vptransf.reg", Settings()}, {"transfn4.vp", std::string("\0Vpc", 4)}}));
-    ASSERT_EQ(package.refusal, ImportRefusal::None) << std::string(package.detail.begin(), package.detail.end());
+    const auto package = vp::LoadImportPackage(Package({{"quicktmp.001", "one"},
+                                                        {"vptransf.reg", Settings()},
+                                                        {"transfn4.vp", std::string("\0Vpc", 4)}}));
+    ASSERT_EQ(package.refusal, ImportRefusal::None)
+        << std::string(package.detail.begin(), package.detail.end());
     EXPECT_EQ(package.exportTime, "5.3.2024");
     EXPECT_EQ(package.computerName, "DESK");
     ASSERT_EQ(package.notes.size(), 2u);
@@ -53,16 +56,23 @@ TEST(ImportPackage, HostilePackagesAreRefusedWhole) {
          ImportRefusal::ForbiddenFile, L"../quicktmp.002"},
         {"absolute", Package({{"C:\\Windows\\evil.dll", "x"}}), ImportRefusal::ForbiddenFile,
          L"C:\\Windows\\evil.dll"},
-        {"rooted", Package({{"/quicktmp.001", "x"}}), ImportRefusal::ForbiddenFile, L"/quicktmp.001"},
+        {"rooted", Package({{"/quicktmp.001", "x"}}), ImportRefusal::ForbiddenFile,
+         L"/quicktmp.001"},
         {"folder", Package({{"sub/", ""}}), ImportRefusal::ForbiddenFile, L"sub/"},
         {"Run key",
-         Package({{"vptransf.reg", Settings(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run")}}),
-         ImportRefusal::ForeignKey, L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
-        {"machine key", Package({{"vptransf.reg", Settings(L"HKEY_LOCAL_MACHINE\\Software\\orvel\\vellumpad")}}),
+         Package(
+             {{"vptransf.reg",
+               Settings(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run")}}),
+         ImportRefusal::ForeignKey,
+         L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
+        {"machine key",
+         Package({{"vptransf.reg", Settings(L"HKEY_LOCAL_MACHINE\\Software\\orvel\\vellumpad")}}),
          ImportRefusal::ForeignKey, L"HKEY_LOCAL_MACHINE\\Software\\orvel\\vellumpad"},
-        {"truncated", sound.substr(0, sound.size() - 30), ImportRefusal::Damaged, L"archive cut short"},
+        {"truncated", sound.substr(0, sound.size() - 30), ImportRefusal::Damaged,
+         L"archive cut short"},
         {"no marker", "MZ just the importer", ImportRefusal::NoData, L""},
-        {"no settings", Package({{"quicktmp.001", "x"}}), ImportRefusal::Damaged, L"vptransf.reg incomplete"},
+        {"no settings", Package({{"quicktmp.001", "x"}}), ImportRefusal::Damaged,
+         L"vptransf.reg incomplete"},
         {"twice the same note", Package({{"quicktmp.001", "x"}, {"QUICKTMP.001", "y"}}),
          ImportRefusal::Damaged, L"two entries named QUICKTMP.001"},
     };

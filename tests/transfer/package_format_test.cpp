@@ -57,7 +57,8 @@ TEST(PackageFormat, FilesWithoutPackageDataAreRecognised) {
     EXPECT_FALSE(vp::ParsePackage("MZ plain importer", &error));
     EXPECT_EQ(error, vp::PackageError::NoMarker);
     // A marker without the two texts after it (or with far too long ones).
-    for (const std::string& file : {"MZ\0Vpc"s, "MZ\0Vpcdate|name"s, "MZ\0Vpc"s + std::string(1000, 'x') + "|n|PK"}) {
+    for (const std::string& file :
+         {"MZ\0Vpc"s, "MZ\0Vpcdate|name"s, "MZ\0Vpc"s + std::string(1000, 'x') + "|n|PK"}) {
         EXPECT_FALSE(vp::ParsePackage(file, &error));
         EXPECT_EQ(error, vp::PackageError::BadHeader);
     }

@@ -41,7 +41,8 @@ RegFile Sample() {
     root.values.push_back(Raw(L"list", vp::kRegMultiSz, "a\0\0\0b\0\0\0\0\0"s));
     root.values.push_back(Raw(L"odd", 0x20001, "\x01"s));
     file.keys.push_back(root);
-    file.keys.push_back({std::wstring(vp::kRegFileRoot) + L"\\remind", false,
+    file.keys.push_back({std::wstring(vp::kRegFileRoot) + L"\\remind",
+                         false,
                          {vp::MakeRegString(L"task1", L"VREM|x")}});
     file.keys.push_back({std::wstring(vp::kRegFileRoot) + L"\\empty", false, {}});
     return file;
@@ -52,9 +53,15 @@ TEST(RegFile, WritesTheEditorsFormatAndReadsItBack) {
     const std::string bytes = vp::WriteRegFile(file);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xff\xfe");
-    EXPECT_EQ(bytes.find(Utf16(L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\orvel\\vellumpad]\r\n").substr(2)), 2u);
+    EXPECT_EQ(bytes.find(Utf16(L"Windows Registry Editor Version "
+                               L"5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\orvel\\vellumpad]\r\n")
+                             .substr(2)),
+              2u);
     EXPECT_NE(bytes.find(Utf16(L"\"count\"=dword:ff00000a\r\n").substr(2)), std::string::npos);
-    EXPECT_NE(bytes.find(Utf16(L"\"with \\\"quotes\\\"\"=\"a \\\"b\\\" \\\\c\\\\ \u00e4\u20ac\"").substr(2)), std::string::npos);
+    EXPECT_NE(
+        bytes.find(
+            Utf16(L"\"with \\\"quotes\\\"\"=\"a \\\"b\\\" \\\\c\\\\ \u00e4\u20ac\"").substr(2)),
+        std::string::npos);
     EXPECT_NE(bytes.find(Utf16(L"@=\"default value\"").substr(2)), std::string::npos);
     EXPECT_NE(bytes.find(Utf16(L",\\\r\n  5a,").substr(2)), std::string::npos);
 
@@ -79,7 +86,8 @@ TEST(RegFile, ReadsWhatOtherWritersProduce) {
     // No byte-order mark, LF line ends, comments, blanks around '=', a removed key and value,
     // upper-case hex and a continued list.
     const std::wstring text =
-        L"Windows Registry Editor Version 5.00\n\n; comment\n[-HKEY_CURRENT_USER\\Software\\orvel\\vellumpad\\old]\n"
+        L"Windows Registry Editor Version 5.00\n\n; "
+        L"comment\n[-HKEY_CURRENT_USER\\Software\\orvel\\vellumpad\\old]\n"
         L"[HKEY_CURRENT_USER\\Software\\orvel\\vellumpad]\n\"a\" = \"1\"\n\"gone\"=-\n"
         L"\"h\"=hex(2):41,00,\\\n   42,00,00,00\n\"d\"=dword:FF\n";
     const auto file = vp::ParseRegFile(Utf16(text).substr(2));
@@ -140,11 +148,14 @@ TEST(RegFile, OnlyTheProgramsOwnKeyIsInside) {
         {L"HKCU\\Software\\orvel\\vellumpad", false},
         {L"HKEY_CLASSES_ROOT\\txtfile", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(vp::IsKeyInside(c.path, root), c.inside) << std::string(c.path.begin(), c.path.end());
+    for (const Case& c : cases)
+        EXPECT_EQ(vp::IsKeyInside(c.path, root), c.inside)
+            << std::string(c.path.begin(), c.path.end());
 
     RegFile file = Sample();
     EXPECT_FALSE(vp::FindKeyOutside(file, root));
-    file.keys.push_back({L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", false, {}});
+    file.keys.push_back(
+        {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", false, {}});
     EXPECT_EQ(vp::FindKeyOutside(file, root), file.keys.back().path);
 }
 

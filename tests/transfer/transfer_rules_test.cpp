@@ -39,7 +39,8 @@ TEST(TransferRules, ListsExternalAndImageNotesOnly) {
 RegFile Settings(std::wstring notesFolder) {
     RegFile file;
     RegFileKey root{std::wstring(vp::kRegFileRoot), false, {}};
-    if (!notesFolder.empty()) root.values.push_back(vp::MakeRegString(L"FldrSavNotZw", notesFolder));
+    if (!notesFolder.empty())
+        root.values.push_back(vp::MakeRegString(L"FldrSavNotZw", notesFolder));
     root.values.push_back(vp::MakeRegString(L"zzNot2", L"C:\\Docs\\todo.txt\tTodo_"));
     root.values.push_back(vp::MakeRegString(L"zzNot4", L"iiC:\\Pics\\cat.bmp\tCat_"));
     root.values.push_back(vp::MakeRegString(L"zzNot5", L"C:\\Docs\\skip.txt\tSkip_"));
@@ -54,8 +55,8 @@ TEST(TransferRules, ExportPointsCheckedExternalNotesAtTheirTransferFiles) {
     std::vector<vp::ExternalNoteRow> rows = {
         {2, L"Todo", L"C:\\Docs\\todo.txt", false, true},
         {4, L"Cat", L"C:\\Pics\\cat.bmp", true, true},
-        {5, L"Skip", L"C:\\Docs\\skip.txt", false, false},   // unchecked: stays as it is
-        {6, L"Gone", L"C:\\Gone.txt", false, true},          // missing file: stays
+        {5, L"Skip", L"C:\\Docs\\skip.txt", false, false},     // unchecked: stays as it is
+        {6, L"Gone", L"C:\\Gone.txt", false, true},            // missing file: stays
         {8, L"Again", L"C:\\Data\\transfn8.vp", false, true},  // already a transfer file
     };
     const std::set<std::wstring> existing = {L"C:\\Docs\\todo.txt", L"C:\\Pics\\cat.bmp",
@@ -81,7 +82,8 @@ TEST(TransferRules, ImportMovesEveryPathUnderTheOldFolderToTheTarget) {
     const std::wstring root(vp::kRegFileRoot);
     file.Find(root)->values.push_back(vp::MakeRegString(L"zzNot3", L"c:\\data\\transfn3.vp\tT_"));
     file.Find(root)->values.push_back(vp::MakeRegString(L"zzNot9", L"C:\\Data2\\x.txt\tOther_"));
-    file.keys.push_back({root + L"\\remind", false, {vp::MakeRegString(L"t1", L"VLAD|C:\\Data\\quicktmp.004|x")}});
+    file.keys.push_back(
+        {root + L"\\remind", false, {vp::MakeRegString(L"t1", L"VLAD|C:\\Data\\quicktmp.004|x")}});
     ASSERT_TRUE(vp::RewriteNotesFolder(file, L"E:\\New Notes\\"));
     EXPECT_EQ(Text(file, root, L"FldrSavNotZw"), L"E:\\New Notes");
     EXPECT_EQ(Text(file, root, L"zzNot3"), L"E:\\New Notes\\transfn3.vp\tT_");
@@ -99,15 +101,33 @@ TEST(TransferRules, OnlyTheFilesAnExportWritesMayBeImported) {
         bool ok;
     };
     const Case cases[] = {
-        {"vptransf.reg", true},     {"VPTRANSF.REG", true},     {"QuickText.dat", true},
-        {"quicktmp.001", true},     {"quicktmp.$$$", true},     {"quicktmp.999", true},
-        {"transfn7.vp", true},      {"transfn999.vp", true},    {"..\\evil.txt", false},
-        {"../evil.txt", false},     {"..", false},              {"C:\\Windows\\x.dll", false},
-        {"\\quicktmp.001", false},  {"/etc/quicktmp.001", false}, {"C:quicktmp.001", false},
-        {"sub\\quicktmp.001", false}, {"sub/quicktmp.001", false}, {"quicktmp.", false},
-        {"quicktmp.0001", false},   {"quicktmp.0:s", false},    {"quicktmp.00 ", false},
-        {"transfn.vp", false},      {"transfn1234.vp", false},  {"transfn1.vp.exe", false},
-        {"vellumpad.exe", false},   {"desktop.ini", false},     {"", false},
+        {"vptransf.reg", true},
+        {"VPTRANSF.REG", true},
+        {"QuickText.dat", true},
+        {"quicktmp.001", true},
+        {"quicktmp.$$$", true},
+        {"quicktmp.999", true},
+        {"transfn7.vp", true},
+        {"transfn999.vp", true},
+        {"..\\evil.txt", false},
+        {"../evil.txt", false},
+        {"..", false},
+        {"C:\\Windows\\x.dll", false},
+        {"\\quicktmp.001", false},
+        {"/etc/quicktmp.001", false},
+        {"C:quicktmp.001", false},
+        {"sub\\quicktmp.001", false},
+        {"sub/quicktmp.001", false},
+        {"quicktmp.", false},
+        {"quicktmp.0001", false},
+        {"quicktmp.0:s", false},
+        {"quicktmp.00 ", false},
+        {"transfn.vp", false},
+        {"transfn1234.vp", false},
+        {"transfn1.vp.exe", false},
+        {"vellumpad.exe", false},
+        {"desktop.ini", false},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(vp::IsImportableName(c.name), c.ok) << c.name;
     EXPECT_TRUE(vp::IsNoteFileName(L"QUICKTMP.012"));
@@ -134,7 +154,8 @@ TEST(ImporterTexts, EveryIdInEveryLanguageWithItsPlaceholder) {
             EXPECT_FALSE(text.empty()) << id << "+" << offset;
             EXPECT_EQ(text.find(L"%s") != std::wstring::npos, takesPath) << id << "+" << offset;
             if (offset != 400) {
-                EXPECT_NE(text, vp::ImporterText(id, 400)) << id << "+" << offset << " untranslated";
+                EXPECT_NE(text, vp::ImporterText(id, 400))
+                    << id << "+" << offset << " untranslated";
             }
         }
     }

@@ -31,14 +31,15 @@ std::vector<File> SampleFiles() {
     std::string text;
     for (int i = 0; i < 300; ++i) text += "Line " + std::to_string(i) + " of a side note\r\n";
     return {{"quicktmp.001", text},
-            {"quicktmp.$$$", ""},                        // empty: stored, no data
-            {"transfn7.vp", RandomBytes(5000, 7)},       // incompressible: stored
+            {"quicktmp.$$$", ""},                           // empty: stored, no data
+            {"transfn7.vp", RandomBytes(5000, 7)},          // incompressible: stored
             {"QuickText.dat", std::string("a\0Vpcb", 6)}};  // holds the package marker
 }
 
 std::string Build(const std::vector<File>& files, int level = 6) {
     ZipWriter writer(level);
-    for (const File& f : files) EXPECT_TRUE(writer.Add(f.name, f.data, vp::MakeZipTimestamp(2024, 3, 5, 13, 7, 42)));
+    for (const File& f : files)
+        EXPECT_TRUE(writer.Add(f.name, f.data, vp::MakeZipTimestamp(2024, 3, 5, 13, 7, 42)));
     return writer.Finish();
 }
 
@@ -67,8 +68,9 @@ TEST(ZipArchive, WritesWhatItReadsBackByteForByte) {
 // A standard unzip tool lists and tests the archive cut out of a package.
 TEST(ZipArchive, UnzipAcceptsTheArchiveCutOutOfAPackage) {
     if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip missing";
-    const std::string package = vp::BuildPackage(std::string("MZ importer \0Vpc", 16) + "code",
-                                                 "05.03.2024 13:07:42", "DESK", Build(SampleFiles()));
+    const std::string package =
+        vp::BuildPackage(std::string("MZ importer \0Vpc", 16) + "code", "05.03.2024 13:07:42",
+                         "DESK", Build(SampleFiles()));
     const auto contents = vp::ParsePackage(package);
     ASSERT_TRUE(contents);
     char path[] = "/tmp/vpzipXXXXXX";

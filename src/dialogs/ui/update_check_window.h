@@ -51,8 +51,8 @@ class UpdateCheckWindow : public ui::Dialog {
     void StartCheck();
     // Asks one source, on a thread of its own, for at most a few timeouts; the error (0: none)
     // and the body as text.
-    static unsigned long AskSource(Job& job, const std::wstring& address,
-                                   const std::wstring& agent, int timeout, std::wstring& body);
+    static unsigned long AskSource(Job& job, const std::wstring& address, const std::wstring& agent,
+                                   int timeout, std::wstring& body);
     void OnCheckDone();
     void ShowConnectionError(unsigned long error);
     void ShowNotice(const VersionText& text);

@@ -31,8 +31,7 @@ bool EndsWithNoCase(std::wstring_view text, std::wstring_view end) {
 
 std::pair<size_t, size_t> Selection(HWND edit) {
     DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
 }
 
@@ -167,8 +166,8 @@ void SearchDialog::OnInit() {
     // The progress of a long search, shown after a moment in the place of the option boxes'
     // last row.
     const RECT bar = DialogUnits(7, mode_ == SearchMode::Run ? 26 : 72, 248, 8);
-    CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD, bar.left, bar.top,
-                    bar.right - bar.left, bar.bottom - bar.top, hwnd(),
+    CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD, bar.left, bar.top, bar.right - bar.left,
+                    bar.bottom - bar.top, hwnd(),
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSearchProgress)),
                     GetModuleHandleW(nullptr), nullptr);
     SendMessageW(Item(kIdSearchProgress), PBM_SETRANGE32, 0, 1000);
@@ -327,9 +326,9 @@ void SearchDialog::SaveAndForget() {
         searchHistory_.Save(store_, kSearchHistoryPrefix);
     }
     if (mode_ == SearchMode::Find) {
-        store_.Set(kSearchOptionBits,
-                   FormatFindOptionBits({Checked(kIdMatchCase), Checked(kIdAllNotes),
-                                         Checked(kIdRegex)}));
+        store_.Set(
+            kSearchOptionBits,
+            FormatFindOptionBits({Checked(kIdMatchCase), Checked(kIdAllNotes), Checked(kIdRegex)}));
         host_.SetFindOpen(false);
     }
     matcher_.reset();
@@ -609,8 +608,8 @@ void SearchDialog::Browse() {
     ofn.lpstrFile = path;
     ofn.nMaxFile = static_cast<DWORD>(std::size(path));
     ofn.lpstrTitle = title.c_str();
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_LONGNAMES |
-                OFN_EXPLORER;
+    ofn.Flags =
+        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_EXPLORER;
     if (GetOpenFileNameW(&ofn)) {
         SetItemText(kIdSearchTerm, path);
     } else if (const DWORD error = CommDlgExtendedError(); error != 0) {

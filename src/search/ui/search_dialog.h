@@ -35,7 +35,7 @@ enum SearchControl : int {
     kIdRegex,              // chkRegEx
     kIdRegexHelp,          // LabelHelp
     kIdSearchProgress,
-    kIdSearchButton = IDOK,    // cmdsuch
+    kIdSearchButton = IDOK,     // cmdsuch
     kIdSecondButton = IDCANCEL  // cmdAbr
 };
 

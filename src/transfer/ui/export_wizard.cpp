@@ -24,20 +24,22 @@ ui::DialogTemplate BuildTemplate() {
     dialog.Add(T::kStatic, W::IDC_LblDesc, L"#410", SS_LEFT | SS_NOPREFIX, 10, 36, 300, 60);
     dialog.Add(T::kStatic, W::IDC_Lbldescrkop, L"#411", SS_LEFT | SS_NOPREFIX, 10, 36, 300, 18);
     dialog.Add(T::kStatic, W::IDC_LblDesc3, L"#412", SS_LEFT | SS_NOPREFIX, 10, 36, 300, 18);
-    dialog.Add(T::kEdit, W::IDC_TxtTargetFile, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10,
-               58, 274, 13);
+    dialog.Add(T::kEdit, W::IDC_TxtTargetFile, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 58,
+               274, 13);
     dialog.Add(T::kButton, W::IDC_Cmdbrowse, L"...", BS_PUSHBUTTON | WS_TABSTOP, 288, 58, 22, 13);
     dialog.Add(T::kStatic, 0, L"", SS_ETCHEDHORZ, 10, 164, 300, 1);
     dialog.Add(T::kButton, W::IDC_CmdPrev, L"#157", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 148, 172,
                52, 14);
-    dialog.Add(T::kButton, W::IDC_CmdNext, L"#153", BS_DEFPUSHBUTTON | WS_TABSTOP, 204, 172, 52, 14);
+    dialog.Add(T::kButton, W::IDC_CmdNext, L"#153", BS_DEFPUSHBUTTON | WS_TABSTOP, 204, 172, 52,
+               14);
     dialog.Add(T::kButton, W::IDC_CmdCancel, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 258, 172, 52, 14);
     return dialog;
 }
 
 std::wstring FolderPath(int csidl) {
     wchar_t path[MAX_PATH];
-    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? path : L"";
+    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? path
+                                                                                          : L"";
 }
 
 std::wstring ProgramFolder() {
@@ -56,8 +58,8 @@ void OpenExportWizard(HWND owner, const TextCatalogue& texts, SettingsStore& sto
     setup.importerPath = ProgramFolder() + L"\\vptransf.exe";
     SYSTEMTIME today;
     GetLocalTime(&today);
-    setup.defaultTarget =
-        DefaultPackagePath(FolderPath(CSIDL_DESKTOPDIRECTORY), today.wYear, today.wMonth, today.wDay);
+    setup.defaultTarget = DefaultPackagePath(FolderPath(CSIDL_DESKTOPDIRECTORY), today.wYear,
+                                             today.wMonth, today.wDay);
     std::vector<std::wstring> entries(kMaxSideNote + 1);
     for (int n = 1; n <= kMaxSideNote; ++n) entries[n] = store.Get(SideNoteValueName(n));
     setup.externalNotes = ListExternalNotes(entries);
@@ -90,11 +92,11 @@ void ExportWizard::OnInit() {
 
     // The list and the progress bar are common controls: made here, placed in dialog units.
     const RECT listRect = DialogUnits(10, 56, 300, 100);
-    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                            listRect.left, listRect.top, listRect.right - listRect.left,
-                            listRect.bottom - listRect.top, hwnd(),
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ListView1)), nullptr, nullptr);
+    list_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, listRect.left,
+        listRect.top, listRect.right - listRect.left, listRect.bottom - listRect.top, hwnd(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ListView1)), nullptr, nullptr);
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     const std::wstring nameColumn = texts_.GetText(kTextNameOfNote),
@@ -124,7 +126,8 @@ void ExportWizard::OnInit() {
     const RECT barRect = DialogUnits(10, 80, 300, 10);
     progress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, barRect.left, barRect.top,
                                 barRect.right - barRect.left, barRect.bottom - barRect.top, hwnd(),
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_Progres)), nullptr, nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_Progres)), nullptr,
+                                nullptr);
     SendMessageW(progress_, PBM_SETRANGE32, 0, 100);
     SendMessageW(Item(IDC_TxtTargetFile), EM_LIMITTEXT, MAX_PATH, 0);
     ShowStep();
@@ -145,7 +148,8 @@ void ExportWizard::ShowStep() {
         SetItemText(IDC_TxtTargetFile, setup_.defaultTarget);
     // Keep the keyboard somewhere useful.
     const int focus = step_ == 1 ? IDC_ListView1 : step_ == 2 ? IDC_TxtTargetFile : IDC_CmdNext;
-    if (!building_) SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(focus)), TRUE);
+    if (!building_)
+        SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(focus)), TRUE);
 }
 
 void ExportWizard::Move(int delta) {
@@ -155,7 +159,8 @@ void ExportWizard::Move(int delta) {
     if (next == kLastStep) {
         const std::wstring target = ItemText(IDC_TxtTargetFile);
         if (target.find_first_not_of(L' ') == std::wstring::npos) {
-            SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_TxtTargetFile)), TRUE);
+            SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_TxtTargetFile)),
+                         TRUE);
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
@@ -168,11 +173,21 @@ void ExportWizard::Move(int delta) {
 void ExportWizard::OnCommand(int id, int code, HWND) {
     if (building_) return;  // the build runs to its end: Back, Cancel and the close box wait
     switch (id) {
-        case IDC_CmdNext: Move(+1); break;
-        case IDC_CmdPrev: Move(-1); break;
-        case IDC_Cmdbrowse: Browse(); break;
-        case IDOK: Move(+1); break;  // Enter
-        case IDC_CmdCancel: if (code == BN_CLICKED || code == 0) Close(IDCANCEL); break;
+        case IDC_CmdNext:
+            Move(+1);
+            break;
+        case IDC_CmdPrev:
+            Move(-1);
+            break;
+        case IDC_Cmdbrowse:
+            Browse();
+            break;
+        case IDOK:
+            Move(+1);
+            break;  // Enter
+        case IDC_CmdCancel:
+            if (code == BN_CLICKED || code == 0) Close(IDCANCEL);
+            break;
     }
 }
 
@@ -189,7 +204,8 @@ void ExportWizard::Browse() {
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = L"exe";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    dialog.Flags =
+        OFN_OVERWRITEPROMPT | OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (GetSaveFileNameW(&dialog)) SetItemText(IDC_TxtTargetFile, file);
 }
 

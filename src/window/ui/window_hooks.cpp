@@ -60,7 +60,8 @@ bool InstallProcedure(HWND window, WNDPROC procedure, void* owner) {
     RemovePropW(window, kOldProcProperty);
     RemovePropW(window, kOwnerProperty);
     std::wstring text = L"Error subclassing window &H" + Hex(reinterpret_cast<UINT_PTR>(window)) +
-                        L"\r\n\r\nErr# " + std::to_wstring(error) + L": " + win::SystemMessage(error);
+                        L"\r\n\r\nErr# " + std::to_wstring(error) + L": " +
+                        win::SystemMessage(error);
     MessageBoxW(nullptr, text.c_str(), L"Vellumpad", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
     return false;
 }

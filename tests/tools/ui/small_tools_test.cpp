@@ -103,7 +103,7 @@ TEST_F(SmallTools, OwnProgramsDialogChecksTargetsAndStoresTheList) {
         Click(window, ids::kCommand4);
         ASSERT_EQ(g_boxes.size(), 1u);
         EXPECT_EQ(g_boxes[0], texts_.GetText(kTextFileDoesNotExist));  // "File does not exist!"
-        EXPECT_TRUE(open.editAreaOpen());            // the edit area stays for a correction
+        EXPECT_TRUE(open.editAreaOpen());  // the edit area stays for a correction
 
         SetWindowTextW(open.Control(ids::kText1), tool.c_str());
         SetWindowTextW(open.Control(ids::kTxtPar), L"\"C:\\my notes\\a.txt\" -x");

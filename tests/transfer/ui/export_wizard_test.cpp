@@ -55,8 +55,10 @@ std::wstring AnswerBox(HWND wizard) {
             if (w != wizard && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == wizard) box = w;
         if (box) {
             std::wstring text;
-            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += Text(c) + L"|";
-            if (const char* hold = std::getenv("VP_HOLD_MS")) Sleep(static_cast<DWORD>(std::atoi(hold)));
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                text += Text(c) + L"|";
+            if (const char* hold = std::getenv("VP_HOLD_MS"))
+                Sleep(static_cast<DWORD>(std::atoi(hold)));
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return text;
         }
@@ -82,21 +84,26 @@ class ExportWizardTest : public ::testing::Test {
         store_.Set(L"FldrSavNotZw", folder_);
         store_.Set(L"zzNot1", L"\tFirst_");
     }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, std::wstring(vp::kMainKey).c_str()); }
+    void TearDown() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, std::wstring(vp::kMainKey).c_str());
+    }
 
     static void Write(const std::wstring& path, const std::string& bytes) {
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         CloseHandle(file);
     }
     static std::string Read(const std::wstring& path) {
         std::string bytes;
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return bytes;
         char buffer[65536];
         DWORD got = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got)
+            bytes.append(buffer, got);
         CloseHandle(file);
         return bytes;
     }
@@ -122,7 +129,8 @@ TEST_F(ExportWizardTest, StepsThroughTheListAndWritesThePackage) {
     std::wstring message;
     std::thread answerer;
     vp::test::DriveWhenShown(L"#32770", [&](HWND w) {
-        introShown = Visible(w, ExportWizard::IDC_LblDesc) && !Visible(w, ExportWizard::IDC_TxtTargetFile);
+        introShown =
+            Visible(w, ExportWizard::IDC_LblDesc) && !Visible(w, ExportWizard::IDC_TxtTargetFile);
         backOnFirst = IsWindowEnabled(GetDlgItem(w, ExportWizard::IDC_CmdPrev)) != FALSE;
         Click(w, ExportWizard::IDC_CmdNext);
         Hold();
@@ -158,8 +166,9 @@ TEST_F(ExportWizardTest, StepsThroughTheListAndWritesThePackage) {
     EXPECT_EQ(files[1], folder_ + L"\\pic.bmp");
     SYSTEMTIME today;
     GetLocalTime(&today);
-    const std::wstring name = L"\\vp" + std::to_wstring(today.wYear) + L"-" + std::to_wstring(today.wMonth) +
-                              L"-" + std::to_wstring(today.wDay) + L".exe";
+    const std::wstring name = L"\\vp" + std::to_wstring(today.wYear) + L"-" +
+                              std::to_wstring(today.wMonth) + L"-" + std::to_wstring(today.wDay) +
+                              L".exe";
     EXPECT_TRUE(defaultTarget.size() > name.size() &&
                 defaultTarget.substr(defaultTarget.size() - name.size()) == name)
         << std::string(defaultTarget.begin(), defaultTarget.end());
@@ -173,9 +182,13 @@ TEST_F(ExportWizardTest, WithoutExternalNotesTheListStepIsSkippedBothWays) {
     int afterNext = -1, afterBack = -1;
     vp::test::DriveWhenShown(L"#32770", [&](HWND w) {
         Click(w, ExportWizard::IDC_CmdNext);
-        afterNext = Visible(w, ExportWizard::IDC_TxtTargetFile) ? 2 : Visible(w, ExportWizard::IDC_ListView1) ? 1 : 0;
+        afterNext = Visible(w, ExportWizard::IDC_TxtTargetFile) ? 2
+                    : Visible(w, ExportWizard::IDC_ListView1)   ? 1
+                                                                : 0;
         Click(w, ExportWizard::IDC_CmdPrev);
-        afterBack = Visible(w, ExportWizard::IDC_LblDesc) ? 0 : Visible(w, ExportWizard::IDC_ListView1) ? 1 : 2;
+        afterBack = Visible(w, ExportWizard::IDC_LblDesc)     ? 0
+                    : Visible(w, ExportWizard::IDC_ListView1) ? 1
+                                                              : 2;
         Click(w, ExportWizard::IDC_CmdCancel);
     });
     vp::OpenExportWizard(nullptr, texts_, store_, folder_);
