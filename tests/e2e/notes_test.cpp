@@ -417,20 +417,25 @@ TEST_F(NotesEndToEnd, SplitterHidesAndShowsTheTree) {
         }
         SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
     };
+    const auto splitterHasMouse = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(GetWindowThreadProcessId(splitter, nullptr), &info);
+        return info.hwndCapture == splitter;
+    };
     const auto drag = [&](int toScreenX) {
         const POINT from = middle(splitter);
-        vp::test::SendMouseMove(from.x, from.y);
-        Sleep(60);
-        buttons({MOUSEEVENTF_LEFTDOWN});
-        // Moves go to the splitter only once it has taken the mouse on the press.
-        WaitFor(
-            [&] {
-                GUITHREADINFO info{};
-                info.cbSize = sizeof(info);
-                GetGUIThreadInfo(GetWindowThreadProcessId(splitter, nullptr), &info);
-                return info.hwndCapture == splitter;
-            },
-            3000);
+        // Moves go to the splitter only once it has taken the mouse on the press. On a loaded
+        // display a press can be lost before it arrives: press again, as a user would.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            vp::test::SendMouseMove(from.x, from.y);
+            Sleep(60);
+            buttons({MOUSEEVENTF_LEFTDOWN});
+            if (WaitFor(splitterHasMouse, 3000)) break;
+            buttons({MOUSEEVENTF_LEFTUP});
+            Sleep(GetDoubleClickTime() + 300);  // the next press is not a double click
+        }
+        ASSERT_TRUE(splitterHasMouse()) << "the splitter never took the mouse";
         for (int step = 1; step <= 4; ++step) {
             Sleep(60);
             vp::test::SendMouseMove(from.x + (toScreenX - from.x) * step / 4, from.y);
