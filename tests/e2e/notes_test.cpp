@@ -470,16 +470,30 @@ TEST_F(NotesEndToEnd, SplitterHidesAndShowsTheTree) {
         << "not its previous width";
     settle();
 
+    // Synthetic drags on a loaded X display sometimes lose their moves between the press and
+    // the release; a user whose drag did not take drags again. The target is worked out anew
+    // from where the bar is, and the end state must still be reached by a drag.
+    const auto dragUntil = [&](const std::function<int()>& target,
+                               const std::function<bool()>& reached) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            drag(target());
+            if (WaitFor(reached, 5000)) return true;
+            settle();
+        }
+        return false;
+    };
     RECT mainBounds{};
     GetWindowRect(main, &mainBounds);
-    drag(mainBounds.left + 1);  // past the left edge
-    EXPECT_TRUE(WaitFor(barAt(pixels(15), pixels(15 + 90)), 5000)) << "dragged away";
+    EXPECT_TRUE(dragUntil([&] { return int(mainBounds.left + 1); },  // past the left edge
+                          barAt(pixels(15), pixels(15 + 90))))
+        << "dragged away";
     EXPECT_FALSE(IsWindowVisible(tree));
     settle();
 
     // Dragged out 600 twips: the tree shows that wide, the bar right of it.
-    drag(middle(splitter).x + pixels(15 + 600) - inClient(splitter).left);
-    EXPECT_TRUE(WaitFor([&] { return std::abs(inClient(splitter).left - pixels(615)) <= 2; }, 5000))
+    EXPECT_TRUE(dragUntil(
+        [&] { return int(middle(splitter).x + pixels(15 + 600) - inClient(splitter).left); },
+        [&] { return std::abs(inClient(splitter).left - pixels(615)) <= 2; }))
         << inClient(splitter).left << " for " << pixels(615);
     EXPECT_TRUE(IsWindowVisible(tree));
     EXPECT_NEAR(inClient(tree).right, inClient(splitter).left, 2);
