@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "search/ui/search_dialog.h"
+#include "support/drag_source.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 
@@ -47,49 +48,8 @@ void Focus(HWND main, HWND control) {
     SendMessageTimeoutW(control, WM_SETFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
 }
 
-// The dragging side of a drag from this process: rests over the target a few steps, then drops.
-class DropAfterAWhile : public IDropSource {
-  public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropSource)) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
-        return ++steps_ < 4 ? S_OK : DRAGDROP_S_DROP;
-    }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
-  private:
-    int steps_ = 0;
-};
-
-void PutOnClipboard(UINT format, const void* bytes, size_t size) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    memcpy(GlobalLock(memory), bytes, size);
-    GlobalUnlock(memory);
-    SetClipboardData(format, memory);
-    CloseClipboard();
-}
-
-// Drags what the clipboard holds to a point of the screen and drops it there.
-DWORD DragClipboardTo(POINT at) {
-    SetCursorPos(at.x, at.y);
-    IDataObject* data = nullptr;
-    if (FAILED(OleGetClipboard(&data))) return DROPEFFECT_NONE;
-    DropAfterAWhile source;
-    DWORD effect = DROPEFFECT_NONE;
-    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
-    data->Release();
-    return effect;
-}
+using vp::test::DragClipboardTo;
+using vp::test::PutOnClipboard;
 
 POINT CentreOf(HWND window) {
     RECT box{};

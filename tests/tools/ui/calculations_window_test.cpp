@@ -2,59 +2,14 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "support/drag_source.h"
 #include "tool_window_fixture.h"
 
 namespace vp::tools::test {
 namespace {
 
-// The dragging side of a drag and drop: it lets the mouse rest over the target for a few of
-// the drag's steps, then drops.
-class DropAfterAWhile : public IDropSource {
-  public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropSource)) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
-        return ++steps_ < 4 ? S_OK : DRAGDROP_S_DROP;
-    }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
-  private:
-    int steps_ = 0;
-};
-
-// Puts one clipboard format holding `bytes` on the clipboard.
-void PutFormatOnClipboard(UINT format, const void* bytes, size_t size) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    memcpy(GlobalLock(memory), bytes, size);
-    GlobalUnlock(memory);
-    SetClipboardData(format, memory);
-    CloseClipboard();
-}
-
-// Drags what the clipboard holds onto the middle of `target` and drops it there.
-DWORD DragClipboardOnto(HWND target) {
-    RECT box{};
-    GetWindowRect(target, &box);
-    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    IDataObject* data = nullptr;
-    if (FAILED(OleGetClipboard(&data))) return DROPEFFECT_NONE;
-    DropAfterAWhile source;
-    DWORD effect = DROPEFFECT_NONE;
-    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
-    data->Release();
-    return effect;
-}
-
+using vp::test::DragClipboardOnto;
+using vp::test::PutOnClipboard;
 using namespace calc_ids;
 
 TEST_F(ToolWindows, CalculationsArithmeticAndDigests) {
@@ -201,7 +156,7 @@ TEST_F(ToolWindows, CalculationsFileBoxTakesDroppedFilesAndText) {
 
         // Text, a path dragged from an editor, say.
         const std::wstring text = L"C:\\windows\\win.ini";
-        PutFormatOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
         EXPECT_EQ(DragClipboardOnto(box), static_cast<DWORD>(DROPEFFECT_COPY));
         EXPECT_EQ(Text(box), text);
         EXPECT_EQ(SendDlgItemMessageW(w, kOptHash1, BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -215,15 +170,14 @@ TEST_F(ToolWindows, CalculationsFileBoxTakesDroppedFilesAndText) {
         head->pFiles = sizeof(DROPFILES);
         head->fWide = TRUE;
         drop.append(reinterpret_cast<const char*>(files), sizeof files);
-        PutFormatOnClipboard(CF_HDROP, drop.data(), drop.size());
+        PutOnClipboard(CF_HDROP, drop.data(), drop.size());
         EXPECT_EQ(DragClipboardOnto(box), static_cast<DWORD>(DROPEFFECT_COPY));
         EXPECT_EQ(Text(box), L"C:\\first.txt");
         EXPECT_EQ(SendDlgItemMessageW(w, kCombHash, CB_GETCURSEL, 0, 0), kMd5);
 
         // Anything else is refused and changes nothing.
         const DWORD number = 42;
-        PutFormatOnClipboard(RegisterClipboardFormatW(L"Vellumpad test data"), &number,
-                             sizeof number);
+        PutOnClipboard(RegisterClipboardFormatW(L"Vellumpad test data"), &number, sizeof number);
         EXPECT_EQ(DragClipboardOnto(box), static_cast<DWORD>(DROPEFFECT_NONE));
         EXPECT_EQ(Text(box), L"C:\\first.txt");
     }
