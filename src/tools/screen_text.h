@@ -36,5 +36,6 @@ inline constexpr int kMaxItems = 100000;
 inline constexpr int kMaxColumns = 64;
 inline constexpr int kMaxItemChars = 511;     // the 512-character item buffer
 inline constexpr int kMaxWindowText = 65535;  // a plain window text
+inline constexpr int kMaxPaneText = 1 << 22;  // a browser pane's text, taken from the clipboard
 
 }  // namespace vp::tools

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/guarded.h"
+#include "platform/clipboard_snapshot.h"
 #include "platform/handles.h"
 #include "tools/screen_text.h"
 
@@ -21,11 +22,16 @@ constexpr int kMaxAccessibleNodes = 5000, kMaxAccessibleDepth = 24;
 
 // A message to the target that never hangs us; nullopt when it failed or timed out (the window
 // died, hangs, or refused).
-std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+// Blocking, unless the target may have to call back: a pane that copies empties the clipboard,
+// which asks the clipboard's owner, perhaps a window of this thread, to let go of its data.
+enum class WhileWaiting { kBlock, kAnswerCalls };
+std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                           WhileWaiting waiting = WhileWaiting::kBlock) {
     DWORD_PTR result = 0;
     if (!IsWindow(window)) return std::nullopt;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                             kTimeoutMs, &result))
+    const UINT flags =
+        SMTO_ABORTIFHUNG | (waiting == WhileWaiting::kBlock ? SMTO_BLOCK : SMTO_NORMAL);
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, flags, kTimeoutMs, &result))
         return std::nullopt;
     return static_cast<LRESULT>(result);
 }
@@ -228,6 +234,56 @@ std::wstring ReadWindowText(HWND window) {
     return text;
 }
 
+// A browser pane keeps its text to itself: it is asked to select all and copy, and the text is
+// taken from the clipboard. The user's clipboard is copied whole first and put back afterwards;
+// when it cannot be copied whole (too big, a format that cannot be read), the pane is not asked
+// at all, so nothing of the user's is ever lost for this.
+constexpr WPARAM kBrowserSelectAll = 0x1001F, kBrowserCopy = 0x1000F;
+constexpr DWORD kCopyWaitMs = 2000, kCopyPollMs = 15;
+
+// The clipboard's Unicode text, at most kMaxPaneText characters, cut at its first NUL.
+std::wstring ClipboardText() {
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) return {};
+    const size_t chars = std::min<size_t>(GlobalSize(data) / sizeof(wchar_t), kMaxPaneText);
+    const auto* locked = static_cast<const wchar_t*>(GlobalLock(data));
+    if (!locked) return {};
+    std::wstring text(locked, chars);
+    GlobalUnlock(data);
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}
+
+std::wstring ReadBrowserPane(HWND pane) {
+    // The clipboard needs an owner window of this thread to be filled again.
+    win::UniqueWindow owner(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+    if (!owner) return {};
+    std::optional<win::ClipboardSnapshot> saved;
+    {
+        win::OpenedClipboard clipboard(owner.get());
+        if (!clipboard) return {};
+        saved = win::TakeClipboardSnapshot();
+    }
+    if (!saved) return {};
+    const DWORD before = GetClipboardSequenceNumber();
+    // A pane that does not take the select-all does not get the copy either: a copy that it
+    // carried out late, after we gave up, would replace the user's clipboard for good.
+    if (!Ask(pane, WM_COMMAND, kBrowserSelectAll, 0, WhileWaiting::kAnswerCalls) ||
+        !Ask(pane, WM_COMMAND, kBrowserCopy, 0, WhileWaiting::kAnswerCalls))
+        return {};
+    for (DWORD waited = 0; GetClipboardSequenceNumber() == before && waited < kCopyWaitMs;
+         waited += kCopyPollMs)
+        Sleep(kCopyPollMs);
+    if (GetClipboardSequenceNumber() == before) return {};  // nothing copied: nothing to undo
+    // The pane may still hold the clipboard open for a moment.
+    win::OpenedClipboard clipboard(owner.get(), 100);
+    if (!clipboard) return {};
+    std::wstring text = ClipboardText();
+    win::RestoreClipboardSnapshot(*saved);
+    return text;
+}
+
 class Bstr {
   public:
     Bstr() = default;
@@ -365,6 +421,8 @@ ScreenRead ReadScreenTarget(const ScreenTarget& target, ReadMethod method) {
                 read.text = ReadThroughProcess(target, kind);
                 return;
             case ControlKind::kBrowser:
+                read.text = ReadBrowserPane(target.window);
+                return;
             case ControlKind::kOther:
                 read.text = ReadWindowText(target.window);
                 read.plainText = true;

@@ -1,5 +1,6 @@
 #include "tools/ui/text_from_screen_dialog.h"
 
+#include "platform/handles.h"
 #include "texts/text_ids.h"
 #include "tools/screen_text.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 using namespace insert_ids;
 
+constexpr UINT kReadFinished = WM_APP + 1;
 constexpr short kWidth = 260, kHeight = 150, kAdvancedHeight = 212;
 
 ui::DialogTemplate BuildTemplate() {
@@ -63,6 +65,10 @@ TextFromScreenDialog::TextFromScreenDialog(const TextCatalogue& texts, TextFromS
       texts_(texts),
       host_(std::move(host)) {}
 
+TextFromScreenDialog::~TextFromScreenDialog() {
+    if (reader_.joinable()) reader_.join();  // normally joined when the window went
+}
+
 void TextFromScreenDialog::Run(HWND owner) {
     static const ui::DialogTemplate dialogTemplate = BuildTemplate();
     std::optional<ui::TopmostHandOff> handOff;
@@ -106,6 +112,7 @@ std::optional<LRESULT> TextFromScreenDialog::OnCrosshair(HWND control, UINT mess
                                                          LPARAM) {
     switch (message) {
         case WM_LBUTTONDOWN:
+            if (reading_) return 0;  // the last drop is still being read
             dragging_ = true;
             // Shift keeps the main window in sight.
             if (!(GetKeyState(VK_SHIFT) & 0x8000) && host_.hideMainWindow) {
@@ -140,6 +147,7 @@ std::optional<LRESULT> TextFromScreenDialog::OnCrosshair(HWND control, UINT mess
 }
 
 void TextFromScreenDialog::ReadAt(POINT screen) {
+    if (reading_) return;
     Show(kCmdSet, false);
     SetItemText(kText1, L"");
     target_ = TargetAt(screen);
@@ -151,15 +159,46 @@ void TextFromScreenDialog::ReadAt(POINT screen) {
                     target_.processName + L" (" + std::to_wstring(target_.processId) + L")");
     SetChecked(kChkEnabled, IsWindowEnabled(target_.window) != FALSE);
     SetChecked(kChkVisible, IsWindowVisible(target_.window) != FALSE);
-    const ScreenRead read = ReadScreenTarget(
-        target_, Checked(kChkUseAcc) ? ReadMethod::kAccessibility : ReadMethod::kByKind);
-    SetItemText(kText1, read.text);
-    if (read.plainText && advanced_) Show(kCmdSet, true);
-    if (HoldsNothing(read.text) && SystemIs64Bit()) {
+    const ReadMethod method =
+        Checked(kChkUseAcc) ? ReadMethod::kAccessibility : ReadMethod::kByKind;
+    reading_ = true;
+    readerDone_ = false;
+    reader_ = std::thread([this, target = target_, method, dialog = hwnd()] {
+        win::ComScope com;  // the accessibility interface
+        finished_ = ReadScreenTarget(target, method);
+        readerDone_ = true;
+        PostMessageW(dialog, kReadFinished, 0, 0);
+    });
+}
+
+void TextFromScreenDialog::WaitForReader() {
+    if (!reader_.joinable()) return;
+    // The target may be one of our own windows: messages sent to this thread are answered
+    // while waiting, or the reader would wait for us in vain.
+    while (!readerDone_) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    reader_.join();
+}
+
+void TextFromScreenDialog::FinishRead() {
+    if (!reading_) return;
+    WaitForReader();
+    reading_ = false;
+    SetItemText(kText1, finished_.text);
+    if (finished_.plainText && advanced_) Show(kCmdSet, true);
+    if (HoldsNothing(finished_.text) && SystemIs64Bit()) {
         ShowAdvanced();
         MessageBoxW(hwnd(), texts_.GetText(kTextObtainingTextFromA64).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONINFORMATION);
     }
+}
+
+void TextFromScreenDialog::OnDestroy() {
+    WaitForReader();
+    reading_ = false;
 }
 
 void TextFromScreenDialog::OnCommand(int id, int code, HWND) {
@@ -203,6 +242,10 @@ void TextFromScreenDialog::OnCommand(int id, int code, HWND) {
 }
 
 std::optional<INT_PTR> TextFromScreenDialog::OnMessage(UINT message, WPARAM, LPARAM lParam) {
+    if (message == kReadFinished) {
+        FinishRead();
+        return TRUE;
+    }
     if (message == WM_DRAWITEM) {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item.CtlID != kPicFind) return std::nullopt;

@@ -11,8 +11,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/text_catalogue.h"
 #include "tools/ui/screen_text_reader.h"
@@ -47,10 +49,15 @@ struct TextFromScreenHost {
 class TextFromScreenDialog : public ui::Dialog {
   public:
     TextFromScreenDialog(const TextCatalogue& texts, TextFromScreenHost host);
+    ~TextFromScreenDialog() override;
     void Run(HWND owner);
 
-    // For tests and the drag's end: reads the target at a screen point.
+    // For tests and the drag's end: reads the target at a screen point. The reading runs on a
+    // worker thread (a slow or hung target, or a browser pane's copy, must not freeze the
+    // dialog); the text box shows the result when it is done. A drop while a reading is under
+    // way is ignored.
     void ReadAt(POINT screen);
+    bool reading() const { return reading_; }
     std::function<void(TextFromScreenDialog&)> onOpen;
     HWND Control(int id) const { return Item(id); }
     HWND target() const { return target_.window; }
@@ -60,9 +67,12 @@ class TextFromScreenDialog : public ui::Dialog {
     void OnInit() override;
     void OnCommand(int id, int code, HWND control) override;
     std::optional<INT_PTR> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
 
   private:
     std::optional<LRESULT> OnCrosshair(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    void FinishRead();
+    void WaitForReader();
     void ShowAdvanced();
     void Resize();
 
@@ -73,6 +83,10 @@ class TextFromScreenDialog : public ui::Dialog {
     bool dragging_ = false;
     bool mainHidden_ = false;
     bool advanced_ = false;
+    bool reading_ = false;
+    std::thread reader_;
+    std::atomic<bool> readerDone_{false};
+    ScreenRead finished_;  // written by the reader, read after it was joined
 };
 
 }  // namespace vp::tools

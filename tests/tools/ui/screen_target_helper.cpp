@@ -1,11 +1,15 @@
 // A second process for the text-from-screen tests: one window holding an edit box, a list box,
 // a list view with three columns, a tree view and a long list box, each at a fixed place. With
-// "big" as argument the long list box has 30000 items. Ends on WM_CLOSE or after a minute.
+// "big" as argument the long list box has 30000 items. Below them a browser pane: a window of the
+// pane's class that answers select-all and copy by putting the page's text on the clipboard;
+// and, as a separate window of a thread that never answers ("Hung pane"), one that does not.
+// Ends on WM_CLOSE or after a minute.
 // With "--record ..." it only writes its arguments to "recorded.txt" beside itself and ends
 // (the own-programs test starts it through the shell).
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -23,6 +27,33 @@ HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, in
     return CreateWindowExW(WS_EX_CLIENTEDGE, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                            nullptr);
+}
+
+constexpr wchar_t kPaneClass[] = L"Internet Explorer_Server";
+constexpr wchar_t kPageText[] = L"Page heading\r\nA paragraph of the page.";
+
+// Select-all marks the page, copy puts it on the clipboard (only once it was selected).
+LRESULT CALLBACK PaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static bool selected = false;
+    if (message == WM_COMMAND && wParam == 0x1001F) selected = true;
+    if (message == WM_COMMAND && wParam == 0x1000F && selected && OpenClipboard(window)) {
+        EmptyClipboard();
+        const size_t bytes = sizeof(kPageText);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(GlobalLock(block), kPageText, bytes);
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI HungPane(void*) {
+    CreateWindowExW(WS_EX_TOPMOST, kPaneClass, L"Hung pane", WS_POPUP | WS_VISIBLE, 300, 420, 200,
+                    40, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    Sleep(INFINITE);  // never looks at its messages
+    return 0;
 }
 
 }  // namespace
@@ -51,8 +82,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = L"VpScreenTarget";
     RegisterClassW(&windowClass);
+    WNDCLASSW paneClass{};
+    paneClass.lpfnWndProc = &PaneProcedure;
+    paneClass.hInstance = instance;
+    paneClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    paneClass.lpszClassName = kPaneClass;
+    RegisterClassW(&paneClass);
     HWND window = CreateWindowExW(WS_EX_TOPMOST, L"VpScreenTarget", L"Screen target",
-                                  WS_POPUP | WS_VISIBLE | WS_BORDER, 300, 100, 620, 260, nullptr,
+                                  WS_POPUP | WS_VISIBLE | WS_BORDER, 300, 100, 620, 310, nullptr,
                                   nullptr, instance, nullptr);
     Child(window, L"EDIT", L"An edit box's text", ES_AUTOHSCROLL, 10, 10, 180, 24, 1);
     HWND list = Child(window, L"LISTBOX", L"", WS_VSCROLL, 10, 44, 180, 80, 2);
@@ -105,6 +142,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
         const std::wstring text = L"Line " + std::to_wstring(i);
         SendMessageW(big, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
+    Child(window, kPaneClass, L"", 0, 10, 254, 600, 46, 6);
+    CloseHandle(CreateThread(nullptr, 0, &HungPane, nullptr, 0, nullptr));
     SetTimer(window, 1, 60000, nullptr);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,6 +1,6 @@
 // Text from screen against a second process (screen_target_helper.cpp): its edit box, list box,
-// list view and tree view read from outside; the dialog's drop point and Insert; a target that
-// dies during the read.
+// list view and tree view read from outside; a browser pane read through the clipboard, and one
+// that never answers; the dialog's drop point and Insert; a target that dies during the read.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "core/text_catalogue.h"
+#include "platform/handles.h"
+#include "support/clipboard_contents.h"
 #include "texts/text_ids.h"
 #include "tools/ui/screen_text_reader.h"
 #include "tools/ui/text_from_screen_dialog.h"
@@ -83,6 +85,61 @@ TEST(TextFromScreen, ReadsTheControlsOfAnotherProcess) {
     EXPECT_EQ(WaitForSingleObject(helper.process(), 0), WAIT_TIMEOUT);
 }
 
+// A browser pane is asked to select all and copy; its text comes from the clipboard, and the
+// user's clipboard (text, picture, a private format) is back as it was afterwards, also when the
+// pane never answers.
+TEST(TextFromScreen, ABrowserPaneIsReadThroughTheClipboardAndTheUsersClipboardComesBack) {
+    using namespace vp::test;
+    TargetProcess helper;
+    ASSERT_NE(helper.window(), nullptr);
+    win::UniqueWindow owner(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    const Bytes secret = {9, 8, 7, 0, 6};
+    const auto fillUsersClipboard = [&] {
+        return FillClipboard(owner.get(), {{CF_UNICODETEXT, TextBytes(L"The user's own text")},
+                                           {CF_DIB, SmallPicture()},
+                                           {PrivateFormat(), secret}});
+    };
+    const auto expectUsersClipboard = [&] {
+        EXPECT_EQ(ClipboardText(owner.get()), L"The user's own text");
+        const auto picture = ClipboardFormat(owner.get(), CF_DIB);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(DibPixels(*picture), DibPixels(SmallPicture()));
+        const auto back = ClipboardFormat(owner.get(), PrivateFormat());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Bytes(back->begin(), back->begin() + static_cast<ptrdiff_t>(secret.size())),
+                  secret);
+    };
+
+    ASSERT_TRUE(fillUsersClipboard());
+    const ScreenTarget pane = helper.Target(6);
+    ASSERT_EQ(pane.className, L"Internet Explorer_Server");
+    const ScreenRead read = ReadScreenTarget(pane, ReadMethod::kByKind);
+    EXPECT_EQ(read.text, L"Page heading\r\nA paragraph of the page.");
+    EXPECT_FALSE(read.plainText);
+    expectUsersClipboard();
+
+    // A pane whose thread never looks at its messages: nothing, within the timeouts, and the
+    // clipboard untouched.
+    HWND hung = nullptr;
+    for (HWND found = nullptr;
+         (found = FindWindowExW(nullptr, found, L"Internet Explorer_Server", L"Hung pane"));) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(found, &process);
+        if (process == GetProcessId(helper.process())) hung = found;
+    }
+    ASSERT_NE(hung, nullptr);
+    const DWORD sequence = GetClipboardSequenceNumber();
+    const ULONGLONG start = GetTickCount64();
+    ScreenTarget hungPane;
+    hungPane.window = hung;
+    hungPane.className = L"Internet Explorer_Server";
+    EXPECT_EQ(ReadScreenTarget(hungPane, ReadMethod::kByKind).text, L"");
+    EXPECT_LT(GetTickCount64() - start, 8000u);
+    EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+    expectUsersClipboard();
+}
+
 TEST(TextFromScreen, ATargetThatDiesDuringTheReadEndsIt) {
     TargetProcess helper(L"big");
     ASSERT_NE(helper.window(), nullptr);
@@ -120,6 +177,14 @@ TEST(TextFromScreen, DialogReadsTheDropPointAndInserts) {
         GetWindowRect(helper.control(2), &list);
         open.ReadAt({list.left + 20, list.top + 20});
         EXPECT_EQ(open.target(), helper.control(2));
+        // The reading runs beside the dialog, which keeps answering meanwhile.
+        MSG message;
+        for (const ULONGLONG until = GetTickCount64() + 10000;
+             open.reading() && GetTickCount64() < until;) {
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            Sleep(5);
+        }
+        EXPECT_FALSE(open.reading());
         wchar_t text[256] = {};
         GetWindowTextW(open.Control(insert_ids::kText1), text, 256);
         EXPECT_EQ(std::wstring(text), L"First item\r\nSecond item\r\nThird item\r\n");
