@@ -207,7 +207,7 @@ std::optional<LRESULT> EditorWiring::OnButtonDown(HWND box, UINT message, WPARAM
     if (index < start || index >= end) return std::nullopt;
     POINT screen = at;
     ClientToScreen(box, &screen);
-    if (!DragDetect(box, screen)) {
+    if (!DragBegins(box, screen)) {
         // A plain click in the selection: the caret goes there, as without dragging.
         ui::Subclass::Next(box, message, wParam, lParam);
         ui::Subclass::Next(box, WM_LBUTTONUP, 0, lParam);

@@ -15,6 +15,7 @@
 #include "support/drag_source.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
+#include "support/window_pump.h"
 
 namespace {
 
@@ -70,6 +71,47 @@ void MouseButton(bool down) {
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     SendInput(1, &input, sizeof(input));
+}
+
+// Waits while this thread's windows go on working: a drop target of the test serves the
+// program's drag only while its thread takes messages.
+void Rest(int milliseconds) {
+    const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
+    do {
+        vp::test::Pump();
+        Sleep(10);
+    } while (static_cast<int>(until - GetTickCount()) > 0);
+}
+
+// A hand's drag: pressed at `from`, moved in steps to `to`, where it rests and lets go; with
+// `ctrl` Ctrl goes down during the drag (before the press, Ctrl would make it a Ctrl+click).
+void DragWithTheMouse(POINT from, POINT to, bool ctrl) {
+    vp::test::SendMouseMove(from.x, from.y);
+    Rest(200);
+    MouseButton(true);
+    Rest(150);
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        vp::test::SendMouseMove(from.x + (to.x - from.x) * step / kSteps,
+                                from.y + (to.y - from.y) * step / kSteps);
+        Rest(40);
+    }
+    INPUT control{};
+    control.type = INPUT_KEYBOARD;
+    control.ki.wVk = VK_CONTROL;
+    if (ctrl) SendInput(1, &control, sizeof(control));
+    Rest(300);
+    MouseButton(false);
+    Rest(300);
+    control.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (ctrl) SendInput(1, &control, sizeof(control));
+}
+
+std::pair<DWORD, DWORD> SelectionOf(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageTimeoutW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                        reinterpret_cast<LPARAM>(&end), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return {start, end};
 }
 
 class EditorEndToEnd : public ::testing::Test {
@@ -261,7 +303,7 @@ TEST_F(EditorEndToEnd, DroppedFilesAndTextGoIntoTheNote) {
 }
 
 // With DDtext1 on, a press inside the selection may start dragging it: a plain click there must
-// still only put the caret where it was clicked.
+// still only put the caret where it was clicked, also when the hand moves a pixel or two.
 TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
     WriteValue(L"DDtext1", L"1");
     Program program;
@@ -272,27 +314,180 @@ TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     Focus(main, text);
     const POINT from = CharPoint(text, 2);
-    auto selection = [&] {
-        DWORD start = 0, end = 0;
-        SendMessageTimeoutW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                            reinterpret_cast<LPARAM>(&end), SMTO_ABORTIFHUNG, 5000, nullptr);
-        return std::pair{start, end};
-    };
-    // A plain click inside the selection only puts the caret there.
-    SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
-    vp::test::SendMouseMove(from.x, from.y);
-    Sleep(200);
-    MouseButton(true);
-    Sleep(100);
-    MouseButton(false);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            return selection() == std::pair<DWORD, DWORD>{2, 2};
-        },
-        5000))
-        << selection().first << "-" << selection().second;
-
+    for (const int jitter : {0, 1, 2}) {
+        SCOPED_TRACE(jitter);
+        SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
+        vp::test::SendMouseMove(from.x, from.y);
+        Sleep(200);
+        MouseButton(true);
+        Sleep(100);
+        if (jitter) {
+            vp::test::SendMouseMove(from.x + jitter, from.y + jitter);
+            Sleep(100);
+        }
+        MouseButton(false);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return SelectionOf(text) == std::pair<DWORD, DWORD>{2, 2};
+            },
+            5000))
+            << SelectionOf(text).first << "-" << SelectionOf(text).second;
+        EXPECT_EQ(TextOf(text), L"alpha beta gamma");
+        // Apart in time, so that the next click is not a double click.
+        Sleep(GetDoubleClickTime() + 100);
+    }
     TerminateProcess(program.process(), 0);
+}
+
+// The selection dragged with the mouse to the end of the note moves there; with Ctrl held at
+// the drop it is copied. The dropped text is selected.
+TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
+    WriteValue(L"DDtext1", L"1");
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND text = GetDlgItem(main, kText1);
+    struct Case {
+        bool ctrl;
+        const wchar_t* after;
+        std::pair<DWORD, DWORD> selected;
+    };
+    const Case cases[] = {
+        {false, L"beta gammaalpha ", {10, 16}},
+        {true, L"alpha beta gammaalpha ", {16, 22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ctrl ? "ctrl" : "plain");
+        SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
+                            SMTO_ABORTIFHUNG, 5000, nullptr);
+        SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
+        Focus(main, text);
+        // Beyond the last character, on its line.
+        POINT end = CharPoint(text, 15);
+        end.x += 30;
+        DragWithTheMouse(CharPoint(text, 2), end, c.ctrl);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(text) == c.after; }, 5000)) << TextOf(text).c_str();
+        EXPECT_EQ(SelectionOf(text), c.selected);
+        Sleep(GetDoubleClickTime() + 100);
+    }
+    TerminateProcess(program.process(), 0);
+}
+
+// Another program's window that takes dropped text, as an editor does: moved without Ctrl,
+// copied with it.
+class TextTakingWindow : public IDropTarget {
+  public:
+    explicit TextTakingWindow(RECT at) {
+        WNDCLASSW kind{};
+        kind.lpfnWndProc = DefWindowProcW;
+        kind.hInstance = GetModuleHandleW(nullptr);
+        kind.lpszClassName = L"VpTestTextTaker";
+        kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        kind.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        RegisterClassW(&kind);
+        window_ =
+            CreateWindowExW(WS_EX_TOPMOST, kind.lpszClassName, L"taker",
+                            WS_POPUP | WS_BORDER | WS_VISIBLE, at.left, at.top, at.right - at.left,
+                            at.bottom - at.top, nullptr, nullptr, kind.hInstance, nullptr);
+        registered_ = window_ && SUCCEEDED(RegisterDragDrop(window_, this));
+    }
+    ~TextTakingWindow() {
+        if (registered_) RevokeDragDrop(window_);
+        if (window_) DestroyWindow(window_);
+    }
+    bool ready() const { return registered_; }
+    HWND hwnd() const { return window_; }
+    const std::wstring& taken() const { return taken_; }
+    void Forget() { taken_.clear(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropTarget)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keys, POINTL, DWORD* effect) override {
+        *effect &= Wanted(keys);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL, DWORD* effect) override {
+        *effect &= Wanted(keys);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL, DWORD* effect) override {
+        FORMATETC format{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        if (FAILED(data->GetData(&format, &medium))) {
+            *effect = DROPEFFECT_NONE;
+            return S_OK;
+        }
+        taken_ = static_cast<const wchar_t*>(GlobalLock(medium.hGlobal));
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+        *effect &= Wanted(keys);
+        return S_OK;
+    }
+
+  private:
+    static DWORD Wanted(DWORD keys) {
+        return (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    }
+    HWND window_ = nullptr;
+    bool registered_ = false;
+    std::wstring taken_;
+};
+
+// The selection dragged out onto another program's window: that program gets the text, and a
+// move takes it out of the note, while a copy (Ctrl) leaves it there.
+TEST_F(EditorEndToEnd, TextDraggedOutGoesToTheOtherProgramMovedOrCopied) {
+    WriteValue(L"DDtext1", L"1");
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    {
+        Program program;
+        HWND main = nullptr;
+        ASSERT_TRUE(
+            WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+        HWND text = GetDlgItem(main, kText1);
+        RECT window{};
+        GetWindowRect(main, &window);
+        // Beside the program's window, where the screen has room.
+        const int left = window.right + 240 < GetSystemMetrics(SM_CXSCREEN) ? window.right + 20
+                                                                            : window.left - 220;
+        ASSERT_GE(left, 0) << "no room beside the program's window";
+        TextTakingWindow taker({left, window.top, left + 200, window.top + 150});
+        ASSERT_TRUE(taker.ready());
+        struct Case {
+            bool ctrl;
+            const wchar_t* left;
+        };
+        const Case cases[] = {{false, L"beta gamma"}, {true, L"alpha beta gamma"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.ctrl ? "ctrl" : "plain");
+            SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
+                                SMTO_ABORTIFHUNG, 5000, nullptr);
+            SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
+            Focus(main, text);
+            taker.Forget();
+            DragWithTheMouse(CharPoint(text, 2), CentreOf(taker.hwnd()), c.ctrl);
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    vp::test::Pump();
+                    return taker.taken() == L"alpha ";
+                },
+                5000))
+                << "taken: " << taker.taken().c_str();
+            EXPECT_TRUE(WaitFor([&] { return TextOf(text) == c.left; }, 5000))
+                << TextOf(text).c_str();
+            Sleep(GetDoubleClickTime() + 100);
+        }
+        TerminateProcess(program.process(), 0);
+    }
+    OleUninitialize();
 }
 
 // Ctrl+P in the note, and passed on from the tree: the print dialog, or without a printer the

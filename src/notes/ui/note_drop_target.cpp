@@ -1,6 +1,7 @@
 #include "notes/ui/note_drop_target.h"
 
 #include <shlobj.h>
+#include <windowsx.h>
 
 #include <atomic>
 #include <cstring>
@@ -198,6 +199,35 @@ HRESULT NoteDropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD*
     });
     *effect = chosen & *effect;
     return S_OK;
+}
+
+bool DragBegins(HWND window, POINT screen) {
+    if (GetKeyState(VK_LBUTTON) >= 0) return false;
+    const int width = GetSystemMetrics(SM_CXDRAG), height = GetSystemMetrics(SM_CYDRAG);
+    const RECT still{screen.x - width, screen.y - height, screen.x + width + 1,
+                     screen.y + height + 1};
+    SetCapture(window);
+    // Only the mouse's messages are taken here; the rest wait in the queue for the loop.
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            if (message.message == WM_LBUTTONUP) {
+                ReleaseCapture();
+                return false;
+            }
+            if (message.message == WM_MOUSEMOVE) {
+                POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+                ClientToScreen(message.hwnd, &at);
+                if (!PtInRect(&still, at)) {
+                    ReleaseCapture();
+                    return true;
+                }
+            }
+        }
+        // Another window took the mouse (a box that came up, say): no drag.
+        if (GetCapture() != window) return false;
+        MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_MOUSE, MWMO_INPUTAVAILABLE);
+    }
 }
 
 DWORD DragTextOut(const std::wstring& text) {

@@ -46,6 +46,12 @@ class NoteDropTarget : public win::DropTarget {
     Kind kind_ = Kind::None;
 };
 
+// Whether the mouse, pressed at `screen` over `window` with the left button, leaves the drag
+// rectangle around that point before the button goes up (false for a click). The system's
+// DragDetect cannot be trusted for this: Wine's compares the moves' client coordinates with a
+// rectangle in screen coordinates, so there the slightest jitter turned a click into a drag.
+bool DragBegins(HWND window, POINT screen);
+
 // Drags text out of the note: a data object with the text, and the drag loop. Returns the
 // effect the target chose (DROPEFFECT_MOVE: the caller removes the text at its old place,
 // unless the drop moved it inside the note already).
