@@ -234,10 +234,13 @@ bool EditorWiring::DropOwnText(POINT screen, bool copy) {
     ScreenToClient(box, &client);
     const DWORD index = CharAtPoint(box, client);
     const auto [start, end] = Selection();
-    const std::wstring piece = Text().substr(start, end - start);
+    const std::wstring text = Text();
+    const std::wstring piece = text.substr(start, end - start);
     const DWORD length = static_cast<DWORD>(piece.size());
     // Onto itself: nothing moves.
     if (index > start && index < end) return true;
+    // A move is one replacement of the stretch from the old place to the new one, so that one
+    // undo takes all of it back (two would leave the text twice after Ctrl+Z).
     auto replace = [box](DWORD from, DWORD to, const std::wstring& with) {
         SendMessageW(box, EM_SETSEL, from, to);
         SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(with.c_str()));
@@ -246,12 +249,10 @@ bool EditorWiring::DropOwnText(POINT screen, bool copy) {
     if (copy) {
         replace(index, index, piece);
     } else if (index >= end) {
-        replace(index, index, piece);
-        replace(start, end, L"");
+        replace(start, index, text.substr(end, index - end) + piece);
         placed = index - length;
     } else {
-        replace(start, end, L"");
-        replace(index, index, piece);
+        replace(index, end, piece + text.substr(index, start - index));
     }
     // The dropped text stays selected.
     SendMessageW(box, EM_SETSEL, placed, placed + length);

@@ -339,35 +339,43 @@ TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
     TerminateProcess(program.process(), 0);
 }
 
-// The selection dragged with the mouse to the end of the note moves there; with Ctrl held at
-// the drop it is copied. The dropped text is selected.
+// The selection dragged with the mouse to another place of the note moves there; with Ctrl held
+// at the drop it is copied. The dropped text is selected, and one Ctrl+Z takes it all back.
 TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
     WriteValue(L"DDtext1", L"1");
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
     HWND text = GetDlgItem(main, kText1);
+    constexpr int kPastTheEnd = -1;
     struct Case {
+        const char* name;
+        std::pair<DWORD, DWORD> dragged;
+        int to;  // the character where it is dropped
         bool ctrl;
         const wchar_t* after;
         std::pair<DWORD, DWORD> selected;
     };
     const Case cases[] = {
-        {false, L"beta gammaalpha ", {10, 16}},
-        {true, L"alpha beta gammaalpha ", {16, 22}},
+        {"to the end", {0, 6}, kPastTheEnd, false, L"beta gammaalpha ", {10, 16}},
+        {"copied to the end", {0, 6}, kPastTheEnd, true, L"alpha beta gammaalpha ", {16, 22}},
+        {"to the start", {11, 16}, 0, false, L"gammaalpha beta ", {0, 5}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ctrl ? "ctrl" : "plain");
+        SCOPED_TRACE(c.name);
         SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
                             SMTO_ABORTIFHUNG, 5000, nullptr);
-        SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
+        SendMessageTimeoutW(text, EM_SETSEL, c.dragged.first, c.dragged.second, SMTO_ABORTIFHUNG,
+                            5000, nullptr);
         Focus(main, text);
-        // Beyond the last character, on its line.
-        POINT end = CharPoint(text, 15);
-        end.x += 30;
-        DragWithTheMouse(CharPoint(text, 2), end, c.ctrl);
+        POINT to = CharPoint(text, c.to == kPastTheEnd ? 15 : c.to);
+        if (c.to == kPastTheEnd) to.x += 30;  // beyond the last character, on its line
+        DragWithTheMouse(CharPoint(text, static_cast<int>(c.dragged.first) + 2), to, c.ctrl);
         EXPECT_TRUE(WaitFor([&] { return TextOf(text) == c.after; }, 5000)) << TextOf(text).c_str();
         EXPECT_EQ(SelectionOf(text), c.selected);
+        vp::test::PressKeys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"alpha beta gamma"; }, 5000))
+            << "after undo: " << TextOf(text).c_str();
         Sleep(GetDoubleClickTime() + 100);
     }
     TerminateProcess(program.process(), 0);
