@@ -64,6 +64,11 @@ void ToolWiring::WireMenus() {
         if (sketch_->CreateBar(form1.handle())) {
             form1.SetSketchBar(sketch_->hwnd(),
                                [this](int height) { return sketch_->PreferredWidth(height); });
+            form1.onNoteAreaMouse = [this](UINT message, POINT client, WPARAM keys,
+                                           const RECT& area) {
+                return sketch_ && sketch_->OnAreaMouse(app_.mainWindow().handle(), message, client,
+                                                       keys, area);
+            };
         }
     }
     form1.SetMenuAction(kMenuSaveImage, [this] {
@@ -268,7 +273,10 @@ void ToolWiring::OpenTextFromScreen() {
 }
 
 void ToolWiring::Close() {
-    if (sketch_) app_.mainWindow().SetSketchBar(nullptr);
+    if (sketch_) {
+        app_.mainWindow().SetSketchBar(nullptr);
+        app_.mainWindow().onNoteAreaMouse = nullptr;
+    }
     sketch_.reset();
     quickVolume_.reset();
     ruler_.reset();

@@ -92,6 +92,12 @@ bool MainWindow::Create() {
 void MainWindow::OnSize(UINT, int, int) { Layout(); }
 
 bool MainWindow::OnMouse(UINT message, POINT client, WPARAM keys) {
+    if (onNoteAreaMouse && !dragging_) {
+        const RECT area = NoteAreaRect();
+        const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+        if ((!press || PtInRect(&area, client)) && onNoteAreaMouse(message, client, keys, area))
+            return true;
+    }
     switch (message) {
         case WM_LBUTTONDOWN:
             OnLeftDown(client);
@@ -777,6 +783,15 @@ RECT MainWindow::StatusRect() const {
     GetClientRect(hwnd(), &client);
     return {TwipsToPixels(60), TwipsToPixels(layout_.statusTop), client.right - TwipsToPixels(60),
             client.bottom};
+}
+
+RECT MainWindow::NoteAreaRect() const {
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const TwipRect& content = layout_.content;
+    const int top = TwipsToPixels(content.top - 30);  // the gap below the note bar
+    const int bottom = statusShown_ ? TwipsToPixels(layout_.statusTop) : client.bottom;
+    return {0, std::max(0, top), client.right, std::max(top, bottom)};
 }
 
 bool MainWindow::OnPaint() {

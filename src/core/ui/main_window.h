@@ -144,6 +144,10 @@ class MainWindow : public ui::Window {
     void SetVolumeKeysChecked(bool on);
     // What the note bar's volume switch does on the user's click, with its new state.
     std::function<void(bool on)> onVolumeKeysSwitch;
+    // The sketch pen on the bare note area: left-button presses there (and the moves and release
+    // that follow) go to it first; it returns false when it does not take them (not drawing),
+    // and they move the window as before. area is the note area in client pixels.
+    std::function<bool(UINT message, POINT client, WPARAM keys, const RECT& area)> onNoteAreaMouse;
     // The sketch tools' bar (a child window), placed on the note bar after its buttons: as wide
     // as it asks for (in pixels, at a height in pixels), narrower when the bar has less room
     // before its copy button.
@@ -248,6 +252,8 @@ class MainWindow : public ui::Window {
     void UpdateClock();
     bool InDragArea(POINT client) const;
     RECT StatusRect() const;
+    // The note area with the margins around it, between the note bar and the status line.
+    RECT NoteAreaRect() const;
     RECT TitleRect() const;
     void AddTool(HWND control, const std::wstring& tip);
     void UpdateTitleTip();

@@ -201,6 +201,63 @@ void SketchMode::DrawSegments(HDC dc, size_t from) const {
     }
 }
 
+void SketchMode::DrawOnArea(HWND window, POINT from, POINT to) const {
+    // Not clipped to the children: like the recorded lines, these go over the note box.
+    HDC dc = GetDCEx(window, nullptr, DCX_CACHE);
+    if (!dc) return;
+    IntersectClipRect(dc, area_.left, area_.top, area_.right, area_.bottom);
+    if (from.x == to.x && from.y == to.y) {
+        // A click: a dot as wide as the pen.
+        if (penWidth_ <= 1) {
+            SetPixelV(dc, from.x, from.y, penColour_);
+        } else {
+            const win::UniqueBrush brush(CreateSolidBrush(penColour_));
+            const win::UniquePen outline(CreatePen(PS_SOLID, 1, penColour_));
+            win::SelectedObject withBrush(dc, brush.get()), withPen(dc, outline.get());
+            const int left = from.x - penWidth_ / 2, top = from.y - penWidth_ / 2;
+            Ellipse(dc, left, top, left + penWidth_, top + penWidth_);
+        }
+    } else {
+        const win::UniquePen pen(CreatePen(PS_SOLID, penWidth_, penColour_));
+        win::SelectedObject withPen(dc, pen.get());
+        MoveToEx(dc, from.x, from.y, nullptr);
+        LineTo(dc, to.x, to.y);
+    }
+    ReleaseDC(window, dc);
+}
+
+bool SketchMode::OnAreaMouse(HWND window, UINT message, POINT client, WPARAM keys,
+                             const RECT& area) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (!draw_) return false;
+            areaStroke_ = true;
+            areaLast_ = client;
+            area_ = area;
+            SetCapture(window);
+            DrawOnArea(window, client, client);
+            return true;
+        case WM_MOUSEMOVE:
+            if (!areaStroke_) return false;
+            if (!(keys & MK_LBUTTON)) {  // the release went elsewhere (capture lost)
+                areaStroke_ = false;
+                return false;
+            }
+            DrawOnArea(window, areaLast_, client);
+            areaLast_ = client;
+            return true;
+        case WM_LBUTTONUP:
+            if (!areaStroke_) return false;
+            areaStroke_ = false;
+            DrawOnArea(window, areaLast_, client);
+            if (GetCapture() == window) ReleaseCapture();
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<LRESULT> SketchMode::OnNoteMessage(HWND box, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
     const SketchPoint point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

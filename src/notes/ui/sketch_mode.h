@@ -54,6 +54,12 @@ class SketchMode : public ui::Window {
     // The note box with the lines on it, written atomically as a bitmap; false on failure.
     bool SaveTo(const std::wstring& path);
 
+    // The pen on the bare note area of the main window (window): in Draw mode a press there
+    // draws a dot and a drag draws lines at once, over the note box too, clipped to area. These
+    // lines are not part of the sketch: the next repaint takes them away. False when not
+    // drawing, so that the press does what it does outside Draw mode.
+    bool OnAreaMouse(HWND window, UINT message, POINT client, WPARAM keys, const RECT& area);
+
     const Sketch& sketch() const { return sketch_; }
     bool subclassed() const { return noteHook_.attached(); }
     HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
@@ -70,6 +76,7 @@ class SketchMode : public ui::Window {
     void Hook();
     void Unhook();
     void DrawSegments(HDC dc, size_t from = 0) const;
+    void DrawOnArea(HWND window, POINT from, POINT to) const;
     void ChooseColour();
     void DrawButton(const DRAWITEMSTRUCT& item) const;
     int PenLabelWidth() const;  // the widest width text, " 20 ", whole
@@ -85,6 +92,9 @@ class SketchMode : public ui::Window {
     ui::Subclass noteHook_, imageHook_;
     win::UniqueFont font_;
     HWND tooltip_ = nullptr;
+    bool areaStroke_ = false;  // a drag on the bare note area is under way
+    POINT areaLast_{};
+    RECT area_{};
 };
 
 }  // namespace vp
