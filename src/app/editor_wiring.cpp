@@ -216,10 +216,13 @@ std::optional<LRESULT> EditorWiring::OnButtonDown(HWND box, UINT message, WPARAM
     const std::wstring text = Text().substr(start, end - start);
     ownDrag_ = true;
     ownDropped_ = false;
-    const DWORD effect = DragTextOut(text);
+    // A locked note's text can only be copied: the other program is told so, and shows it.
+    const bool movable = !locked();
+    const DWORD effect =
+        DragTextOut(text, movable ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY);
     ownDrag_ = false;
-    // Moved to another program: it leaves the note (a locked note only gives a copy).
-    if (effect == DROPEFFECT_MOVE && !ownDropped_ && !locked() &&
+    // Moved to another program: it leaves the note.
+    if (effect == DROPEFFECT_MOVE && !ownDropped_ && movable &&
         Selection() == std::pair{start, end}) {
         SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
     }

@@ -406,7 +406,6 @@ class TextTakingWindow : public IDropTarget {
     bool ready() const { return registered_; }
     HWND hwnd() const { return window_; }
     const std::wstring& taken() const { return taken_; }
-    void Forget() { taken_.clear(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropTarget)) {
@@ -419,11 +418,11 @@ class TextTakingWindow : public IDropTarget {
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keys, POINTL, DWORD* effect) override {
-        *effect &= Wanted(keys);
+        *effect = Chosen(keys, *effect);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL, DWORD* effect) override {
-        *effect &= Wanted(keys);
+        *effect = Chosen(keys, *effect);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
@@ -437,25 +436,44 @@ class TextTakingWindow : public IDropTarget {
         taken_ = static_cast<const wchar_t*>(GlobalLock(medium.hGlobal));
         GlobalUnlock(medium.hGlobal);
         ReleaseStgMedium(&medium);
-        *effect &= Wanted(keys);
+        offered_ = *effect;
+        *effect = Chosen(keys, *effect);
         return S_OK;
     }
+    DWORD offered() const { return offered_; }
 
   private:
-    static DWORD Wanted(DWORD keys) {
-        return (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    static DWORD Chosen(DWORD keys, DWORD offered) {
+        const DWORD wanted = (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+        return (offered & wanted) ? wanted : offered & DROPEFFECT_COPY;
     }
+    DWORD offered_ = DROPEFFECT_NONE;
     HWND window_ = nullptr;
     bool registered_ = false;
     std::wstring taken_;
 };
 
 // The selection dragged out onto another program's window: that program gets the text, and a
-// move takes it out of the note, while a copy (Ctrl) leaves it there.
+// move takes it out of the note, while a copy (Ctrl) leaves it there. A locked note offers only
+// a copy.
 TEST_F(EditorEndToEnd, TextDraggedOutGoesToTheOtherProgramMovedOrCopied) {
     WriteValue(L"DDtext1", L"1");
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    {
+    struct Case {
+        const char* name;
+        bool locked, ctrl;
+        const wchar_t* left;
+        DWORD offered;
+    };
+    constexpr DWORD kBoth = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    const Case cases[] = {
+        {"moved", false, false, L"beta gamma", kBoth},
+        {"copied", false, true, L"alpha beta gamma", kBoth},
+        {"from a locked note", true, false, L"alpha beta gamma", DROPEFFECT_COPY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteValue(L"fLocked", c.locked ? L"1" : L"0");
         Program program;
         HWND main = nullptr;
         ASSERT_TRUE(
@@ -469,31 +487,22 @@ TEST_F(EditorEndToEnd, TextDraggedOutGoesToTheOtherProgramMovedOrCopied) {
         ASSERT_GE(left, 0) << "no room beside the program's window";
         TextTakingWindow taker({left, window.top, left + 200, window.top + 150});
         ASSERT_TRUE(taker.ready());
-        struct Case {
-            bool ctrl;
-            const wchar_t* left;
-        };
-        const Case cases[] = {{false, L"beta gamma"}, {true, L"alpha beta gamma"}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.ctrl ? "ctrl" : "plain");
-            SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
-                                SMTO_ABORTIFHUNG, 5000, nullptr);
-            SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
-            Focus(main, text);
-            taker.Forget();
-            DragWithTheMouse(CharPoint(text, 2), CentreOf(taker.hwnd()), c.ctrl);
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    vp::test::Pump();
-                    return taker.taken() == L"alpha ";
-                },
-                5000))
-                << "taken: " << taker.taken().c_str();
-            EXPECT_TRUE(WaitFor([&] { return TextOf(text) == c.left; }, 5000))
-                << TextOf(text).c_str();
-            Sleep(GetDoubleClickTime() + 100);
-        }
+        SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
+                            SMTO_ABORTIFHUNG, 5000, nullptr);
+        SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
+        Focus(main, text);
+        DragWithTheMouse(CharPoint(text, 2), CentreOf(taker.hwnd()), c.ctrl);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                vp::test::Pump();
+                return taker.taken() == L"alpha ";
+            },
+            5000))
+            << "taken: " << taker.taken().c_str();
+        EXPECT_EQ(taker.offered(), c.offered);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(text) == c.left; }, 5000)) << TextOf(text).c_str();
         TerminateProcess(program.process(), 0);
+        WaitFor([&] { return !ProgramRunning(); }, 10000);
     }
     OleUninitialize();
 }

@@ -230,12 +230,11 @@ bool DragBegins(HWND window, POINT screen) {
     }
 }
 
-DWORD DragTextOut(const std::wstring& text) {
+DWORD DragTextOut(const std::wstring& text, DWORD allowed) {
     TextDataObject data(text);
     TextDropSource source;
     DWORD effect = DROPEFFECT_NONE;
-    if (DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect) != DRAGDROP_S_DROP)
-        return DROPEFFECT_NONE;
+    if (DoDragDrop(&data, &source, allowed, &effect) != DRAGDROP_S_DROP) return DROPEFFECT_NONE;
     return effect;
 }
 

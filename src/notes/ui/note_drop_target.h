@@ -52,9 +52,10 @@ class NoteDropTarget : public win::DropTarget {
 // rectangle in screen coordinates, so there the slightest jitter turned a click into a drag.
 bool DragBegins(HWND window, POINT screen);
 
-// Drags text out of the note: a data object with the text, and the drag loop. Returns the
-// effect the target chose (DROPEFFECT_MOVE: the caller removes the text at its old place,
-// unless the drop moved it inside the note already).
-DWORD DragTextOut(const std::wstring& text);
+// Drags text out of the note: a data object with the text, and the drag loop, offering the
+// targets `allowed` (a locked note offers only DROPEFFECT_COPY). Returns the effect the target
+// chose (DROPEFFECT_MOVE: the caller removes the text at its old place, unless the drop moved it
+// inside the note already).
+DWORD DragTextOut(const std::wstring& text, DWORD allowed);
 
 }  // namespace vp
