@@ -347,7 +347,7 @@ TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
     HWND text = GetDlgItem(main, kText1);
-    constexpr int kPastTheEnd = -1;
+    constexpr int kPastTheEnd = -1, kTitle = -2;
     struct Case {
         const char* name;
         std::pair<DWORD, DWORD> dragged;
@@ -360,6 +360,8 @@ TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
         {"to the end", {0, 6}, kPastTheEnd, false, L"beta gammaalpha ", {10, 16}},
         {"copied to the end", {0, 6}, kPastTheEnd, true, L"alpha beta gammaalpha ", {16, 22}},
         {"to the start", {11, 16}, 0, false, L"gammaalpha beta ", {0, 5}},
+        // The window takes other programs' text, but not the note's own.
+        {"onto the title", {0, 6}, kTitle, false, L"alpha beta gamma", {0, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,8 +370,13 @@ TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
         SendMessageTimeoutW(text, EM_SETSEL, c.dragged.first, c.dragged.second, SMTO_ABORTIFHUNG,
                             5000, nullptr);
         Focus(main, text);
-        POINT to = CharPoint(text, c.to == kPastTheEnd ? 15 : c.to);
+        POINT to = CharPoint(text, c.to < 0 ? 15 : c.to);
         if (c.to == kPastTheEnd) to.x += 30;  // beyond the last character, on its line
+        if (c.to == kTitle) {
+            RECT window{};
+            GetWindowRect(main, &window);
+            to.y = window.top + 3;
+        }
         DragWithTheMouse(CharPoint(text, static_cast<int>(c.dragged.first) + 2), to, c.ctrl);
         EXPECT_TRUE(WaitFor([&] { return TextOf(text) == c.after; }, 5000)) << TextOf(text).c_str();
         EXPECT_EQ(SelectionOf(text), c.selected);
