@@ -717,7 +717,8 @@ bool App::QueryUnload() {
     note_->Select();
     // Out of the topmost layer while the questions are asked; the setting (`vor`) stays.
     form1_->LeaveTopmostLayer();
-    SetTimer(form1_->handle(), 3, 10000, nullptr);  // the always-on-top repair, in 10 seconds
+    // The always-on-top repair, in 10 seconds.
+    SetTimer(form1_->handle(), main_window::kTopTimer, 10000, nullptr);
     Guarded("recent files at exit", [&] {
         for (int n = 2; n <= 6; ++n) {
             const std::wstring file = form1_->RecentFile(n);

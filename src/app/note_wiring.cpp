@@ -65,13 +65,13 @@ void NoteWiring::Start(bool firstStart) {
     // the first window does not need: it starts once the first paint is done (a timer message
     // comes only when no paint is pending), long before a user can drag anything.
     treeDrop_ = std::make_unique<TreeDropTarget>(*tree_);
-    SetTimer(form1.handle(), kStartDragDropTimer, USER_TIMER_MINIMUM, nullptr);
+    SetTimer(form1.handle(), main_window::kStartDragDropTimer, USER_TIMER_MINIMUM, nullptr);
     app_.messageFilters.push_back([this](MSG& message) {
-        if (message.message != WM_TIMER || message.wParam != kStartDragDropTimer ||
+        if (message.message != WM_TIMER || message.wParam != main_window::kStartDragDropTimer ||
             message.hwnd != app_.mainWindow().handle()) {
             return false;
         }
-        KillTimer(message.hwnd, kStartDragDropTimer);
+        KillTimer(message.hwnd, main_window::kStartDragDropTimer);
         StartDragAndDrop();
         return true;
     });

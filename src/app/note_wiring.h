@@ -115,7 +115,6 @@ class NoteWiring : private NoteAreaListener,
     std::unique_ptr<NoteTreeView> tree_;
     std::unique_ptr<TreeDropTarget> treeDrop_;
     bool oleReady_ = false;
-    static constexpr UINT_PTR kStartDragDropTimer = 0x4F4C;  // on the main window, see Start
     std::unique_ptr<WinFilePrompts> prompts_;
     std::unique_ptr<WinEncryptedFiles> encryptedFiles_;
     std::unique_ptr<NoteFileCommands> fileCommands_;

@@ -20,8 +20,8 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5E3D;
 // Timers of the sleep mode on the main window, apart from the frame's own.
-constexpr UINT_PTR kAutoSleepTimer = 0x5E01;  // WegTimer: 5 ms after the focus left
-constexpr UINT_PTR kTopRepairTimer = 0x5E02;  // toptimer after a wake: 100 ms, once
+using main_window::kAutoSleepTimer;  // WegTimer
+using main_window::kTopRepairTimer;  // toptimer after a wake
 constexpr wchar_t kRescueFile[] = L"quicktmp.$$$";
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/main_window_ids.h"
 #include "search/ui/search_dialog.h"
 #include "support/drag_source.h"
 #include "support/e2e_support.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace vp::e2e;
 
-constexpr int kText1 = 100, kOption0 = 116, kTxtZnot = 121;
+using vp::main_window::kIdText1, vp::main_window::kIdOption0, vp::main_window::kIdTxtZnot;
 
 HWND OwnPopupMenu(const Program& program) {
     HWND found = nullptr;
@@ -138,7 +139,7 @@ TEST_F(EditorEndToEnd, StoredLockMakesTheTextReadOnlyAndGreysTheChangingEntries)
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     ASSERT_TRUE(WaitFor([&] { return (GetWindowLongPtrW(text, GWL_STYLE) & ES_READONLY) != 0; }))
         << "the lock of the last run was not restored";
 
@@ -181,7 +182,7 @@ TEST_F(EditorEndToEnd, PasteMenuOpensTextFromScreen) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     Focus(main, text);
     vp::test::PressKeys({VK_APPS});
     ASSERT_NE(OwnPopupMenu(program), nullptr);
@@ -208,19 +209,19 @@ TEST_F(EditorEndToEnd, CtrlTOnZx99ShowsTheMainNoteAndResetsTheNumber) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
-    HWND zx = GetDlgItem(main, kTxtZnot);
+    HWND text = GetDlgItem(main, kIdText1);
+    HWND zx = GetDlgItem(main, kIdTxtZnot);
     SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"main"), SMTO_ABORTIFHUNG,
                         5000, nullptr);
     SendMessageTimeoutW(zx, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"99"), SMTO_ABORTIFHUNG, 5000,
                         nullptr);
-    PostMessageW(GetDlgItem(main, kOption0 + 4), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(main, kIdOption0 + 4), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return TextOf(text) != L"main"; })) << "Zx 99 was not shown";
     Focus(main, text);
     vp::test::PressKeys({VK_CONTROL, 'T'});
     EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"main"; })) << "the main note was not shown";
     EXPECT_EQ(TextOf(zx), L"4");
-    EXPECT_EQ(SendMessageW(GetDlgItem(main, kOption0), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(GetDlgItem(main, kIdOption0), BM_GETCHECK, 0, 0), BST_CHECKED);
     TerminateProcess(program.process(), 0);
 }
 
@@ -245,7 +246,7 @@ TEST_F(EditorEndToEnd, UnicodeFilesAreSavedInTheirOwnEncoding) {
         HWND main = nullptr;
         ASSERT_TRUE(
             WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-        HWND text = GetDlgItem(main, kText1);
+        HWND text = GetDlgItem(main, kIdText1);
         ASSERT_TRUE(WaitFor([&] { return TextOf(text) == c.shown; })) << TextOf(text).size();
         SendMessageTimeoutW(text, EM_SETSEL, 100, 100, SMTO_ABORTIFHUNG, 5000, nullptr);
         Focus(main, text);
@@ -267,7 +268,7 @@ TEST_F(EditorEndToEnd, DroppedFilesAndTextGoIntoTheNote) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
 
     // The program takes drops once its first paint is done: the first drag may come too early.
     const std::wstring files = file + L'\0' + L'\0';
@@ -309,7 +310,7 @@ TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha beta gamma"),
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     Focus(main, text);
@@ -521,7 +522,7 @@ TEST_F(EditorEndToEnd, CtrlPOpensThePrintDialogOrSaysWhyNot) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"to print"),
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     HWND tree = FindWindowExW(main, nullptr, L"SysTreeView32", nullptr);
@@ -570,7 +571,7 @@ TEST_F(EditorEndToEnd, ReplaceFromTheMenuAndTheRunBoxShowTheirOwnFields) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     SendMessageTimeoutW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"one two three"),
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     Focus(main, text);

@@ -13,17 +13,18 @@
 
 #include "core/ui/main_window.h"
 #include "net/ui/net_ids.h"
+#include "core/ui/main_window_ids.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 #include "support/tcp_client.h"
 
+using vp::main_window::kIdText1;
 namespace {
 
 using namespace vp::e2e;
 namespace net = vp::net;
 
 constexpr uint16_t kPort = 58178;
-constexpr int kNoteId = 100;  // Text1
 
 SOCKET Connect() { return vp::test::ConnectToLoopback(kPort); }
 
@@ -91,7 +92,7 @@ class Network : public ::testing::Test {
         form_ = program_->WaitForWindow(L"#32770", 20000, true);
         return form_;
     }
-    std::wstring Note() const { return TextOf(GetDlgItem(main_, kNoteId)); }
+    std::wstring Note() const { return TextOf(GetDlgItem(main_, kIdText1)); }
     std::wstring Item(int id) const { return TextOf(GetDlgItem(form_, id)); }
 
     std::wstring notes_;
@@ -224,7 +225,7 @@ TEST_F(Network, ToolsMenuOpensReceiveModeWhichActivatesAndHides) {
 
 TEST_F(Network, ALockedNoteKeepsTheTextWaiting) {
     Start();
-    HWND note = GetDlgItem(main_, kNoteId);
+    HWND note = GetDlgItem(main_, kIdText1);
     const std::wstring before = Note();
     // Locked: the note box is read-only, as the note's lock leaves it.
     SendMessageW(note, EM_SETREADONLY, TRUE, 0);
@@ -317,7 +318,7 @@ TEST_F(Network, NoteMenuSendsTheSelectionToAnotherComputer) {
         main_ = program_->MainWindow();
         return main_ && IsWindowVisible(main_);
     }));
-    HWND note = GetDlgItem(main_, kNoteId);
+    HWND note = GetDlgItem(main_, kIdText1);
     SendMessageTimeoutW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"keep this, send that"),
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     SendMessageW(note, EM_SETSEL, 11, 20);  // "send that"

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/ui/main_window_ids.h"
+#include "notes/ui/encryption_dialog.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 
@@ -17,8 +19,9 @@ namespace {
 using namespace vp::e2e;
 
 // Control ids of the main window and of the encryption dialog.
-constexpr int kText1 = 100, kTreeV = 101, kOptionMain = 116, kOptionZx = 120, kTxtZnot = 121;
-constexpr int kCodeBox = 106, kHiddenCodeBox = 107;
+using namespace vp::main_window;
+using vp::EncryptionDialog;
+constexpr int kOptionZx = kIdOption0 + 4;
 
 // The texts of every node of a tree control in another process.
 std::vector<std::wstring> TreeTexts(const Program& program, HWND tree) {
@@ -165,10 +168,10 @@ class NotesEndToEnd : public ::testing::Test {
     }
     // Types a password into the encryption dialog and confirms it.
     void GivePassword(const Program& program, const std::wstring& password) {
-        HWND dialog = WaitForDialogWith(program, kHiddenCodeBox);
+        HWND dialog = WaitForDialogWith(program, EncryptionDialog::IDC_TxtCodeHidden);
         ASSERT_NE(dialog, nullptr) << "no password dialog";
-        SetText(GetDlgItem(dialog, kCodeBox), password);
-        SetText(GetDlgItem(dialog, kHiddenCodeBox), password);
+        SetText(GetDlgItem(dialog, EncryptionDialog::IDC_TxtCode), password);
+        SetText(GetDlgItem(dialog, EncryptionDialog::IDC_TxtCodeHidden), password);
         Press(dialog, IDOK);
     }
     std::wstring notes_;
@@ -181,12 +184,12 @@ TEST_F(NotesEndToEnd, SideNotesAreWrittenWhenLeftAndTheZxNumberIsKept) {
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
-    HWND text = GetDlgItem(main, kText1), zx = GetDlgItem(main, kTxtZnot);
+    HWND text = GetDlgItem(main, kIdText1), zx = GetDlgItem(main, kIdTxtZnot);
     SetText(text, L"main text");
     SendMessageW(text, EM_SETMODIFY, TRUE, 0);
 
     // Z2 has no entry and no file: an empty note, written when it is left.
-    Click(GetDlgItem(main, kOptionMain + 2));
+    Click(GetDlgItem(main, kIdOption0 + 2));
     ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
     SetText(text, L"second note");
     // A Zx number out of range reads as 4.
@@ -197,7 +200,7 @@ TEST_F(NotesEndToEnd, SideNotesAreWrittenWhenLeftAndTheZxNumberIsKept) {
     EXPECT_EQ(ReadFileBytes(NoteFile(2)), "second note");
 
     SetText(text, L"four, changed");
-    Click(GetDlgItem(main, kOptionMain));
+    Click(GetDlgItem(main, kIdOption0));
     ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"main text"; }));
     EXPECT_EQ(ReadFileBytes(NoteFile(4)), "four, changed");
 
@@ -224,13 +227,13 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteIsLockedAfterRestartAndOpensOnlyWithItsPa
         Program program;
         HWND main = Start(program);
         ASSERT_NE(main, nullptr);
-        HWND text = GetDlgItem(main, kText1);
+        HWND text = GetDlgItem(main, kIdText1);
         // A note marked encrypted whose file is still plain is shown as it is...
-        SetText(GetDlgItem(main, kTxtZnot), L"5");
+        SetText(GetDlgItem(main, kIdTxtZnot), L"5");
         Click(GetDlgItem(main, kOptionZx));
         ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"secret text"; }));
         // ... and written encrypted when it is left, after the password is given.
-        Click(GetDlgItem(main, kOptionMain));
+        Click(GetDlgItem(main, kIdOption0));
         GivePassword(program, L"right one");
         ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
         const std::string file = ReadFileBytes(NoteFile(5));
@@ -243,17 +246,18 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteIsLockedAfterRestartAndOpensOnlyWithItsPa
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
-    HWND text = GetDlgItem(main, kText1), tree = GetDlgItem(main, kTreeV);
+    HWND text = GetDlgItem(main, kIdText1), tree = GetDlgItem(main, kIdTreeV);
     EXPECT_TRUE(HasNode(TreeTexts(program, tree), L"Secret@")) << "not shown locked";
 
     // A wrong password: the text does not decrypt to a note; No keeps it closed.
-    SetText(GetDlgItem(main, kTxtZnot), L"5");
+    SetText(GetDlgItem(main, kIdTxtZnot), L"5");
     Click(GetDlgItem(main, kOptionZx));
     GivePassword(program, L"wrong");
     HWND question = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         question = program.Window(L"#32770", true);
-        return question && !GetDlgItem(question, kHiddenCodeBox) && GetDlgItem(question, IDNO);
+        return question && !GetDlgItem(question, EncryptionDialog::IDC_TxtCodeHidden) &&
+               GetDlgItem(question, IDNO);
     }));
     Press(question, IDNO);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(question) || !IsWindowVisible(question); }));
@@ -274,7 +278,6 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteIsLockedAfterRestartAndOpensOnlyWithItsPa
 // note's selection is followed by the text, and the box is emptied (the toolbar hears "VPset"
 // with nothing when it asks).
 TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
-    constexpr int kQuickText = 105, kCopyQuickText = 106;
     // Stands in for the toolbar control's box: the program answers by setting its text.
     HWND toolbar = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                    nullptr, nullptr);
@@ -284,7 +287,7 @@ TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
     ASSERT_NE(main, nullptr);
     // Announced only now: this thread does not read messages while the program starts.
     WriteValue(L"hQuicktextQQ", std::to_wstring(reinterpret_cast<UINT_PTR>(toolbar)));
-    HWND text = GetDlgItem(main, kText1), quick = GetDlgItem(main, kQuickText);
+    HWND text = GetDlgItem(main, kIdText1), quick = GetDlgItem(main, kIdQuickText);
     SetText(text, L"hello world");
     SendMessageW(text, EM_SETSEL, 6, 11);
     ASSERT_TRUE(Send(CommandBox(), "VPput, again"));
@@ -328,7 +331,7 @@ TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
     // The copy button does the same.
     SendMessageW(text, EM_SETSEL, 0, 5);
     SetText(quick, L"!");
-    ClickAtCentre(GetDlgItem(main, kCopyQuickText));
+    ClickAtCentre(GetDlgItem(main, kIdCopyQuickText));
     EXPECT_TRUE(WaitFor([&] { return TextOf(text) == L"hello! there world, again!!"; }, 5000))
         << TextOf(text);
     EXPECT_TRUE(WaitFor([&] { return TextOf(quick).empty(); }, 5000));
@@ -340,11 +343,10 @@ TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
 
 // The note bar's reminder button opens the reminder list with a new task started in it.
 TEST_F(NotesEndToEnd, ReminderButtonOpensTheListOnANewTask) {
-    constexpr int kBarcmd1 = 113;
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
-    HWND button = GetDlgItem(main, kBarcmd1);
+    HWND button = GetDlgItem(main, kIdBarcmd1);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
     ClickAtCentre(button);
     HWND list = program.WaitForWindow(L"Vellumpad.erStart", 10000, true);
@@ -361,20 +363,19 @@ TEST_F(NotesEndToEnd, ReminderButtonOpensTheListOnANewTask) {
 // The Zx number box and its neighbours live in the note bar: with the bar hidden they do not
 // lie over the tree, and the "B" button brings them back with the bar while the Zx note shows.
 TEST_F(NotesEndToEnd, ZxControlsHideWithTheNoteBar) {
-    constexpr int kCommand7 = 109, kScrlZnot = 122;
     WriteValue(L"Leist", L"2");  // the tree without the bar
     WriteValue(L"StdNotiz", L"75");
     WriteValue(L"zzNot5", L"\tFive_");
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
-    HWND zx = GetDlgItem(main, kTxtZnot), scroll = GetDlgItem(main, kScrlZnot);
+    HWND zx = GetDlgItem(main, kIdTxtZnot), scroll = GetDlgItem(main, kIdScrlZnot);
     ASSERT_TRUE(WaitFor([&] { return TextOf(zx) == L"5"; }, 10000));
     EXPECT_FALSE(IsWindowVisible(zx));
     EXPECT_FALSE(IsWindowVisible(scroll));
-    Click(GetDlgItem(main, kCommand7));
+    Click(GetDlgItem(main, kIdCommand7));
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(zx) && IsWindowVisible(scroll); }, 5000));
-    Click(GetDlgItem(main, kCommand7));
+    Click(GetDlgItem(main, kIdCommand7));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(zx) && !IsWindowVisible(scroll); }, 5000));
     Exit(program, false);
 }
@@ -387,7 +388,7 @@ TEST_F(NotesEndToEnd, SplitterHidesAndShowsTheTree) {
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
-    HWND tree = GetDlgItem(main, kTreeV);
+    HWND tree = GetDlgItem(main, kIdTreeV);
     HWND splitter = FindWindowExW(main, nullptr, L"Vellumpad.TreeSep", nullptr);
     ASSERT_NE(splitter, nullptr);
     ASSERT_TRUE(IsWindowVisible(tree));

@@ -12,11 +12,12 @@
 #include "options/ui/options_dialog.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
+#include "window/ui/wake_strip_window.h"
 
 namespace vp::e2e {
 namespace {
 
-constexpr wchar_t kStripClass[] = L"VellumpadWakeStrip";
+constexpr const wchar_t* kStripClass = win::WakeStripWindow::kClassName;
 
 // A real double click (or a single one) of the left button at a point of the screen.
 void ClickAt(POINT at, int times = 1) {

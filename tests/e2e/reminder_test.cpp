@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "notes/note_cipher.h"
+#include "core/ui/main_window_ids.h"
+#include "notes/ui/encryption_dialog.h"
+#include "remind/ui/alert_window.h"
 #include "support/e2e_support.h"
 
 #include <chrono>
@@ -12,13 +15,15 @@
 #include <string>
 #include <thread>
 
+using vp::main_window::kIdText1;
 namespace {
 
 using namespace vp::e2e;
 
 constexpr wchar_t kRemindKey[] = L"software\\orvel\\Vellumpad\\remind";
 // Control ids of the alert window.
-constexpr int kAlertText = 101, kAlertDontShow = 102, kAlertOk = IDOK;
+constexpr int kAlertText = vp::AlertWindow::kIdText, kAlertDontShow = vp::AlertWindow::kIdDontShow,
+              kAlertOk = vp::AlertWindow::kIdOk;
 
 class ReminderEndToEnd : public ::testing::Test {
   protected:
@@ -89,10 +94,9 @@ TEST_F(ReminderEndToEnd, LoadTaskShowsTheSideNoteItNames) {
     ASSERT_TRUE(program.started());
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    constexpr int kText1 = 100, kTxtZnot = 121;
-    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kText1)) == L"note five"; }))
-        << TextOf(GetDlgItem(main, kText1));
-    EXPECT_EQ(TextOf(GetDlgItem(main, kTxtZnot)), L"5");
+    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kIdText1)) == L"note five"; }))
+        << TextOf(GetDlgItem(main, kIdText1));
+    EXPECT_EQ(TextOf(GetDlgItem(main, kIdTxtZnot)), L"5");
 }
 
 // An encrypted file: the task's New, then the password dialog, then the text in the main note;
@@ -105,7 +109,8 @@ TEST_F(ReminderEndToEnd, LoadTaskOpensAnEncryptedFileIntoTheMainNote) {
     Program program;
     ASSERT_TRUE(program.started());
     // A format-1 file asks for its number in the number box; the word boxes stay hidden.
-    constexpr int kNumberBox = 105, kWordBox = 106;
+    constexpr int kNumberBox = vp::EncryptionDialog::IDC_TxtCodeNum,
+                  kWordBox = vp::EncryptionDialog::IDC_TxtCode;
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         dialog = program.Window(L"#32770", true);
@@ -116,9 +121,8 @@ TEST_F(ReminderEndToEnd, LoadTaskOpensAnEncryptedFileIntoTheMainNote) {
     Press(dialog, IDOK);
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    constexpr int kText1 = 100;
-    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kText1)) == L"Dear diary"; }))
-        << TextOf(GetDlgItem(main, kText1));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, kIdText1)) == L"Dear diary"; }))
+        << TextOf(GetDlgItem(main, kIdText1));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(IsWindowVisible(main)) << "start-up put the window to sleep over the note";
 }

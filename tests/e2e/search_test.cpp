@@ -5,15 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/main_window_ids.h"
+#include "search/ui/search_dialog.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 
+using vp::main_window::kIdText1;
 namespace {
 
 using namespace vp::e2e;
 
-constexpr int kText1 = 100;
-constexpr int kTerm = 3101, kAllNotes = 3104, kRegex = 3105;
+constexpr int kTerm = vp::kIdSearchTerm, kAllNotes = vp::kIdAllNotes, kRegex = vp::kIdRegex;
 
 HWND WaitForOwnDialog(const Program& program, bool withTerm, int milliseconds = 20000) {
     HWND found = nullptr;
@@ -77,7 +79,7 @@ TEST_F(SearchEndToEnd, CtrlFFindsTheTermInASideNoteAndF3GoesOn) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     SetText(text, L"the main note");
     SetForegroundWindow(main);
     PostMessageW(main, WM_NULL, 0, 0);

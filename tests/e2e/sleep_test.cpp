@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "support/e2e_support.h"
+#include "window/ui/wake_strip_window.h"
 #include "support/system_input.h"
 
 namespace vp::e2e {
 namespace {
 
 constexpr wchar_t kRemindKey[] = L"software\\orvel\\Vellumpad\\remind";
-constexpr wchar_t kStripClass[] = L"VellumpadWakeStrip";
+constexpr const wchar_t* kStripClass = win::WakeStripWindow::kClassName;
 constexpr wchar_t kMainClass[] = L"Vellumpad.Form1";
 
 // Moves the mouse as a user would: real input, absolute over the primary screen.

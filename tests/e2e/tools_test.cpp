@@ -9,17 +9,17 @@
 #include <thread>
 
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_ids.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 #include "tools/ui/calculations_window.h"
 #include "tools/ui/converter_window.h"
 
+using vp::main_window::kIdText1;
 namespace {
 
 using namespace vp::e2e;
 namespace ids = vp::tools::converter_ids;
-
-constexpr int kText1 = 100;  // the main note
 
 void SetText(HWND control, const std::wstring& text) {
     SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
@@ -98,7 +98,7 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     ASSERT_TRUE(program.started());
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND note = GetDlgItem(main, kText1);
+    HWND note = GetDlgItem(main, kIdText1);
     // A message the program answers only once start-up has handed it its window state.
     SetText(note, L"Distance: ");
     const bool topmostBefore = Topmost(main);
@@ -109,7 +109,7 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     EXPECT_FALSE(Topmost(main)) << "the main window stays on top of the tool";
 
     // 12.5 km to meter: the first category and units as the window opens.
-    SetText(GetDlgItem(converter, ids::kText1), L"12.5");
+    SetText(GetDlgItem(converter, ids::kIdText1), L"12.5");
     PostMessageW(GetDlgItem(converter, ids::kDoConvert), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(converter, ids::kText2)) == L"12500"; }))
         << TextOf(GetDlgItem(converter, ids::kText2));
@@ -121,7 +121,7 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     EXPECT_TRUE(WaitFor([&] { return TextOf(note) == L"Distance: 12500"; })) << TextOf(note);
 
     // Escape in the number box closes the window; the main window is on top again.
-    PostMessageW(GetDlgItem(converter, ids::kText1), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(GetDlgItem(converter, ids::kIdText1), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(converter); }, 10000)) << "Escape did not close it";
     EXPECT_TRUE(WaitFor([&] { return Topmost(main) == topmostBefore; }, 5000));
 

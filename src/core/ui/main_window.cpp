@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/guarded.h"
+#include "core/ui/main_window_ids.h"
 #include "platform/file_helpers.h"
 #include "texts/text_ids.h"
 #include "ui/modal.h"
@@ -17,29 +18,7 @@ namespace {
 constexpr wchar_t kOwnerClass[] = L"Vellumpad.Owner";
 constexpr wchar_t kSeparatorClass[] = L"Vellumpad.TreeSep";
 
-enum ControlId : UINT {
-    kIdText1 = 100,
-    kIdTreeV,
-    kIdTreeSep,
-    kIdImgNote,
-    kIdKomTxt,
-    kIdQuickText,
-    kIdCopyQuickText,
-    kIdOptKeyListen,
-    kIdCommand5,
-    kIdCommand7,
-    kIdCommand6,
-    kIdCommand1,
-    kIdBarcmd2,
-    kIdBarcmd1,
-    kIdChkVol,
-    kIdChkTop,
-    kIdOption0,  // Option1(0..4)
-    kIdTxtZnot = kIdOption0 + 5,
-    kIdScrlZnot,
-    kIdCmdZnot,
-};
-enum TimerId : UINT_PTR { kTimer1 = 1, kTmrClk = 2, kTopTimer = 3 };
+using namespace main_window;
 // The tool tip's id for the title's area (the other tools are identified by their window).
 constexpr UINT_PTR kTitleTool = 1;
 

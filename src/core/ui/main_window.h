@@ -17,9 +17,13 @@
 #include "core/frame_layout.h"
 #include "core/text_catalogue.h"
 #include "platform/handles.h"
+#include "core/ui/main_window_ids.h"
 #include "ui/dpi.h"
+#include "core/ui/main_window_ids.h"
 #include "ui/drawing.h"
+#include "core/ui/main_window_ids.h"
 #include "ui/subclass.h"
+#include "core/ui/main_window_ids.h"
 #include "ui/window.h"
 #include "window/ui/window_hooks.h"
 
@@ -93,7 +97,7 @@ class MainWindow : public ui::Window {
     MainWindow(HINSTANCE instance, const TextCatalogue& texts, FrameController& controller);
     ~MainWindow() override;
 
-    static constexpr wchar_t kClassName[] = L"Vellumpad.Form1";
+    static constexpr const wchar_t* kClassName = main_window::kClassName;
 
     // Creates the window hidden, at the designed size, with every control.
     bool Create();

@@ -2,9 +2,12 @@
 // files, and one started vellumpad.exe driven through its windows and its command box.
 #pragma once
 
+#include "core/ui/main_window_ids.h"
 #include <windows.h>
 
+#include "core/ui/main_window_ids.h"
 #include <functional>
+#include "core/ui/main_window_ids.h"
 #include <string>
 
 namespace vp::e2e {
@@ -66,7 +69,7 @@ class Program {
     HWND Window(const wchar_t* className, bool visibleOnly = false) const;
     HWND WaitForWindow(const wchar_t* className, int milliseconds = 20000,
                        bool visibleOnly = false) const;
-    HWND MainWindow() const { return Window(L"Vellumpad.Form1"); }
+    HWND MainWindow() const { return Window(vp::main_window::kClassName); }
     HWND WaitForBox(int milliseconds = 20000) const {
         return WaitForWindow(L"#32770", milliseconds);
     }
