@@ -16,6 +16,7 @@
 #include <thread>
 
 using vp::main_window::kIdText1;
+using vp::main_window::kIdTxtZnot;
 namespace {
 
 using namespace vp::e2e;

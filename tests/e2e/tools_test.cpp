@@ -109,7 +109,7 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     EXPECT_FALSE(Topmost(main)) << "the main window stays on top of the tool";
 
     // 12.5 km to meter: the first category and units as the window opens.
-    SetText(GetDlgItem(converter, ids::kIdText1), L"12.5");
+    SetText(GetDlgItem(converter, ids::kText1), L"12.5");
     PostMessageW(GetDlgItem(converter, ids::kDoConvert), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(converter, ids::kText2)) == L"12500"; }))
         << TextOf(GetDlgItem(converter, ids::kText2));
@@ -121,7 +121,7 @@ TEST_F(ToolsEndToEnd, ConverterFromTheToolsMenuPutsItsResultIntoTheNote) {
     EXPECT_TRUE(WaitFor([&] { return TextOf(note) == L"Distance: 12500"; })) << TextOf(note);
 
     // Escape in the number box closes the window; the main window is on top again.
-    PostMessageW(GetDlgItem(converter, ids::kIdText1), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(GetDlgItem(converter, ids::kText1), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(converter); }, 10000)) << "Escape did not close it";
     EXPECT_TRUE(WaitFor([&] { return Topmost(main) == topmostBefore; }, 5000));
 
