@@ -347,7 +347,7 @@ TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    HWND text = GetDlgItem(main, kText1);
+    HWND text = GetDlgItem(main, kIdText1);
     constexpr int kPastTheEnd = -1, kTitle = -2;
     struct Case {
         const char* name;
@@ -486,7 +486,7 @@ TEST_F(EditorEndToEnd, TextDraggedOutGoesToTheOtherProgramMovedOrCopied) {
         HWND main = nullptr;
         ASSERT_TRUE(
             WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-        HWND text = GetDlgItem(main, kText1);
+        HWND text = GetDlgItem(main, kIdText1);
         RECT window{};
         GetWindowRect(main, &window);
         // Beside the program's window, where the screen has room.
