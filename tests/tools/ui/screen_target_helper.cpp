@@ -50,8 +50,11 @@ LRESULT CALLBACK PaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 DWORD WINAPI HungPane(void*) {
-    CreateWindowExW(WS_EX_TOPMOST, kPaneClass, L"Hung pane", WS_POPUP | WS_VISIBLE, 300, 420, 200,
-                    40, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Disabled, so that it is never made the active window: activating it would wait on this
+    // thread for good (a hidden main window hands the activation on to the next window).
+    CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPaneClass, L"Hung pane",
+                    WS_POPUP | WS_VISIBLE | WS_DISABLED, 300, 420, 200, 40, nullptr, nullptr,
+                    GetModuleHandleW(nullptr), nullptr);
     Sleep(INFINITE);  // never looks at its messages
     return 0;
 }
