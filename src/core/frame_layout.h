@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "window/strip_rules.h"  // TwipRect
+#include "base/twips.h"
 
 namespace vp {
 

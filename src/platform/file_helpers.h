@@ -1,4 +1,5 @@
-// Small file-system and locale helpers that the start-up and the settings layer use.
+// Small file-system, code-page and locale helpers that the start-up, the settings layer and
+// the windows use.
 #pragma once
 
 #include <windows.h>
@@ -26,5 +27,14 @@ std::vector<std::wstring> DroppedFilePaths(HDROP drop);
 
 // LOCALE_SDECIMAL of the system default locale; "." when it cannot be read.
 std::wstring SystemDecimalSeparator();
+
+// Text in the system code page to and from UTF-16.
+std::wstring FromSystemCodePage(const std::string& bytes);
+std::string ToSystemCodePage(std::wstring_view text);
+// Writes bytes to a temporary file beside path and moves it over path; the old file stays
+// whole on any failure. Returns the Win32 error, 0 on success.
+DWORD WriteFileAtomic(std::wstring_view path, std::string_view bytes);
+// Reads a whole file; the Win32 error, 0 on success.
+DWORD ReadWholeFile(std::wstring_view path, std::string& bytes);
 
 }  // namespace vp

@@ -7,17 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/twips.h"
+
 namespace vp {
 
 class SettingsStore;
-
-// A rectangle in twips.
-struct TwipRect {
-    int left = 0, top = 0, width = 0, height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    bool operator==(const TwipRect&) const = default;
-};
 
 enum class StripEdge { Top = 0, Left = 1, Right = 2 };
 enum class WakeMethod { Strip = 0, HotkeyOnly = 1, Both = 2 };

@@ -9,6 +9,7 @@
 
 #include "core/main_note.h"
 #include "core/text_catalogue.h"
+#include "platform/file_helpers.h"
 
 namespace vp {
 
@@ -41,14 +42,5 @@ class EditMainNote : public MainNote {
     std::function<void(const std::wstring&)> setCaption_;
     std::wstring caption_;
 };
-
-// Text in the system code page to and from UTF-16.
-std::wstring FromSystemCodePage(const std::string& bytes);
-std::string ToSystemCodePage(std::wstring_view text);
-// Writes bytes to a temporary file beside path and moves it over path; the old file stays
-// whole on any failure. Returns the Win32 error, 0 on success.
-DWORD WriteFileAtomic(std::wstring_view path, std::string_view bytes);
-// Reads a whole file; the Win32 error, 0 on success.
-DWORD ReadWholeFile(std::wstring_view path, std::string& bytes);
 
 }  // namespace vp

@@ -25,7 +25,7 @@
 #include "ui/subclass.h"
 #include "core/ui/main_window_ids.h"
 #include "ui/window.h"
-#include "window/ui/window_hooks.h"
+#include "platform/handles.h"
 
 namespace vp {
 

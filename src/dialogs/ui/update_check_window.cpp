@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/ui/edit_main_note.h"
+#include "platform/file_helpers.h"
 #include "platform/http_fetch.h"
 #include "texts/text_ids.h"
 

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "core/ui/edit_main_note.h"
 #include "net/address.h"
 #include "net/net_settings.h"
 #include "net/ui/net_ids.h"
+#include "platform/file_helpers.h"
 
 namespace vp::net {
 

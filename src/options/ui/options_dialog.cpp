@@ -10,10 +10,10 @@
 #include <map>
 
 #include "core/settings_keys.h"
+#include "platform/file_helpers.h"
 #include "platform/handles.h"
 #include "base/guarded.h"
 #include "core/setting_text.h"
-#include "core/ui/edit_main_note.h"
 #include "texts/text_ids.h"
 
 namespace vp {
