@@ -16,16 +16,13 @@
 
 #include "core/frame_layout.h"
 #include "core/text_catalogue.h"
-#include "platform/handles.h"
+#include "core/ui/hotkey_window.h"
 #include "core/ui/main_window_ids.h"
+#include "platform/handles.h"
 #include "ui/dpi.h"
-#include "core/ui/main_window_ids.h"
 #include "ui/drawing.h"
-#include "core/ui/main_window_ids.h"
 #include "ui/subclass.h"
-#include "core/ui/main_window_ids.h"
 #include "ui/window.h"
-#include "platform/handles.h"
 
 namespace vp {
 

@@ -115,12 +115,6 @@ void AddItem(HWND combo, const std::wstring& text) {
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Hotkey control modifiers (HOTKEYF_*) and the stored code (1 Shift, 2 Ctrl, 4 Alt).
 int StoredModifiers(int hotkeyFlags) {
     return (hotkeyFlags & HOTKEYF_SHIFT ? 1 : 0) | (hotkeyFlags & HOTKEYF_CONTROL ? 2 : 0) |
@@ -997,7 +991,8 @@ void OptionsDialog::OnOk() {
         return;
     }
     OptionsValues v = Read();
-    const OkCheck check = CheckOptions(v, allKeysOffAtLoad_, IsFolder);
+    const OkCheck check =
+        CheckOptions(v, allKeysOffAtLoad_, [](const std::wstring& path) { return IsFolder(path); });
     if (check.allVolumeKeysOffWarning) {
         MessageBoxW(hwnd(), T(kTextYouHaveDisabledAllFour).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONINFORMATION);

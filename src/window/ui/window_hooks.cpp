@@ -121,57 +121,6 @@ LRESULT CALLBACK MainWindowTakeover::Procedure(HWND window, UINT message, WPARAM
     return result;
 }
 
-// ---- hotkey window ------------------------------------------------------------------------
-
-HotkeyWindow::~HotkeyWindow() {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
-}
-
-bool HotkeyWindow::Create(HWND parent) {
-    window_ = CreateWindowExW(0, L"STATIC", L"tPc", WS_CHILD, 0, 0, 0, 0, parent, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    return window_ != nullptr;
-}
-
-void HotkeyWindow::TakeOver(std::function<void()> onHotkey) {
-    onHotkey_ = std::move(onHotkey);
-    if (window_) InstallProcedure(window_, &HotkeyWindow::Procedure, this);
-}
-
-void HotkeyWindow::GiveBack() {
-    if (window_) RemoveProcedure(window_);
-}
-
-bool HotkeyWindow::Register(UINT virtualKey, UINT modifiers) {
-    Unregister();
-    UINT systemModifiers = 0;
-    if (modifiers & 1) systemModifiers |= MOD_SHIFT;
-    if (modifiers & 2) systemModifiers |= MOD_CONTROL;
-    if (modifiers & 4) systemModifiers |= MOD_ALT;
-    registered_ = window_ && RegisterHotKey(window_, 1, systemModifiers, virtualKey);
-    return registered_;
-}
-
-void HotkeyWindow::Unregister() {
-    if (registered_ && window_) UnregisterHotKey(window_, 1);
-    registered_ = false;
-}
-
-LRESULT CALLBACK HotkeyWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<HotkeyWindow*>(ProcedureOwner(window));
-    if (message == WM_DESTROY) {
-        UnregisterHotKey(window, 1);
-        if (self) self->registered_ = false;
-        RemoveProcedure(window);
-        return 0;
-    }
-    if (message == WM_HOTKEY && wParam == 1 && self && self->onHotkey_) {
-        Guarded("wake hotkey", [&] { self->onHotkey_(); });
-    }
-    CallPreviousProcedure(window, message, wParam, lParam);
-    return 0;
-}
-
 // ---- hooks and timers ---------------------------------------------------------------------
 
 WindowHooks* WindowHooks::active_ = nullptr;

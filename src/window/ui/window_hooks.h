@@ -60,35 +60,6 @@ class MainWindowTakeover {
     ULONGLONG suspendedAt_ = 0;  // tick count at PBT_APMSUSPEND, 0 when none
 };
 
-// ---- the hotkey window `tPc` --------------------------------------------------------------
-
-class HotkeyWindow {
-  public:
-    HotkeyWindow() = default;
-    HotkeyWindow(const HotkeyWindow&) = delete;
-    HotkeyWindow& operator=(const HotkeyWindow&) = delete;
-    ~HotkeyWindow();
-
-    // A hidden child of parent that receives the wake hotkey.
-    bool Create(HWND parent);
-    HWND handle() const { return window_; }
-
-    // Replaces the window's procedure unless already done; onHotkey runs on WM_HOTKEY id 1.
-    void TakeOver(std::function<void()> onHotkey);
-    // Restores the saved procedure, if any (before every new registration).
-    void GiveBack();
-    // Registers hotkey id 1 (modifiers: 1 Shift, 2 Ctrl, 4 Alt). False when the system refuses.
-    bool Register(UINT virtualKey, UINT modifiers);
-    void Unregister();
-
-  private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    HWND window_ = nullptr;
-    bool registered_ = false;
-    std::function<void()> onHotkey_;
-};
-
 // ---- hooks and timers ---------------------------------------------------------------------
 
 // The sound output's periodic callback.
