@@ -221,7 +221,7 @@ bool App::StartUp() {
         if (state_.exiting) return false;  // the user gave up on the notes folder
     }
     // 11: reminder tasks missed since the last run.
-    for (auto& step : onMissedReminders) Guarded("missed reminders", step);
+    phases_.Run(Phase::MissedReminders);
     // 12: the rescue file.
     Guarded("rescue file", [&] { RestoreRescueFile(); });
     // 13.
@@ -252,7 +252,7 @@ void App::FirstStart() {
             WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(kTextVellumpad) + L" 4"));
         }
     });
-    for (auto& step : onFirstStart) Guarded("first start", step);
+    phases_.Run(Phase::FirstStart);
 }
 
 void App::ReadSettings() {
@@ -332,7 +332,7 @@ void App::ReadSettings() {
             SendToToolbar(L"VPset" + form1_->QuickText());
         }
     });
-    for (auto& step : onReadSettings) Guarded("read settings", step);
+    phases_.Run(Phase::ReadSettings);
     // 21: the clipboard kept when Windows ended the last run.
     Guarded("fault log", [&] {
         if (settings_->ReadFaultLog() && !state_.notesFolder.empty())
@@ -657,9 +657,7 @@ void App::PutQuickTextIntoNote(bool byToolbar) {
 
 // ---- frame events ---------------------------------------------------------------------------
 
-void App::ForcedSave() {
-    for (auto& step : onForcedSave) Guarded("forced save", step);
-}
+void App::ForcedSave() { phases_.Run(Phase::ForcedSave); }
 
 void App::OnSleepRequested() {
     if (onSleepButton) {
@@ -670,9 +668,7 @@ void App::OnSleepRequested() {
     sleep_->Sleep(true);
 }
 
-void App::OnMinuteTick() {
-    for (auto& step : onMinuteTick) Guarded("minute tick", step);
-}
+void App::OnMinuteTick() { phases_.Run(Phase::MinuteTick); }
 
 void App::OnFocuslessSwitch(bool on) {
     if (on) {
@@ -790,11 +786,7 @@ bool App::QueryUnload() {
             }
         }
     }
-    for (auto& step : onProgramEnd) {
-        bool goOn = true;
-        Guarded("exit question", [&] { goOn = step(); });
-        if (!goOn) return false;
-    }
+    if (!phases_.Ask(Phase::ExitQuestion)) return false;
     Guarded("toolbar goodbye", [&] { SendToToolbar(L"VPbye"); });
     Guarded("rescue file at exit", [&] {
         if (!keepRescueFile_ && !state_.notesFolder.empty()) {
@@ -875,7 +867,7 @@ void App::WriteWindowState() {
 
 void App::Unload() {
     closing_ = true;
-    for (auto& step : onUnload) Guarded("unload", step);
+    phases_.Run(Phase::Exit);
     hooks_.StopFocusless();
     takeover_.GiveBack();
     if (form1_ && IsWindow(form1_->handle())) {

@@ -12,6 +12,7 @@
 
 #include "base/guarded.h"
 #include "core/main_note.h"
+#include "core/program_phases.h"
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "core/text_catalogue.h"
@@ -60,14 +61,15 @@ class App : private FrameController {
     // runs at fixed points of start-up, the minute timer and shut-down.
     void SetMainNote(MainNote* note) { note_ = note ? note : defaultNote_.get(); }
     void SetSleepControl(SleepControl* sleep) { sleep_ = sleep ? sleep : defaultSleep_.get(); }
-    std::vector<std::function<void()>> onFirstStart;    // after the first-start values
-    std::vector<std::function<void()>> onReadSettings;  // after the frame's settings are read
-    std::vector<std::function<void()>> onMissedReminders;
-    std::vector<std::function<void()>> onMinuteTick;  // autosave pass on its interval
-    std::vector<std::function<void()>> onForcedSave;  // autosave pass now (before sleeping)
-    // Exit step 6: reminder tasks due at program end; false cancels the exit.
-    std::vector<std::function<bool()>> onProgramEnd;
-    std::vector<std::function<void()>> onUnload;
+    // The subsystems' steps of start-up, the minute timer and exit, by name and phase; the
+    // phases and the order of their steps are listed in core/program_phases.h.
+    void AddStep(Phase phase, std::string_view name, std::function<void()> step) {
+        phases_.AddStep(phase, name, std::move(step));
+    }
+    // Phase::ExitQuestion: false cancels the exit.
+    void AddQuestion(Phase phase, std::string_view name, std::function<bool()> question) {
+        phases_.AddQuestion(phase, name, std::move(question));
+    }
     // Keys and messages for modeless windows (dialog keys, their own shortcuts), asked before
     // the main window's; true when one used the message.
     std::vector<std::function<bool(MSG&)>> preTranslate;
@@ -163,6 +165,7 @@ class App : private FrameController {
     std::unique_ptr<Settings> settings_;
     int languageOffset_ = 0;
     ProgramState state_;
+    ProgramPhases phases_;
     WindowHooks hooks_;
     MainWindowTakeover takeover_;
     std::unique_ptr<MainWindow> form1_;

@@ -126,8 +126,8 @@ bool SpeechVoice::Speaking() const {
 
 EditorWiring::EditorWiring(App& app, NoteWiring& notes, SearchWiring& search)
     : app_(app), notes_(notes), search_(search) {
-    app_.onFirstStart.push_back([this] { Start(); });
-    app_.onReadSettings.push_back([this] { Start(); });
+    app_.AddStep(Phase::FirstStart, "editor", [this] { Start(); });
+    app_.AddStep(Phase::ReadSettings, "editor", [this] { Start(); });
     // The options dialog's OK: the double-click, drag-out and caret settings hold from the next
     // click and the next time the text box takes the focus.
     app_.onOptionsApplied.push_back([this] { ReadSettings(); });

@@ -28,13 +28,13 @@ BOOL CALLBACK FindOtherDialog(HWND window, LPARAM search) {
 }  // namespace
 
 NetWiring::NetWiring(App& app) : app_(app) {
-    app_.onReadSettings.push_back([this] {
+    app_.AddStep(Phase::ReadSettings, "network", [this] {
         app_.mainWindow().SetMenuAction(kMenuReceive, [this] { Exchange().OpenReceive(); });
         app_.sendToOtherComputer = [this] { Exchange().OpenSend(NoteTextToSend()); };
         if (app_.store().Get(net::kRecvAutoValue) == L"1") Exchange().StartReceivingHidden();
     });
     // Receiving ends before the windows go.
-    app_.onUnload.push_back([this] { exchange_.reset(); });
+    app_.AddStep(Phase::Exit, "network", [this] { exchange_.reset(); });
 }
 
 net::NetExchange& NetWiring::Exchange() {

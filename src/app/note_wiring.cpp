@@ -11,15 +11,15 @@
 namespace vp {
 
 NoteWiring::NoteWiring(App& app) : app_(app) {
-    app_.onFirstStart.push_back([this] { Start(true); });
-    app_.onReadSettings.push_back([this] { Start(false); });
-    app_.onMinuteTick.push_back([this] {
+    app_.AddStep(Phase::FirstStart, "notes", [this] { Start(true); });
+    app_.AddStep(Phase::ReadSettings, "notes", [this] { Start(false); });
+    app_.AddStep(Phase::MinuteTick, "notes", [this] {
         if (fileCommands_) fileCommands_->OnAutosaveTick();
     });
-    app_.onForcedSave.push_back([this] {
+    app_.AddStep(Phase::ForcedSave, "notes", [this] {
         if (fileCommands_) fileCommands_->ForcedSave();
     });
-    app_.onUnload.push_back([this] { WriteBackAtExit(); });
+    app_.AddStep(Phase::Exit, "notes", [this] { WriteBackAtExit(); });
 }
 
 NoteWiring::~NoteWiring() {

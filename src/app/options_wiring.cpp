@@ -16,8 +16,8 @@ OptionsWiring::OptionsWiring(App& app) : app_(app) {
     auto wireMenu = [this] {
         app_.mainWindow().SetMenuAction(kMenuOptions, [this] { OpenOptions(); });
     };
-    app_.onFirstStart.push_back(wireMenu);
-    app_.onReadSettings.push_back(wireMenu);
+    app_.AddStep(Phase::FirstStart, "options menu", wireMenu);
+    app_.AddStep(Phase::ReadSettings, "options menu", wireMenu);
 }
 
 OptionsWiring::~OptionsWiring() = default;

@@ -16,9 +16,10 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 ReminderWiring::ReminderWiring(App& app, NoteWiring* notes) : app_(app), notes_(notes) {
-    app_.onMissedReminders.push_back([this] { Start(); });
-    app_.onProgramEnd.push_back([this] { return !service_ || service_->OnProgramEnd(); });
-    app_.onUnload.push_back([this] {
+    app_.AddStep(Phase::MissedReminders, "reminders", [this] { Start(); });
+    app_.AddQuestion(Phase::ExitQuestion, "reminders",
+                     [this] { return !service_ || service_->OnProgramEnd(); });
+    app_.AddStep(Phase::Exit, "reminders", [this] {
         if (service_) service_->OnUnloaded();
     });
 }

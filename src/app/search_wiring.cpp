@@ -7,8 +7,8 @@
 namespace vp {
 
 SearchWiring::SearchWiring(App& app, NoteWiring& notes) : app_(app), notes_(notes) {
-    app_.onFirstStart.push_back([this] { Start(); });
-    app_.onReadSettings.push_back([this] { Start(); });
+    app_.AddStep(Phase::FirstStart, "search", [this] { Start(); });
+    app_.AddStep(Phase::ReadSettings, "search", [this] { Start(); });
     app_.preTranslate.push_back(
         [this](MSG& message) { return dialog_ && dialog_->PreTranslate(message); });
 }

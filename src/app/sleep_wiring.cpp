@@ -136,13 +136,13 @@ SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
     reminders.UseStripTimer();
     // The strip is loaded while the settings are read (or the first start writes them), so that
     // the hotkey's outcome is known before start-up decides whether to sleep.
-    app_.onFirstStart.push_back([this] { Load(true); });
-    app_.onReadSettings.push_back([this] { Load(false); });
-    app_.onProgramEnd.push_back([this] {
+    app_.AddStep(Phase::FirstStart, "sleep", [this] { Load(true); });
+    app_.AddStep(Phase::ReadSettings, "sleep", [this] { Load(false); });
+    app_.AddQuestion(Phase::ExitQuestion, "sleep", [this] {
         Guarded("wake strip size", [&] { WriteStripSize(); });
         return true;
     });
-    app_.onUnload.push_back([this] { Unload(); });
+    app_.AddStep(Phase::Exit, "sleep", [this] { Unload(); });
     app_.onOptionsApplied.push_back([this] {
         if (!sleep_->strip().hwnd()) return;
         SleepController& controller = sleep_->controller();

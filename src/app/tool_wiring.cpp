@@ -27,13 +27,13 @@ ToolWiring::ToolWiring(App& app) : app_(app), context_{app.texts(), L".", true, 
     app_.applyVolumeKeys = [this] { ApplyVolumeKeys(); };
     app_.openTextFromScreen = [this] { OpenTextFromScreen(); };
     // The frame exists from here on (the first start writes the calculator entry before).
-    app_.onReadSettings.push_back([this] { WireMenus(); });
-    app_.onFirstStart.push_back([this] { WireMenus(); });
+    app_.AddStep(Phase::ReadSettings, "tools", [this] { WireMenus(); });
+    app_.AddStep(Phase::FirstStart, "tools", [this] { WireMenus(); });
     app_.messageFilters.push_back([this](MSG& message) {
         if (converter_ && converter_->IsOpen() && converter_->PreTranslate(message)) return true;
         return calculations_ && calculations_->IsOpen() && calculations_->PreTranslate(message);
     });
-    app_.onUnload.push_back([this] { Close(); });
+    app_.AddStep(Phase::Exit, "tools", [this] { Close(); });
 }
 
 ToolWiring::~ToolWiring() {

@@ -1,0 +1,109 @@
+#include "core/program_phases.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/guarded.h"
+
+namespace vp {
+namespace {
+
+std::vector<std::string> g_faults;
+
+void Collect(std::string_view step, std::string_view what) noexcept {
+    g_faults.push_back(std::string(step) + ": " + std::string(what));
+}
+
+class ProgramPhasesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_faults.clear();
+        SetFaultSink(&Collect);
+    }
+    void TearDown() override { SetFaultSink(nullptr); }
+
+    // A fake subsystem: its step records its name when it runs.
+    void Register(Phase phase, const std::string& name) {
+        phases_.AddStep(phase, name, [this, name] { ran_.push_back(name); });
+    }
+
+    ProgramPhases phases_;
+    std::vector<std::string> ran_;
+};
+
+TEST_F(ProgramPhasesTest, StepsRunInTheTablesOrderWhateverOrderTheyCameIn) {
+    // The subsystems built in the reverse of the order in which their steps must run.
+    for (const char* name :
+         {"editor", "options menu", "search", "tools", "network", "sleep", "notes"})
+        Register(Phase::ReadSettings, name);
+    for (const char* name : {"tools", "network", "sleep", "reminders", "notes"})
+        Register(Phase::Exit, name);
+    Register(Phase::MissedReminders, "reminders");
+
+    phases_.Run(Phase::ReadSettings);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"notes", "sleep", "network", "tools", "search",
+                                              "options menu", "editor"}));
+    ran_.clear();
+    phases_.Run(Phase::Exit);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"notes", "reminders", "sleep", "network", "tools"}));
+    EXPECT_EQ(phases_.StepNames(Phase::MissedReminders), (std::vector<std::string>{"reminders"}));
+    EXPECT_TRUE(phases_.StepNames(Phase::FirstStart).empty());
+    EXPECT_TRUE(g_faults.empty());
+}
+
+TEST_F(ProgramPhasesTest, AFailingStepIsReportedByNameAndTheNextOneRuns) {
+    phases_.AddStep(Phase::Exit, "sleep", [] { throw std::runtime_error("strip gone"); });
+    Register(Phase::Exit, "tools");
+    Register(Phase::Exit, "notes");
+    phases_.Run(Phase::Exit);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"notes", "tools"}));
+    EXPECT_EQ(g_faults, (std::vector<std::string>{"exit: sleep: strip gone"}));
+}
+
+TEST_F(ProgramPhasesTest, TheFirstQuestionAnsweredNoCancelsAndTheRestAreNotAsked) {
+    std::vector<std::string> asked;
+    auto answer = [&](const char* name, bool yes) {
+        return [&asked, name, yes] {
+            asked.push_back(name);
+            return yes;
+        };
+    };
+    phases_.AddQuestion(Phase::ExitQuestion, "sleep", answer("sleep", true));
+    phases_.AddQuestion(Phase::ExitQuestion, "reminders", answer("reminders", false));
+    EXPECT_FALSE(phases_.Ask(Phase::ExitQuestion));
+    EXPECT_EQ(asked, (std::vector<std::string>{"reminders"}));
+
+    ProgramPhases agreeing;
+    asked.clear();
+    agreeing.AddQuestion(Phase::ExitQuestion, "sleep", answer("sleep", true));
+    agreeing.AddQuestion(Phase::ExitQuestion, "reminders", [&]() -> bool {
+        asked.push_back("reminders");
+        throw std::runtime_error("no store");
+    });
+    // A question that fails must not keep the user from leaving.
+    EXPECT_TRUE(agreeing.Ask(Phase::ExitQuestion));
+    EXPECT_EQ(asked, (std::vector<std::string>{"reminders", "sleep"}));
+    EXPECT_EQ(g_faults, (std::vector<std::string>{"exit question: reminders: no store"}));
+}
+
+TEST_F(ProgramPhasesTest, AStepTheTableDoesNotKnowRunsLastAndIsReported) {
+    Register(Phase::MinuteTick, "weather");
+    Register(Phase::MinuteTick, "notes");
+    phases_.Run(Phase::MinuteTick);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"notes", "weather"}));
+    ASSERT_EQ(g_faults.size(), 1u);
+    EXPECT_NE(g_faults[0].find("weather"), std::string::npos) << g_faults[0];
+}
+
+TEST_F(ProgramPhasesTest, AStepMayRegisterAnotherWhileItsPhaseRuns) {
+    phases_.AddStep(Phase::FirstStart, "notes", [this] { Register(Phase::Exit, "notes"); });
+    phases_.Run(Phase::FirstStart);
+    phases_.Run(Phase::Exit);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"notes"}));
+}
+
+}  // namespace
+}  // namespace vp
