@@ -30,6 +30,12 @@ class ReminderWiring {
     void OnStripTimer() {
         if (service_) service_->OnTimer();
     }
+    // The reminder alert on the screen, for the sleep code: it is answered with OK before the
+    // window goes to sleep.
+    bool AlertShown() const { return service_ && service_->AlertShown(); }
+    void ConfirmAlert() {
+        if (service_) service_->ConfirmAlert();
+    }
 
   private:
     void Start();

@@ -11,7 +11,6 @@
 #include "notes/catalogue_note_texts.h"
 #include "notes/ui/dont_ask_again_box.h"
 #include "platform/win_ansi_codec.h"
-#include "remind/ui/alert_window.h"
 #include "texts/text_ids.h"
 
 namespace vp {
@@ -89,24 +88,9 @@ bool SleepWiring::Host::EndLabelEdit() {
     return true;
 }
 
-HWND SleepWiring::Host::OpenAlert() const {
-    for (HWND window = FindWindowExW(nullptr, nullptr, AlertWindow::kClassName, nullptr); window;
-         window = FindWindowExW(nullptr, window, AlertWindow::kClassName, nullptr)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-}
+bool SleepWiring::Host::ReminderAlertOpen() { return reminders_.AlertShown(); }
 
-bool SleepWiring::Host::ReminderAlertOpen() { return OpenAlert() != nullptr; }
-
-void SleepWiring::Host::ConfirmReminderAlert() {
-    if (HWND alert = OpenAlert()) {
-        SendMessageW(alert, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(alert, IDOK)));
-    }
-}
+void SleepWiring::Host::ConfirmReminderAlert() { reminders_.ConfirmAlert(); }
 
 // ---- what the application calls -------------------------------------------------------------
 
@@ -128,7 +112,7 @@ bool SleepWiring::Control::Asleep() const {
 // ---- wiring -----------------------------------------------------------------------------------
 
 SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
-    : app_(app), host_(app), control_(*this) {
+    : app_(app), host_(app, reminders), control_(*this) {
     sleep_ = std::make_unique<win::SleepMode>(
         host_, app_.store(),
         [&app](int id, std::wstring_view german) { return app.texts().GetText(id, german); });

@@ -37,7 +37,7 @@ class SleepWiring {
     // program services it asks for.
     class Host : public win::Win32SleepHost {
       public:
-        explicit Host(App& app) : app_(app) {}
+        Host(App& app, ReminderWiring& reminders) : app_(app), reminders_(reminders) {}
         void SetMinuteTimer(bool running) override;
         void StartTopTimer() override;
         void StartAutoSleepTimer() override;
@@ -54,8 +54,8 @@ class SleepWiring {
         void AskDontShowAgain(const std::wstring& text, std::wstring_view valueName) override;
 
       private:
-        HWND OpenAlert() const;
         App& app_;
+        ReminderWiring& reminders_;
         bool focuslessSuspended_ = false;  // focusless input was on when the window went to sleep
     };
 

@@ -149,6 +149,8 @@ std::optional<LRESULT> AlertWindow::OnControlColour(UINT message, HDC dc, HWND c
     return ui::ControlColours(dc, window_);
 }
 
+void AlertWindow::Confirm() { OnCommand(kIdOk, BN_CLICKED, nullptr); }
+
 bool AlertWindow::OnClose() {
     OnCommand(kIdOk, BN_CLICKED, nullptr);
     return true;

@@ -53,6 +53,8 @@ class AlertWindow : public ui::Window {
 
     // Shows the window modally over `owner` (may be null); returns an alert_result value.
     int ShowModal(HWND owner, const AlertOptions& options);
+    // Closes the alert as its OK button does (the window going to sleep answers it so).
+    void Confirm();
 
   protected:
     bool OnCommand(int id, int code, HWND control) override;

@@ -16,11 +16,16 @@ int Win32ReminderActions::Show(const AlertOptions& options) {
     // One alert at a time: the window is modal and its loop lets other events through.
     if (alertOpen_) return alert_result::kBusy;
     alertOpen_ = true;
+    AlertWindow alert(texts_, hooks_.colours ? hooks_.colours() : AlertColours{});
     struct Reset {
         bool& flag;
-        ~Reset() { flag = false; }
-    } reset{alertOpen_};
-    AlertWindow alert(texts_, hooks_.colours ? hooks_.colours() : AlertColours{});
+        AlertWindow*& shown;
+        ~Reset() {
+            flag = false;
+            shown = nullptr;
+        }
+    } reset{alertOpen_, shownAlert_};
+    shownAlert_ = &alert;
     alert.onOkClosed = hooks_.restoreStripTopmost;
     return alert.ShowModal(Owner(), options);
 }

@@ -35,6 +35,11 @@ class Win32ReminderActions : public ReminderActions {
         : texts_(texts), hooks_(std::move(hooks)) {}
 
     MainWindowHooks& hooks() { return hooks_; }
+    // The alert on the screen, if one is: the sleep code answers it before the window sleeps.
+    bool AlertShown() const { return shownAlert_ != nullptr; }
+    void ConfirmAlert() {
+        if (shownAlert_) shownAlert_->Confirm();
+    }
 
     int ShowAlert(const AlertRequest& request) override;
     int ShowCountdown(int mode) override;
@@ -56,6 +61,7 @@ class Win32ReminderActions : public ReminderActions {
     const TextCatalogue& texts_;
     MainWindowHooks hooks_;
     bool alertOpen_ = false;
+    AlertWindow* shownAlert_ = nullptr;  // while ShowModal runs
 };
 
 }  // namespace vp

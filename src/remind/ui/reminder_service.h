@@ -52,6 +52,9 @@ class ReminderService {
     }
     // Shut-down: false cancels the exit (the user chose to edit a task).
     bool OnProgramEnd() { return scheduler_.RunExitTasks(); }
+    // The alert on the screen: shown, and answered as with its OK button.
+    bool AlertShown() const { return actions_.AlertShown(); }
+    void ConfirmAlert() { actions_.ConfirmAlert(); }
     // The very last step of shut-down. A list still open is saved first: when Windows ends
     // the session the process may end before the list's own loop returns.
     void OnUnloaded() {
