@@ -105,7 +105,21 @@ void CloseVellumpad(HWND) {
                         10000, &result);
 }
 
-void CloseNotepad(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
+// Notepad's window size, kept for a run of ours in a window as large (see main).
+RECT notepadRect{};
+
+// The stored window size is in twips.
+int Twips(int pixels) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixels, 1440, dpi > 0 ? dpi : 96);
+}
+
+void CloseNotepad(HWND window) {
+    GetWindowRect(window, &notepadRect);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+}
 
 // Starts command, waits until shown() holds for one of its windows, reads its memory once the
 // start has settled, then ends it with close().
@@ -240,7 +254,7 @@ int main() {
         SetValue(L"FldrSavNotZw", notesFolder.c_str());
     };
 
-    Series asleep, shown, opened, notepad, notepadOpened;
+    Series asleep, shown, opened, openedWide, notepad, notepadOpened;
     auto run = [](const std::wstring& command, ShownTest test, void (*close)(HWND), Series& series,
                   const char* what, int round) {
         if (!Measure(command, test, close, series)) {
@@ -260,6 +274,15 @@ int main() {
             "vellumpad 1 MB file", round);
         run(L"notepad.exe \"" + bigFile + L"\"", ShowsBigFile, CloseNotepad, notepadOpened,
             "notepad 1 MB file", round);
+        // The note wraps its lines and notepad's does not: in our small window a line of the
+        // file becomes three, and the edit control measures each again. The same file in a
+        // window as large as notepad's shows what is ours and what is the wrapping.
+        freshStore();
+        SetValue(L"StartNoSleep", L"1");
+        SetValue(L"width", std::to_wstring(Twips(notepadRect.right - notepadRect.left)).c_str());
+        SetValue(L"height", std::to_wstring(Twips(notepadRect.bottom - notepadRect.top)).c_str());
+        run(vellumpad + L" \"" + bigFile + L"\"", ShowsBigFile, CloseVellumpad, openedWide,
+            "vellumpad 1 MB file, notepad's size", round);
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     DeleteFileW(bigFile.c_str());
@@ -278,6 +301,11 @@ int main() {
                "notepad start to window", notepadStart, 1.0);
     PrintRatio("1 MB file opened and shown", opened.Median(&Sample::milliseconds),
                "notepad opening the same file", notepadOpened.Median(&Sample::milliseconds), 1.5);
+    if (!openedWide.samples.empty()) {
+        PrintRatio("1 MB file in a window of notepad's size",
+                   openedWide.Median(&Sample::milliseconds), "notepad opening the same file",
+                   notepadOpened.Median(&Sample::milliseconds), 0);
+    }
     PrintRatio("working set after the default start", asleep.Median(&Sample::workingSetKb),
                "notepad's after its start", notepad.Median(&Sample::workingSetKb), 1.2, "KB");
     PrintRatio("working set, main window shown", shown.Median(&Sample::workingSetKb),
