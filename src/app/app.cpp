@@ -356,8 +356,7 @@ bool App::ChooseNotesFolder() {
     }
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        std::wstring question = texts_.GetText(kTextInvalidPathForTheVellumpads,
-                                               L"Ungültiges Verzeichnis für die Zwischennotizen!");
+        std::wstring question = texts_.GetText(kTextInvalidPathForTheVellumpads);
         std::wstring button = texts_.GetText(kTextDoYouWantToUse);
         std::erase(button, L'&');
         std::erase(button, L'?');
@@ -502,17 +501,13 @@ void App::OpenHelpFile() {
     std::string bytes;
     const DWORD error = ReadWholeFile(JoinPath(ProgramFolder(), name), bytes);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        MessageBoxW(form1_->handle(),
-                    texts_.GetText(kTextNoHelpFileFound, L"Hilfedatei fehlt!").c_str(),
-                    L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        MessageBoxW(form1_->handle(), texts_.GetText(kTextNoHelpFileFound).c_str(), L"Vellumpad",
+                    MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }
     if (error != 0) {
-        MessageBoxW(
-            form1_->handle(),
-            texts_.GetText(kTextNoHelpFileOrInvalid, L"Hilfedatei fehlt oder ist fehlerhaft!")
-                .c_str(),
-            L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        MessageBoxW(form1_->handle(), texts_.GetText(kTextNoHelpFileOrInvalid).c_str(),
+                    L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }
     note_->Select();
@@ -749,15 +744,12 @@ bool App::QueryUnload() {
                 texts_.germanMode()
                     ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
                     : texts_.GetText(kTextDoYouWantToSaveThe) + L"\"" + name + L"...\"?";
-            const std::wstring third =
-                state_.shutdownExit ? texts_.GetText(kTextNoShutdown, L"Nicht &Herunterfahren")
-                                    : L"&" + texts_.GetText(kTextCancel, L"Abbrechen");
+            const std::wstring third = state_.shutdownExit ? texts_.GetText(kTextNoShutdown)
+                                                           : L"&" + texts_.GetText(kTextCancel);
             const int answer = hooks_.MessageBoxWithCaptions(
-                form1_->handle(), prompt,
-                texts_.GetText(kTextExitVellumpadExit, L"Vellumpad Beenden"),
+                form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
                 MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
-                {texts_.GetText(kTextYesExit, L"&Ja"), texts_.GetText(kTextNoExit, L"&Nein"), third,
-                 L""},
+                {texts_.GetText(kTextYesExit), texts_.GetText(kTextNoExit), third, L""},
                 form1_->handle());
             if (answer == IDCANCEL) return false;
             if (answer == IDYES) {
@@ -809,15 +801,12 @@ bool App::QueryUnload() {
             win::WinDriveQuery drives;
             win::WinMciCommands mci;
             media = WarnAboutRemovableMedia(
-                drives, mci,
-                texts_.GetText(kTextRemovableMediaInDrive, L"Diskette/Cd in Laufwerk "),
+                drives, mci, texts_.GetText(kTextRemovableMediaInDrive),
                 [&](const std::wstring& prompt) {
                     const int answer = hooks_.MessageBoxWithCaptions(
-                        form1_->handle(), prompt,
-                        texts_.GetText(kTextExitVellumpadExit, L"Vellumpad Beenden"),
+                        form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
                         MB_YESNOCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL,
-                        {L"OK", texts_.GetText(kTextEject, L"&Auswerfen"),
-                         texts_.GetText(kTextNoShutdown, L"Nicht &Herunterfahren"), L""},
+                        {L"OK", texts_.GetText(kTextEject), texts_.GetText(kTextNoShutdown), L""},
                         form1_->handle());
                     return answer == IDYES  ? RemovableMediaAnswer::Ok
                            : answer == IDNO ? RemovableMediaAnswer::Eject

@@ -363,12 +363,10 @@ bool ReminderScheduler::RunProgram(int slot, const std::wstring& parameter) {
     else
         outcome = s_.actions.Run(request);
 
-    const std::wstring caption = s_.texts.GetText(kTextVellumpadReminder, L"Vellumpad Erinnerung");
+    const std::wstring caption = s_.texts.GetText(kTextVellumpadReminder);
     if (outcome.kind == RunOutcome::Kind::NotFound) {
-        s_.messages.Show(
-            s_.texts.GetText(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden!") + L" " +
-                request.target,
-            caption, MessageKind::Error);
+        s_.messages.Show(s_.texts.GetText(kTextErrorFileNotFound) + L" " + request.target, caption,
+                         MessageKind::Error);
     } else if (outcome.kind == RunOutcome::Kind::Failed) {
         s_.messages.Show(L"Error " + outcome.description + L" running file of reminding task " +
                              std::to_wstring(slot),

@@ -79,7 +79,7 @@ std::optional<std::wstring> Calculate(int operation, std::wstring_view aText,
 }
 
 std::vector<std::wstring> OperationNames(const TextCatalogue& texts) {
-    return SplitList(texts.GetText(kTextXModGCDLCM, L"+|-|x|/|^|mod|ggT|kgV"));
+    return SplitList(texts.GetText(kTextXModGCDLCM));
 }
 
 std::wstring CalcFailureText(const TextCatalogue& texts) {

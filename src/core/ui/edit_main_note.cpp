@@ -48,8 +48,7 @@ void EditMainNote::ShowFileError(std::wstring_view path, DWORD error, bool savin
     std::wstring reason = buffer ? buffer : L"";
     if (buffer) LocalFree(buffer);
     std::wstring text =
-        saving ? std::to_wstring(error) + L" " +
-                     texts_.GetText(kTextErrorSavingTheFile, L"Fehler beim Speichern der Datei: ")
+        saving ? std::to_wstring(error) + L" " + texts_.GetText(kTextErrorSavingTheFile)
                : std::wstring();
     text += std::wstring(path) + L"\r\n\r\n" + reason;
     MessageBoxW(GetAncestor(edit_, GA_ROOT), text.c_str(), L"Vellumpad",

@@ -99,10 +99,10 @@ void UpdateCheckWindow::SetState(State state) {
         case State::NewerFound:
             Show(kVerNext, state == State::NewerFound);
             if (state == State::NewerFound) {
-                SetItemText(kVerNext, Text(kTextDownload, L"Herunterladen"));
+                SetItemText(kVerNext, Text(kTextDownload));
             }
             Enable(kVerClose, true);
-            SetItemText(kVerClose, Text(kTextCloseUpdateCheck, L"Schließen"));
+            SetItemText(kVerClose, Text(kTextCloseUpdateCheck));
             SetFocus(Item(state == State::NewerFound ? kVerNext : kVerClose));
             break;
     }
@@ -137,9 +137,7 @@ std::optional<INT_PTR> UpdateCheckWindow::OnMessage(UINT message, WPARAM, LPARAM
 
 void UpdateCheckWindow::StartCheck() {
     SetState(State::Checking);
-    SetItemText(kVerState,
-                Text(kTextConnectingPleaseWait,
-                     L"Verbindung wird hergestellt, bitte warten Sie einen Augenblick..."));
+    SetItemText(kVerState, Text(kTextConnectingPleaseWait));
     UpdateWindow(hwnd());
     job_ = std::make_shared<Job>();
     job_->window = hwnd();
@@ -239,9 +237,7 @@ void UpdateCheckWindow::OnCheckDone() {
                 SetItemText(kVerState, UpToDateText(Text(kTextYouAreRunningVersion,
                                                          L"Es gibt noch keine neuere Version "
                                                          L"von Vellumpad. Ihre Version "),
-                                                    running_,
-                                                    Text(kTextThisIsStillTheMost,
-                                                         L" ist noch immer die neuste Version.")));
+                                                    running_, Text(kTextThisIsStillTheMost)));
                 SetState(State::Done);
             }
             return;
@@ -250,11 +246,10 @@ void UpdateCheckWindow::OnCheckDone() {
 
 void UpdateCheckWindow::ShowConnectionError(unsigned long error) {
     const std::wstring title = error ? win::ErrorDescription(error) : L"Vellumpad";
-    MessageBoxW(hwnd(), Text(kTextConnectionError, L"Fehler beim Verbinden").c_str(), title.c_str(),
+    MessageBoxW(hwnd(), Text(kTextConnectionError).c_str(), title.c_str(),
                 MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-    SetItemText(kVerState, Text(kTextVellumpadWasNotAbleTo,
-                                L"Verbindung zum Server konnte nicht hergestellt werden.") +
-                               L"\r\n" + Text(kTextIfThisErrorPersistsPlease));
+    SetItemText(kVerState,
+                Text(kTextVellumpadWasNotAbleTo) + L"\r\n" + Text(kTextIfThisErrorPersistsPlease));
 }
 
 void UpdateCheckWindow::ShowNotice(const VersionText& text) {
@@ -274,7 +269,7 @@ bool UpdateCheckWindow::OpenWebAddress(const std::wstring& address) {
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(hwnd(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32) return true;
-    std::wstring message = Text(kTextErrorOpeningBrowser, L"Fehler beim Öffnen des Browsers: ") +
+    std::wstring message = Text(kTextErrorOpeningBrowser) +
                            win::ErrorDescription(static_cast<DWORD>(
                                result == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : GetLastError())) +
                            L"\r\n";

@@ -103,19 +103,11 @@ void EncryptionDialog::OnInit() {
 
     HWND combo = Item(IDC_CombEncr);
     SendMessageW(combo, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(
-                     texts_.GetText(kTextEncryptionFormat1, L"Verschlüsselungsformat 1").c_str()));
-    SendMessageW(
-        combo, CB_ADDSTRING, 0,
-        reinterpret_cast<LPARAM>(
-            texts_.GetText(kTextEncryptionFormat2Safer, L"Verschlüsselungsformat 2 (sicherer)")
-                .c_str()));
-    SendMessageW(
-        combo, CB_ADDSTRING, 0,
-        reinterpret_cast<LPARAM>(texts_
-                                     .GetText(kTextEncryptionFormat3VRC4Very,
-                                              L"Verschlüsselungsformat 3 (VRC4, sehr sicher)")
-                                     .c_str()));
+                 reinterpret_cast<LPARAM>(texts_.GetText(kTextEncryptionFormat1).c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(texts_.GetText(kTextEncryptionFormat2Safer).c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(texts_.GetText(kTextEncryptionFormat3VRC4Very).c_str()));
     const int format = params_.format >= 1 && params_.format <= 3 ? params_.format : 3;
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(format - 1), 0);
 

@@ -334,8 +334,7 @@ void NoteTreeView::DeleteNote() {
     HTREEITEM item = Selected();
     const LPARAM tag = TagOf(item);
     if (!item || item == mainNode_ || IsCategoryTag(tag) || host_.TextLocked()) return;
-    std::wstring question =
-        texts_.Text(kTextReallyDeleteVellumpadS, L"Zwischennotiz \"%s\" wirklich l\u00f6schen?");
+    std::wstring question = texts_.Text(kTextReallyDeleteVellumpadS);
     if (const size_t at = question.find(L"%s"); at != std::wstring::npos) {
         question.replace(at, 2, TextOf(item));
     }

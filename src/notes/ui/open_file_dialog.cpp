@@ -12,8 +12,7 @@ std::optional<ChosenFile> ChooseFileToOpen(HWND owner, std::wstring_view pipedFi
     for (wchar_t& ch : filter)
         if (ch == L'|') ch = L'\0';
     filter.append(2, L'\0');
-    const std::wstring title =
-        texts.GetText(kTextVellumpadSelectFile, L"Vellumpad: Datei Auswählen");
+    const std::wstring title = texts.GetText(kTextVellumpadSelectFile);
     wchar_t file[MAX_PATH * 4] = {};
     wchar_t fileTitle[MAX_PATH] = {};
     OPENFILENAMEW dialog{};
@@ -28,8 +27,7 @@ std::optional<ChosenFile> ChooseFileToOpen(HWND owner, std::wstring_view pipedFi
     dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES | OFN_EXPLORER | flags;
     if (GetOpenFileNameW(&dialog)) return ChosenFile{file, fileTitle};
     if (DWORD error = CommDlgExtendedError(); error != 0)
-        messages.Show(texts.GetText(kTextError, L"Fehler: ") + L"common dialog error " +
-                          std::to_wstring(error),
+        messages.Show(texts.GetText(kTextError) + L"common dialog error " + std::to_wstring(error),
                       L"Vellumpad", MessageKind::Error);
     return std::nullopt;
 }

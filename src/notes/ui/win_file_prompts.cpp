@@ -109,9 +109,8 @@ std::optional<ChosenSaveFile> WinFilePrompts::RunDialog(bool save,
     }
     if (ok) return ChosenSaveFile{file, static_cast<int>(dialog.nFilterIndex)};
     if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        Show(
-            texts_.Text(kTextError, L"Fehler: ") + L"common dialog error " + std::to_wstring(error),
-            L"Vellumpad", MessageKind::Error);
+        Show(texts_.Text(kTextError) + L"common dialog error " + std::to_wstring(error),
+             L"Vellumpad", MessageKind::Error);
     }
     return std::nullopt;
 }

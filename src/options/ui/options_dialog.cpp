@@ -490,9 +490,8 @@ void OptionsDialog::CreateSpecialControls() {
     // The tab strip under the pages: created first in place, then put below every control.
     tabStrip_.Create(hwnd(), IDC_TabStrip1, DialogUnits(4, 4, 312, 232));
     SendMessageW(tabStrip_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    tabStrip_.SetCaption(T(kTextGeneral, L"Allgemein") + L"|" + T(kTextInterface, L"Interface") +
-                         L"|" + T(kTextSleepMode, L"Schlafmodus") + L"|" +
-                         T(kTextMisc, L"Sonstiges") + L"|");
+    tabStrip_.SetCaption(T(kTextGeneral) + L"|" + T(kTextInterface) + L"|" + T(kTextSleepMode) +
+                         L"|" + T(kTextMisc) + L"|");
     tabStrip_.SetNumberOfTabs(kPageCount);
     tabStrip_.afterTabChange = [this](int page) { ShowPage(page); };
     // Below every control, so that the pages paint over it (it comes last with Tab).
@@ -544,7 +543,7 @@ void OptionsDialog::FillLists() {
     for (int id : {185, 778, 779, 194}) AddItem(Item(IDC_Combo1), T(id));
     for (int id : {842, 843}) AddItem(Item(IDC_CombAnim), T(id));
     for (int id : {786, 787, 788}) AddItem(Item(IDC_CombPos), T(id));
-    const std::wstring off = T(kTextOff, L"Aus");
+    const std::wstring off = T(kTextOff);
     for (int list : {IDC_ComKeys1, IDC_ComKeys2, IDC_ComKeys3, IDC_ComKeys4}) {
         for (int i = 0; i < kVolumeKeyItemCount; ++i) AddItem(Item(list), VolumeKeyCaption(i, off));
     }

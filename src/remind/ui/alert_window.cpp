@@ -55,7 +55,7 @@ bool AlertWindow::Create(HWND owner) {
     // A taskbar button, so the alert can be found behind other windows; no caption buttons.
     spec.exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
     spec.style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
-    const std::wstring title = texts_.GetText(kTextVellumpadReminder, L"Vellumpad Erinnerung");
+    const std::wstring title = texts_.GetText(kTextVellumpadReminder);
     spec.title = title;
     spec.width = dpi_.Scale(kWidth);
     spec.height = dpi_.Scale(kHeight);
@@ -98,7 +98,7 @@ bool AlertWindow::Create(HWND owner) {
     if (options_.countdownMode) {
         secondsLeft_ = kCountdownSeconds;
         SetText(CountdownText(texts_, *options_.countdownMode));
-        SetDlgItemTextW(window, kIdOk, texts_.GetText(kTextCancel, L"Abbrechen").c_str());
+        SetDlgItemTextW(window, kIdOk, texts_.GetText(kTextCancel).c_str());
         SetTimer(window, kCountdownTimer, 1000, nullptr);
     } else {
         SetText(options_.text);

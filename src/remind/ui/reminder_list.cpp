@@ -71,7 +71,7 @@ bool ReminderListWindow::Create(HWND owner) {
 void ReminderListWindow::Fill() {
     HWND list = GetDlgItem(hwnd(), kIdList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    const std::wstring mark = env_.texts.GetText(kTextExpired, L" (Abgelaufen!)");
+    const std::wstring mark = env_.texts.GetText(kTextExpired);
     size_t longest = 0;
     for (const ListEntry& entry : BuildListEntries(env_.store, env_.clock.Now(), mark)) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
@@ -97,8 +97,7 @@ int ReminderListWindow::SelectedSlot() const {
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
-    return env_.store.FindSlotByName(
-        EntryName(text, env_.texts.GetText(kTextExpired, L" (Abgelaufen!)")));
+    return env_.store.FindSlotByName(EntryName(text, env_.texts.GetText(kTextExpired)));
 }
 
 std::optional<LRESULT> ReminderListWindow::OnMessage(UINT message, WPARAM, LPARAM) {
@@ -160,8 +159,7 @@ void ReminderListWindow::Export() {
     MessageBoxW(hwnd(), env_.texts.GetText(kTextHereYouCanExportVellumpad).c_str(),
                 env_.texts.GetText(kTextReminderNoteFiles).c_str(),
                 MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
-    std::wstring filter =
-        env_.texts.GetText(kTextRegistrationFilesRegReg, L"Registrierungsdateien (*.reg)|*.reg");
+    std::wstring filter = env_.texts.GetText(kTextRegistrationFilesRegReg);
     for (wchar_t& ch : filter)
         if (ch == L'|') ch = L'\0';
     filter += L'\0';
@@ -173,8 +171,7 @@ void ReminderListWindow::Export() {
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrDefExt = L"reg";
-    const std::wstring title =
-        env_.texts.GetText(kTextVellumpadSelectFile, L"Vellumpad: Datei Ausw\u00e4hlen");
+    const std::wstring title = env_.texts.GetText(kTextVellumpadSelectFile);
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (dialogOpen) dialogOpen(true);
@@ -194,7 +191,7 @@ void ReminderListWindow::Export() {
         WriteReminderExport(env_.store, env_.codec, env_.files, path, &notCarried);
     // A failed write would otherwise look like success: say so.
     if (error != FileError::None)
-        MessageBoxW(hwnd(), (env_.texts.GetText(kTextError, L"Fehler: ") + path).c_str(),
+        MessageBoxW(hwnd(), (env_.texts.GetText(kTextError) + path).c_str(),
                     env_.texts.GetText(kTextReminderNoteFiles).c_str(), MB_OK | MB_ICONERROR);
 }
 

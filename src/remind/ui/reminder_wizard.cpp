@@ -430,7 +430,7 @@ bool ReminderWizard::OnCommand(int id, int code, HWND) {
                 bool invalid = false;
                 const std::wstring fixed = FixIntervalBox(BoxText(id), &invalid);
                 if (fixed != BoxText(id)) SetDlgItemTextW(hwnd(), id, fixed.c_str());
-                if (invalid) Tell(Text(kTextInvalidInterval, L"Ung\u00fcltiges Interval!"));
+                if (invalid) Tell(Text(kTextInvalidInterval));
             }
             return true;
         case kIdTxtStart:
@@ -556,8 +556,7 @@ void ReminderWizard::OnBack() {
 bool ReminderWizard::ValidateName() {
     draft_.name = BoxText(kIdName);
     if (draft_.name.empty()) {
-        Tell(Text(kTextYouHaveToEnterAName,
-                  L"Sie m\u00fcssen einen Namen f\u00fcr den Erinnerungsauftrag eingeben!"));
+        Tell(Text(kTextYouHaveToEnterAName));
         return false;
     }
     return true;
@@ -587,7 +586,7 @@ bool ReminderWizard::ValidateDays() {
     }
     const auto condition = CertainDayCondition(year, month, day);
     if (!condition) {
-        Tell(Text(kTextInvalidDate, L"Ung\u00fcltiges Datum!"));
+        Tell(Text(kTextInvalidDate));
         return false;
     }
     draft_.day = *condition;
@@ -606,7 +605,7 @@ bool ReminderWizard::ValidateTime() {
     page.idle = BoxText(kIdTxtIdl);
     const auto condition = TimeCondition(page);
     if (!condition) {
-        Tell(Text(kTextInvalidTimeExpectedHhMm, L"Ung\u00fcltige Zeit! Erwartet: hh:mm"));
+        Tell(Text(kTextInvalidTimeExpectedHhMm));
         return false;
     }
     if (page.choice == TimeChoice::AtTime) SetDlgItemTextW(hwnd(), kIdZeit, condition->c_str());
@@ -634,9 +633,7 @@ bool ReminderWizard::ValidateAction() {
         FileError error = FileError::None;
         if (!env_.files.ReadAll(page.file, &error)) {
             const int question = error == FileError::NotFound ? 665 : 664;
-            if (!Ask(Text(question),
-                     Text(kTextOrvelVellumpadReminder, L"Orvel Vellumpad Erinnerung")))
-                return false;
+            if (!Ask(Text(question), Text(kTextOrvelVellumpadReminder))) return false;
         }
     }
     if (page.choice == ActionChoice::OpenFile && page.open == OpenKind::Snapshot) {
@@ -657,15 +654,14 @@ bool ReminderWizard::ValidateAction() {
         return true;
     }
     if (page.choice == ActionChoice::Power && draft_.time == L"1" &&
-        !Ask(Text(kTextYouWantToShutDown),
-             Text(kTextOrvelVellumpadReminder, L"Orvel Vellumpad Erinnerung")))
+        !Ask(Text(kTextYouWantToShutDown), Text(kTextOrvelVellumpadReminder)))
         return false;
     if (page.choice == ActionChoice::Power && draft_.time == L"b") {
         Tell(Text(kTextTheseSettingsMakeNoSense));
         return false;
     }
     if (page.choice == ActionChoice::Run && page.target.empty()) {
-        Tell(Text(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden!"));
+        Tell(Text(kTextErrorFileNotFound));
         return false;
     }
     draft_.action = ActionString(page);

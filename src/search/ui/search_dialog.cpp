@@ -438,7 +438,7 @@ void SearchDialog::StartReplace() {
     const auto [start, end] = Selection(edit);
     work->inSelection = end > start && end <= text.size();
     work->text = work->inSelection ? text.substr(start, end - start) : std::move(text);
-    host_.SetStatus(Text(kTextReplacing, L"Ersetzt..."));
+    host_.SetStatus(Text(kTextReplacing));
     StartWork(std::move(work));
 }
 
@@ -496,8 +496,8 @@ void SearchDialog::OnWorkDone() {
         Select(edit, end - out.text.size(), out.text.size());
         (void)start;
     }
-    host_.SetStatus(Text(kTextReplacingFinished, L"Ersetzen beendet") + L"; " +
-                    std::to_wstring(out.count) + Text(kTextItemsReplaced, L" Mal ersetzt."));
+    host_.SetStatus(Text(kTextReplacingFinished) + L"; " + std::to_wstring(out.count) +
+                    Text(kTextItemsReplaced));
 }
 
 void SearchDialog::FinishFind(const FindResult& result) {
@@ -556,7 +556,7 @@ void SearchDialog::ReportFailure(SearchError error, const std::wstring& detail) 
     if (error == SearchError::Cancelled || error == SearchError::None) return;
     // An empty term is no failure: there is nothing to look for.
     if (error == SearchError::BadPattern && detail.empty()) return;
-    Message(Text(kTextError, L"Fehler: ") + detail, MB_OK | MB_ICONEXCLAMATION);
+    Message(Text(kTextError) + detail, MB_OK | MB_ICONEXCLAMATION);
     if (open()) SetFocus(Item(kIdSearchTerm));
 }
 
@@ -584,9 +584,7 @@ void SearchDialog::RunTerm() {
     if (!ShellExecuteExW(&info)) {
         const DWORD error = GetLastError();
         if (program && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
-            MessageBoxW(hwnd(),
-                        Text(kTextErrorFileNotFound, L"Fehler: Datei nicht gefunden!").c_str(),
-                        Text(kTextVellumpad).c_str(),
+            MessageBoxW(hwnd(), Text(kTextErrorFileNotFound).c_str(), Text(kTextVellumpad).c_str(),
                         MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND);
         } else {
             MessageBeep(MB_ICONWARNING);
@@ -600,7 +598,7 @@ void SearchDialog::Browse() {
     for (wchar_t& c : filter)
         if (c == L'|') c = L'\0';
     filter += L'\0';
-    const std::wstring title = Text(kTextVellumpadSelectFile, L"Vellumpad: Datei Auswählen");
+    const std::wstring title = Text(kTextVellumpadSelectFile);
     wchar_t path[MAX_PATH * 4] = {};
     OPENFILENAMEW ofn{sizeof ofn};
     ofn.hwndOwner = hwnd();
@@ -613,7 +611,7 @@ void SearchDialog::Browse() {
     if (GetOpenFileNameW(&ofn)) {
         SetItemText(kIdSearchTerm, path);
     } else if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        Message(Text(kTextError, L"Fehler: ") + std::to_wstring(error), MB_OK | MB_ICONEXCLAMATION);
+        Message(Text(kTextError) + std::to_wstring(error), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

@@ -478,12 +478,11 @@ void CalculationsWindow::FinishFileDigest(bool upper, std::optional<std::vector<
 
 void CalculationsWindow::BrowseFile() {
     const TextCatalogue& texts = context_.texts;
-    std::wstring filter = texts.GetText(kTextAllFiles, L"Alle Dateien") + L" (*.*)";
+    std::wstring filter = texts.GetText(kTextAllFiles) + L" (*.*)";
     filter += L'\0';
     filter += L"*.*";
     filter += L'\0';
-    const std::wstring title =
-        texts.GetText(kTextVellumpadSelectFile, L"Vellumpad: Datei Ausw\u00E4hlen");
+    const std::wstring title = texts.GetText(kTextVellumpadSelectFile);
     wchar_t file[MAX_PATH * 4] = {};
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -514,8 +513,7 @@ void CalculationsWindow::DateToTimestamp() {
     auto local = ParseLocalDate(ui::WindowText(Control(kText6)));
     auto zoned = local ? FromLocal(*local, SystemRules()) : std::nullopt;
     if (!zoned) {
-        ShowToolMessage(hwnd(),
-                        context_.texts.GetText(kTextInvalidDate, L"Ung\u00FCltiges Datum!"));
+        ShowToolMessage(hwnd(), context_.texts.GetText(kTextInvalidDate));
         return;
     }
     ui::SetText(Control(kText7), FormatDate(zoned->utc));
@@ -527,8 +525,7 @@ void CalculationsWindow::TimestampToDate() {
     auto seconds = ParseTimestamp(ui::WindowText(Control(kText5)));
     auto zoned = seconds ? FromTimestamp(*seconds, SystemRules()) : std::nullopt;
     if (!zoned) {
-        ShowToolMessage(hwnd(),
-                        context_.texts.GetText(kTextInvalidNumber, L"Ung\u00FCltige Zahl!"));
+        ShowToolMessage(hwnd(), context_.texts.GetText(kTextInvalidNumber));
         return;
     }
     ui::SetText(Control(kText7), FormatDate(zoned->utc));
@@ -631,8 +628,7 @@ void CalculationsWindow::UpdatePreview(bool failed) {
 
 void CalculationsWindow::ChooseColour() {
     static COLORREF custom[16] = {};
-    const std::wstring title =
-        context_.texts.GetText(kTextVellumpadChooseColor, L"Vellumpad: Farbe Ausw\u00E4hlen");
+    const std::wstring title = context_.texts.GetText(kTextVellumpadChooseColor);
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof choose;
     choose.hwndOwner = hwnd();

@@ -249,20 +249,17 @@ void ExportWizard::OnFinished() {
     const std::wstring caption = texts_.GetText(kTextTransferVellumpadSDataAnd);
     if (result_.ok) {
         SendMessageW(progress_, PBM_SETPOS, 100, 0);
-        MessageBoxW(
-            hwnd(),
-            texts_.GetText(kTextExportCompletedSuccessfully, L"Export erfolgreich abgeschlossen!")
-                .c_str(),
-            caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(hwnd(), texts_.GetText(kTextExportCompletedSuccessfully).c_str(),
+                    caption.c_str(), MB_OK | MB_ICONINFORMATION);
         Close(IDOK);
         return;
     }
     const std::wstring step = std::to_wstring(result_.step);
     const std::wstring text =
         result_.targetProblem
-            ? texts_.GetText(kTextProblemWithTargetFile, L"Problem mit Zieldatei: ") + target_ +
-                  L": " + result_.description + L" (" + step + L")"
-            : step + L" " + result_.description + L" " + texts_.GetText(kTextError, L"Fehler: ");
+            ? texts_.GetText(kTextProblemWithTargetFile) + target_ + L": " + result_.description +
+                  L" (" + step + L")"
+            : step + L" " + result_.description + L" " + texts_.GetText(kTextError);
     MessageBoxW(hwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     Close(IDABORT);
 }
