@@ -10,6 +10,7 @@
 
 #include "support/e2e_support.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -68,7 +69,11 @@ std::wstring UninstallValue(const wchar_t* name) {
         RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) return L"<missing>";
-    if (type == REG_DWORD) return std::to_wstring(*reinterpret_cast<DWORD*>(value));
+    if (type == REG_DWORD) {
+        DWORD number = 0;
+        std::memcpy(&number, value, sizeof number);
+        return std::to_wstring(number);
+    }
     return value;
 }
 
