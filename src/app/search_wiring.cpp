@@ -6,6 +6,32 @@
 
 namespace vp {
 
+namespace {
+
+// DEL, the character Ctrl+Backspace types.
+constexpr WPARAM kDeleteCharacter = 127;
+
+// The control characters that Ctrl with a shortcut letter types (Ctrl+A is 1, Ctrl+B 2, ...):
+// A, B, D, F, L, N, R, S and T.
+bool IsShortcutCharacter(WPARAM character) {
+    switch (character) {
+        case 1:
+        case 2:
+        case 4:
+        case 6:
+        case 12:
+        case 14:
+        case 18:
+        case 19:
+        case 20:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 SearchWiring::SearchWiring(App& app, NoteWiring& notes) : app_(app), notes_(notes) {
     app_.AddStep(Phase::FirstStart, "search", [this] { Start(); });
     app_.AddStep(Phase::ReadSettings, "search", [this] { Start(); });
@@ -59,19 +85,7 @@ std::optional<LRESULT> SearchWiring::OnNoteKey(HWND edit, UINT message, WPARAM w
     }
     if (message == WM_CHAR) {
         // The control characters of the shortcut letters and DEL (Ctrl+Backspace) are not text.
-        switch (wParam) {
-            case 1:
-            case 2:
-            case 4:
-            case 6:
-            case 12:
-            case 14:
-            case 18:
-            case 19:
-            case 20:
-            case 127:
-                return 0;
-        }
+        if (IsShortcutCharacter(wParam) || wParam == kDeleteCharacter) return 0;
         if (findOpen_ && dialog_) dialog_->RestartSearch();
     }
     return std::nullopt;
@@ -93,19 +107,7 @@ std::optional<LRESULT> SearchWiring::OnQuickTextKey(HWND box, UINT message, WPAR
         return std::nullopt;
     }
     if (message == WM_CHAR) {
-        switch (wParam) {
-            case 1:
-            case 2:
-            case 4:
-            case 6:
-            case 12:
-            case 14:
-            case 18:
-            case 19:
-            case 20:
-            case 127:
-                return 0;
-        }
+        if (IsShortcutCharacter(wParam) || wParam == kDeleteCharacter) return 0;
     }
     return std::nullopt;
 }
@@ -131,18 +133,7 @@ std::optional<LRESULT> SearchWiring::OnTreeKey(HWND, UINT message, WPARAM wParam
     }
     if (message == WM_CHAR) {
         // The control characters of the shortcut letters would only beep in the tree.
-        switch (wParam) {
-            case 1:
-            case 2:
-            case 4:
-            case 6:
-            case 12:
-            case 14:
-            case 18:
-            case 19:
-            case 20:
-                return 0;
-        }
+        if (IsShortcutCharacter(wParam)) return 0;
     }
     return std::nullopt;
 }
