@@ -488,7 +488,8 @@ TEST_F(NotesEndToEnd, SplitterHidesAndShowsTheTree) {
     EXPECT_TRUE(dragUntil([&] { return int(mainBounds.left + 1); },  // past the left edge
                           barAt(pixels(15), pixels(15 + 90))))
         << "dragged away";
-    EXPECT_FALSE(IsWindowVisible(tree));
+    // The bar follows the pointer while the button is down; the tree goes with the release.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(tree); }, 2000)) << "the tree stayed";
     settle();
 
     // Dragged out 600 twips: the tree shows that wide, the bar right of it.
