@@ -151,18 +151,6 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case WM_SETFOCUS:
             if (text1_) SetFocus(text1_);
             return 0;
-        case WM_SHOWWINDOW:
-            // Before the window appears: the controls laid out while it was hidden take their
-            // places now.
-            if (wParam && placementPending_) PlaceControls();
-            return std::nullopt;
-        case WM_WINDOWPOSCHANGED:
-            // Shown through SetWindowPos, which sends no WM_SHOWWINDOW.
-            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) &&
-                placementPending_) {
-                PlaceControls();
-            }
-            return std::nullopt;
         case WM_QUERYENDSESSION:
             return controller_.OnExitRequested(true) ? TRUE : FALSE;
         case WM_GETMINMAXINFO: {
@@ -690,22 +678,7 @@ void MainWindow::Layout() {
     }
     input.barItemsWidth = sketchBar_ ? sketchLeft + sketchWidth : sketchLeft - 90;
     layout_ = LayOutFrame(input, content_);
-    sketchPlace_ = {sketchLeft, 30, sketchWidth, barItemHeight};
-    // Hidden (during the start, or asleep) only the note takes its place, so that its text is
-    // wrapped and scrolled for its real width; the other two dozen controls, moved about ten
-    // times by a start, are placed once, as the window is shown.
-    if (!IsWindowVisible(hwnd())) {
-        Place(text1_, layout_.note, layout_.content.left, layout_.content.top);
-        Place(imgNote_, layout_.note, layout_.content.left, layout_.content.top);
-        placementPending_ = true;
-        return;
-    }
-    PlaceControls();
-}
 
-void MainWindow::PlaceControls() {
-    placementPending_ = false;
-    const int barItemHeight = sketchPlace_.height;
     Place(command1_, layout_.topRow[kCommand1]);
     Place(command6_, layout_.topRow[kCommand6]);
     Place(command7_, layout_.topRow[kCommand7]);
@@ -740,7 +713,8 @@ void MainWindow::PlaceControls() {
         ShowWindow(barButtons[i], barVisible);
     }
     if (sketchBar_) {
-        Place(sketchBar_, sketchPlace_, layout_.bar.left, layout_.bar.top);
+        Place(sketchBar_, {sketchLeft, 30, sketchWidth, barItemHeight}, layout_.bar.left,
+              layout_.bar.top);
         ShowWindow(sketchBar_, barVisible);
     }
     TwipRect quick = layout_.quickText, copy = layout_.copyButton;

@@ -234,7 +234,6 @@ class MainWindow : public ui::Window {
     };
 
     void Layout();
-    void PlaceControls();  // moves the controls to layout_; Layout does it when shown
     void PaintFrame(HDC dc);
     bool OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnZxScroll(UINT code);
@@ -300,8 +299,6 @@ class MainWindow : public ui::Window {
     bool settingQuickText_ = false, settingSwitch_ = false, escapeSleeps_ = true;
     ContentState content_;
     FrameLayout layout_;
-    TwipRect sketchPlace_;           // the sketch bar's place in the bar, from Layout
-    bool placementPending_ = false;  // laid out while hidden: controls not placed yet
     ui::Dpi dpi_;
 
     bool dragging_ = false;
