@@ -121,12 +121,16 @@ TEST(TextFromScreen, ABrowserPaneIsReadThroughTheClipboardAndTheUsersClipboardCo
 
     // A pane whose thread never looks at its messages: nothing, within the timeouts, and the
     // clipboard untouched.
+    // The helper makes this pane on a thread of its own, which may still be starting.
     HWND hung = nullptr;
-    for (HWND found = nullptr;
-         (found = FindWindowExW(nullptr, found, L"Internet Explorer_Server", L"Hung pane"));) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(found, &process);
-        if (process == GetProcessId(helper.process())) hung = found;
+    for (const ULONGLONG until = GetTickCount64() + 10000; !hung && GetTickCount64() < until;
+         Sleep(20)) {
+        for (HWND found = nullptr;
+             (found = FindWindowExW(nullptr, found, L"Internet Explorer_Server", L"Hung pane"));) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(found, &process);
+            if (process == GetProcessId(helper.process())) hung = found;
+        }
     }
     ASSERT_NE(hung, nullptr);
     const DWORD sequence = GetClipboardSequenceNumber();
