@@ -57,6 +57,10 @@ inline bool FillClipboard(HWND owner, const std::vector<std::pair<UINT, Bytes>>&
     bool all = EmptyClipboard() != FALSE;
     for (const auto& [format, bytes] : formats) {
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        if (!block) {
+            all = false;
+            continue;
+        }
         std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
         GlobalUnlock(block);
         if (!SetClipboardData(format, block)) {

@@ -6,9 +6,12 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
+
+#include "support/clipboard_contents.h"
 
 namespace vp::test {
 
@@ -37,14 +40,8 @@ class DropAfterAWhile : public IDropSource {
 
 // Puts one clipboard format holding `bytes` on the clipboard.
 inline void PutOnClipboard(UINT format, const void* bytes, size_t size) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(GlobalLock(memory), bytes, size);
-    GlobalUnlock(memory);
-    SetClipboardData(format, memory);
-    CloseClipboard();
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    ASSERT_TRUE(FillClipboard(nullptr, {{format, Bytes(first, first + size)}}));
 }
 
 // Drags what the clipboard holds to a point of the screen and drops it there; the effect the
