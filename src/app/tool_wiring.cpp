@@ -262,7 +262,11 @@ void ToolWiring::OpenTextFromScreen() {
     bool hidden = false;
     host.hideMainWindow = [form1, &hidden] {
         hidden = IsWindowVisible(form1) != FALSE;
-        if (hidden) ShowWindow(form1, SW_HIDE);
+        // Hidden without handing the activation on: the dialog keeps it (and with it the
+        // crosshair's capture), and no other program's window is asked to take it.
+        if (hidden)
+            SetWindowPos(form1, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     };
     host.restoreMainWindow = [form1, &hidden] {
         if (hidden) ShowWindow(form1, SW_SHOWNA);

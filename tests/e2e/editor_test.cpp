@@ -12,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/main_window_ids.h"
+#include "platform/handles.h"
 #include "search/ui/search_dialog.h"
+#include "support/clipboard_contents.h"
 #include "support/drag_source.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
 #include "support/window_pump.h"
+#include "tools/ui/text_from_screen_dialog.h"
 
 namespace {
 
@@ -178,14 +181,13 @@ TEST_F(EditorEndToEnd, StoredLockMakesTheTextReadOnlyAndGreysTheChangingEntries)
     TerminateProcess(program.process(), 0);
 }
 
-TEST_F(EditorEndToEnd, PasteMenuOpensTextFromScreen) {
-    Program program;
-    HWND main = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+// Opens Text from screen through the note's context menu (Paste > Text from screen); the
+// dialog's window, or null.
+HWND OpenTextFromScreen(const Program& program, HWND main) {
     HWND text = GetDlgItem(main, kIdText1);
     Focus(main, text);
     vp::test::PressKeys({VK_APPS});
-    ASSERT_NE(OwnPopupMenu(program), nullptr);
+    if (!OwnPopupMenu(program)) return nullptr;
     // Font, Unit converter, Read aloud, Locked, Undo, Cut, Copy, Paste > From clipboard, Date
     // and time, Text from screen.
     for (int i = 0; i < 8; ++i) vp::test::PressKeys({VK_DOWN});
@@ -193,15 +195,165 @@ TEST_F(EditorEndToEnd, PasteMenuOpensTextFromScreen) {
     for (int i = 0; i < 2; ++i) vp::test::PressKeys({VK_DOWN});
     vp::test::PressKeys({VK_RETURN});
     HWND grabber = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
+    WaitFor([&] {
         grabber = FindWindowW(L"#32770", L"Insert");
         DWORD owner = 0;
         if (grabber) GetWindowThreadProcessId(grabber, &owner);
         return grabber && owner == program.id() && IsWindowVisible(grabber);
-    })) << "the entry did not open the text-from-screen dialog";
+    });
+    return grabber;
+}
+
+TEST_F(EditorEndToEnd, PasteMenuOpensTextFromScreen) {
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND grabber = OpenTextFromScreen(program, main);
+    ASSERT_NE(grabber, nullptr) << "the entry did not open the text-from-screen dialog";
     if (const char* hold = std::getenv("VP_HOLD_MS")) Sleep(static_cast<DWORD>(std::atoi(hold)));
     PostMessageW(grabber, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(grabber); }, 5000));
+    TerminateProcess(program.process(), 0);
+}
+
+// The screen target helper (a second process with an edit box and browser panes); ended with
+// the test.
+class ScreenTargetProcess {
+  public:
+    ScreenTargetProcess() {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        std::wstring command = L"\"" + ExeFolder() + L"\\vp_screen_target.exe\"";
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != FALSE;
+    }
+    ~ScreenTargetProcess() {
+        if (!started_) return;
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 5000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+    // A shown top-level window of the helper, waited for; null when none came.
+    HWND Window(const wchar_t* cls, const wchar_t* title) const {
+        HWND window = nullptr;
+        WaitFor([&] {
+            for (HWND found = nullptr; (found = FindWindowExW(nullptr, found, cls, title));) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(found, &owner);
+                if (owner == process_.dwProcessId && IsWindowVisible(found)) {
+                    window = found;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return window;
+    }
+    bool started() const { return started_; }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// The crosshair dragged with the real mouse onto another program's windows. The main window
+// steps aside during the drag (unless Shift was held at the press) and comes back after it. An edit
+// box gives its text; a browser pane gives the page's text through the clipboard, and the user's
+// clipboard (text, picture and a private format) is back afterwards. Dropped on a pane whose
+// program hangs, the dialog keeps answering while it waits, then shows nothing and leaves the
+// clipboard alone.
+TEST_F(EditorEndToEnd, TheCrosshairDraggedOntoAnotherProgramReadsItsText) {
+    using namespace vp::test;
+    namespace insert_ids = vp::tools::insert_ids;
+    ScreenTargetProcess helper;
+    ASSERT_TRUE(helper.started());
+    HWND target = helper.Window(L"VpScreenTarget", nullptr);
+    HWND hung = helper.Window(L"Internet Explorer_Server", L"Hung pane");
+    ASSERT_TRUE(target && hung);
+    HWND edit = GetDlgItem(target, 1), pane = GetDlgItem(target, 6);
+    ASSERT_TRUE(edit && pane);
+
+    vp::win::UniqueWindow owner(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    const Bytes secret = {1, 2, 3, 0, 4};
+    ASSERT_TRUE(FillClipboard(owner.get(), {{CF_UNICODETEXT, TextBytes(L"Mine")},
+                                            {CF_DIB, SmallPicture()},
+                                            {PrivateFormat(), secret}}));
+
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    HWND grabber = OpenTextFromScreen(program, main);
+    ASSERT_NE(grabber, nullptr);
+    // Out of the helper's way, as a user would move it.
+    SetWindowPos(grabber, nullptr, 640, 440, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Rest(300);
+    HWND result = GetDlgItem(grabber, insert_ids::kText1);
+    // The reading takes the point 6 pixels left of and 7 above the drop. The main window is
+    // watched while the hand is still down.
+    bool hiddenDuringTheDrag = false;
+    const auto dropOn = [&](POINT point, bool shift = false) {
+        const POINT from = CentreOf(GetDlgItem(grabber, insert_ids::kPicFind));
+        const POINT to{point.x + 6, point.y + 7};
+        SendMouseMove(from.x, from.y);
+        Rest(200);
+        INPUT shiftKey{};
+        shiftKey.type = INPUT_KEYBOARD;
+        shiftKey.ki.wVk = VK_SHIFT;
+        if (shift) SendInput(1, &shiftKey, sizeof(shiftKey));
+        MouseButton(true);
+        Rest(150);
+        shiftKey.ki.dwFlags = KEYEVENTF_KEYUP;
+        if (shift) SendInput(1, &shiftKey, sizeof(shiftKey));
+        for (int step = 1; step <= 8; ++step) {
+            SendMouseMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+            Rest(40);
+        }
+        hiddenDuringTheDrag = !IsWindowVisible(main);
+        MouseButton(false);
+        // The drag is over when the main window is back.
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 10000))
+            << "the main window did not come back";
+    };
+
+    dropOn(CentreOf(edit));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(result) == L"An edit box's text"; }, 10000))
+        << "the text box holds: " << TextOf(result).c_str();
+    EXPECT_TRUE(hiddenDuringTheDrag) << "the main window stayed in the way";
+    EXPECT_EQ(TextOf(GetDlgItem(grabber, insert_ids::kTxtClass)), L"Edit");
+
+    // Shift held at the press keeps the main window in sight.
+    dropOn(CentreOf(pane), true);
+    EXPECT_FALSE(hiddenDuringTheDrag) << "Shift did not keep the main window";
+    EXPECT_TRUE(WaitFor(
+        [&] { return TextOf(result) == L"Page heading\r\nA paragraph of the page."; }, 10000))
+        << "the text box holds: " << TextOf(result).c_str();
+    EXPECT_EQ(ClipboardText(owner.get()), L"Mine");
+    const auto picture = ClipboardFormat(owner.get(), CF_DIB);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(DibPixels(*picture), DibPixels(SmallPicture()));
+    const auto back = ClipboardFormat(owner.get(), PrivateFormat());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Bytes(back->begin(), back->begin() + static_cast<ptrdiff_t>(secret.size())), secret);
+
+    const DWORD sequence = GetClipboardSequenceNumber();
+    RECT hungRect{};
+    GetWindowRect(hung, &hungRect);
+    dropOn({hungRect.left + 20, (hungRect.top + hungRect.bottom) / 2});
+    // While the pane keeps it waiting, the dialog still answers at once.
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(grabber, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &answer));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return TextOf(GetDlgItem(grabber, insert_ids::kTxtClass)) ==
+                   L"Internet Explorer_Server";
+        },
+        5000));
+    Rest(5000);  // past every timeout of the reading
+    EXPECT_EQ(TextOf(result), L"");
+    EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+    EXPECT_EQ(ClipboardText(owner.get()), L"Mine");
     TerminateProcess(program.process(), 0);
 }
 

@@ -112,16 +112,20 @@ std::optional<LRESULT> TextFromScreenDialog::OnCrosshair(HWND control, UINT mess
                                                          LPARAM) {
     switch (message) {
         case WM_LBUTTONDOWN:
-            if (reading_) return 0;  // the last drop is still being read
+            // Not while the last drop is still being read, nor a second press in a drag.
+            if (reading_ || dragging_) return 0;
+            // The capture comes first: hiding the main window can take a moment, and a quick
+            // hand may let go meanwhile; that release must still come here.
+            SetCapture(control);
+            if (GetCapture() != control) return 0;
             dragging_ = true;
+            SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+            InvalidateRect(control, nullptr, TRUE);
             // Shift keeps the main window in sight.
             if (!(GetKeyState(VK_SHIFT) & 0x8000) && host_.hideMainWindow) {
                 host_.hideMainWindow();
                 mainHidden_ = true;
             }
-            SetCapture(control);
-            SetCursor(LoadCursorW(nullptr, IDC_CROSS));
-            InvalidateRect(control, nullptr, TRUE);
             return 0;
         case WM_MOUSEMOVE:
             if (dragging_) SetCursor(LoadCursorW(nullptr, IDC_CROSS));
