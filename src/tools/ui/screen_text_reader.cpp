@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cwchar>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/guarded.h"
@@ -254,6 +256,46 @@ std::wstring ClipboardText() {
     return text;
 }
 
+// How long the clipboard is watched after a pane was given up on.
+constexpr DWORD kLateCopyWatchMs = 10000, kLateCopyPollMs = 30;
+
+// The process of the window that holds the clipboard now; 0 when no window does.
+DWORD ClipboardOwnerProcess() {
+    DWORD process = 0;
+    if (HWND owner = GetClipboardOwner()) GetWindowThreadProcessId(owner, &process);
+    return process;
+}
+
+// A pane that took the copy command but carried it out only after we gave up (it answered too
+// late, or copied some time after answering) would replace the user's clipboard for good. For a
+// while the clipboard is watched on a thread of its own (the dialog need not wait): a change made
+// by the pane's process is undone with the snapshot. A change by anyone else ends the watch and
+// stays: it may be the user's own copy, and it is not ours to undo.
+void UndoALateCopy(win::ClipboardSnapshot saved, DWORD paneProcess, DWORD sequence) {
+    if (!paneProcess) return;
+    try {
+        std::thread([saved = std::move(saved), paneProcess, sequence] {
+            Guarded("late copy watch", [&] {
+                const ULONGLONG until = GetTickCount64() + kLateCopyWatchMs;
+                while (GetClipboardSequenceNumber() == sequence) {
+                    if (GetTickCount64() >= until) return;
+                    Sleep(kLateCopyPollMs);
+                }
+                win::UniqueWindow owner(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0,
+                                                        HWND_MESSAGE, nullptr,
+                                                        GetModuleHandleW(nullptr), nullptr));
+                if (!owner) return;
+                // The pane may still hold the clipboard open for a moment.
+                win::OpenedClipboard clipboard(owner.get(), 100);
+                if (clipboard && ClipboardOwnerProcess() == paneProcess)
+                    win::RestoreClipboardSnapshot(saved);
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to watch with: the gap stays open, as it was before the reading.
+    }
+}
+
 std::wstring ReadBrowserPane(HWND pane) {
     // The clipboard needs an owner window of this thread to be filled again.
     win::UniqueWindow owner(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
@@ -269,16 +311,26 @@ std::wstring ReadBrowserPane(HWND pane) {
     const DWORD before = GetClipboardSequenceNumber();
     // A pane that does not take the select-all does not get the copy either: a copy that it
     // carried out late, after we gave up, would replace the user's clipboard for good.
-    if (!Ask(pane, WM_COMMAND, kBrowserSelectAll, 0, WhileWaiting::kAnswerCalls) ||
-        !Ask(pane, WM_COMMAND, kBrowserCopy, 0, WhileWaiting::kAnswerCalls))
-        return {};
-    for (DWORD waited = 0; GetClipboardSequenceNumber() == before && waited < kCopyWaitMs;
+    if (!Ask(pane, WM_COMMAND, kBrowserSelectAll, 0, WhileWaiting::kAnswerCalls)) return {};
+    DWORD paneProcess = 0;
+    GetWindowThreadProcessId(pane, &paneProcess);
+    const bool copyAnswered =
+        Ask(pane, WM_COMMAND, kBrowserCopy, 0, WhileWaiting::kAnswerCalls).has_value();
+    for (DWORD waited = 0;
+         copyAnswered && GetClipboardSequenceNumber() == before && waited < kCopyWaitMs;
          waited += kCopyPollMs)
         Sleep(kCopyPollMs);
-    if (GetClipboardSequenceNumber() == before) return {};  // nothing copied: nothing to undo
+    if (GetClipboardSequenceNumber() == before) {
+        // Nothing copied yet: nothing to undo now, but the copy may still come.
+        UndoALateCopy(std::move(*saved), paneProcess, before);
+        return {};
+    }
     // The pane may still hold the clipboard open for a moment.
     win::OpenedClipboard clipboard(owner.get(), 100);
-    if (!clipboard) return {};
+    if (!clipboard) {
+        UndoALateCopy(std::move(*saved), paneProcess, before);  // tried again a little later
+        return {};
+    }
     std::wstring text = ClipboardText();
     win::RestoreClipboardSnapshot(*saved);
     return text;

@@ -1,8 +1,9 @@
 // A second process for the text-from-screen tests: one window holding an edit box, a list box,
 // a list view with three columns, a tree view and a long list box, each at a fixed place. With
-// "big" as argument the long list box has 30000 items. Below them a browser pane: a window of the
-// pane's class that answers select-all and copy by putting the page's text on the clipboard;
-// and, as a separate window of a thread that never answers ("Hung pane"), one that does not.
+// "big" as argument the long list box has 30000 items. Below them two browser panes: windows of
+// the pane's class that answer select-all and copy by putting the page's text on the clipboard,
+// one at once and one late; and, as a separate window of a thread that never answers ("Hung
+// pane"), one that does not.
 // Ends on WM_CLOSE or after a minute.
 // With "--record ..." it only writes its arguments to "recorded.txt" beside itself and ends
 // (the own-programs test starts it through the shell).
@@ -32,18 +33,27 @@ HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, in
 constexpr wchar_t kPaneClass[] = L"Internet Explorer_Server";
 constexpr wchar_t kPageText[] = L"Page heading\r\nA paragraph of the page.";
 
-// Select-all marks the page, copy puts it on the clipboard (only once it was selected).
+constexpr wchar_t kLatePageText[] = L"Late page";
+constexpr int kLatePaneId = 7;
+
+// Select-all marks the page, copy puts it on the clipboard (only once it was selected). The
+// late pane carries the copy out only after 3 seconds, then takes "Copied late" as its title.
 LRESULT CALLBACK PaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     static bool selected = false;
     if (message == WM_COMMAND && wParam == 0x1001F) selected = true;
-    if (message == WM_COMMAND && wParam == 0x1000F && selected && OpenClipboard(window)) {
+    if (message == WM_COMMAND && wParam == 0x1000F && selected) {
+        const bool late = GetDlgCtrlID(window) == kLatePaneId;
+        if (late) Sleep(3000);
+        if (!OpenClipboard(window)) return 0;
         EmptyClipboard();
-        const size_t bytes = sizeof(kPageText);
+        const wchar_t* text = late ? kLatePageText : kPageText;
+        const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        memcpy(GlobalLock(block), kPageText, bytes);
+        memcpy(GlobalLock(block), text, bytes);
         GlobalUnlock(block);
         SetClipboardData(CF_UNICODETEXT, block);
         CloseClipboard();
+        if (late) SetWindowTextW(window, L"Copied late");
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -145,7 +155,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
         const std::wstring text = L"Line " + std::to_wstring(i);
         SendMessageW(big, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    Child(window, kPaneClass, L"", 0, 10, 254, 600, 46, 6);
+    Child(window, kPaneClass, L"", 0, 10, 254, 295, 46, 6);
+    Child(window, kPaneClass, L"", 0, 315, 254, 295, 46, kLatePaneId);
     CloseHandle(CreateThread(nullptr, 0, &HungPane, nullptr, 0, nullptr));
     SetTimer(window, 1, 60000, nullptr);
     MSG message;

@@ -1,6 +1,7 @@
 // Text from screen against a second process (screen_target_helper.cpp): its edit box, list box,
-// list view and tree view read from outside; a browser pane read through the clipboard, and one
-// that never answers; the dialog's drop point and Insert; a target that dies during the read.
+// list view and tree view read from outside; a browser pane read through the clipboard, one that
+// copies late and one that never answers; the dialog's drop point and Insert; a target that dies
+// during the read.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,47 @@ TEST(TextFromScreen, ABrowserPaneIsReadThroughTheClipboardAndTheUsersClipboardCo
     EXPECT_LT(GetTickCount64() - start, 8000u);
     EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
     expectUsersClipboard();
+}
+
+// A pane that carries out the copy only after the reading gave up on it: its late copy is
+// undone, and the user's clipboard is back.
+TEST(TextFromScreen, ALateCopyOfABrowserPaneIsUndone) {
+    using namespace vp::test;
+    TargetProcess helper;
+    ASSERT_NE(helper.window(), nullptr);
+    win::UniqueWindow owner(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    const Bytes secret = {9, 8, 7, 0, 6};
+    ASSERT_TRUE(FillClipboard(owner.get(), {{CF_UNICODETEXT, TextBytes(L"The user's own text")},
+                                            {PrivateFormat(), secret}}));
+    const ScreenTarget late = helper.Target(7);
+    ASSERT_EQ(late.className, L"Internet Explorer_Server");
+    EXPECT_EQ(ReadScreenTarget(late, ReadMethod::kByKind).text, L"");
+
+    // The clipboard's owner (this thread) is asked to let go when the pane empties it.
+    const auto pumpUntil = [](const auto& done, int milliseconds) {
+        for (const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+             GetTickCount64() < until; Sleep(10)) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            if (done()) return true;
+        }
+        return false;
+    };
+    wchar_t title[32] = {};
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            GetWindowTextW(helper.control(7), title, 32);
+            return std::wstring(title) == L"Copied late";
+        },
+        10000))
+        << "the pane never made its late copy";
+    EXPECT_TRUE(
+        pumpUntil([&] { return ClipboardText(owner.get()) == L"The user's own text"; }, 3000))
+        << "the clipboard holds: " << ClipboardText(owner.get()).c_str();
+    const auto back = ClipboardFormat(owner.get(), PrivateFormat());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Bytes(back->begin(), back->begin() + static_cast<ptrdiff_t>(secret.size())), secret);
 }
 
 TEST(TextFromScreen, ATargetThatDiesDuringTheReadEndsIt) {
