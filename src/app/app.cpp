@@ -95,6 +95,9 @@ App::App(HINSTANCE instance, std::wstring commandLine)
 App::~App() = default;
 
 int App::Run() {
+    // A program without its sleep wiring could not sleep or wake: a programming error.
+    VP_ASSERT(sleep_ != nullptr);
+    if (!sleep_) return 1;
     // 1-3: program-wide state.
     state_.startTick = GetTickCount64();
     state_.shutdownExit = true;
@@ -172,9 +175,7 @@ bool App::StartUp() {
     state_.layoutFactor = form1_->layoutFactor();
     defaultNote_ = std::make_unique<EditMainNote>(
         form1_->note(), texts_, [this](const std::wstring& caption) { form1_->SetTitle(caption); });
-    defaultSleep_ = std::make_unique<HiddenWindowSleep>(*form1_);
     if (!note_) note_ = defaultNote_.get();
-    if (!sleep_) sleep_ = defaultSleep_.get();
     state_.noSubclass = commandLine_ == L"/nosubclass";
 
     // 5: publish the command box.

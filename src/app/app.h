@@ -26,18 +26,6 @@
 
 namespace vp {
 
-// Sleeping until the wake strip is wired in: the window hides, a second start wakes it.
-class HiddenWindowSleep : public SleepControl {
-  public:
-    explicit HiddenWindowSleep(MainWindow& window) : window_(window) {}
-    void Sleep(bool) override { window_.HideAsleep(); }
-    void Wake(bool) override { window_.ShowAwake(true); }
-    bool Asleep() const override { return !window_.shown(); }
-
-  private:
-    MainWindow& window_;
-};
-
 class App : private FrameController {
   public:
     App(HINSTANCE instance, std::wstring commandLine);
@@ -60,7 +48,9 @@ class App : private FrameController {
     // Seams for the subsystems that plug in: the note model, the wake strip, and work that
     // runs at fixed points of start-up, the minute timer and shut-down.
     void SetMainNote(MainNote* note) { note_ = note ? note : defaultNote_.get(); }
-    void SetSleepControl(SleepControl* sleep) { sleep_ = sleep ? sleep : defaultSleep_.get(); }
+    // Required: the sleep wiring registers its control before Run, which refuses to start
+    // without one (null when the wiring is gone).
+    void SetSleepControl(SleepControl* sleep) { sleep_ = sleep; }
     // The subsystems' steps of start-up, the minute timer and exit, by name and phase; the
     // phases and the order of their steps are listed in core/program_phases.h.
     void AddStep(Phase phase, std::string_view name, std::function<void()> step) {
@@ -170,7 +160,6 @@ class App : private FrameController {
     MainWindowTakeover takeover_;
     std::unique_ptr<MainWindow> form1_;
     std::unique_ptr<EditMainNote> defaultNote_;
-    std::unique_ptr<HiddenWindowSleep> defaultSleep_;
     MainNote* note_ = nullptr;
     SleepControl* sleep_ = nullptr;
 

@@ -24,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         [&] {
             vp::App app(instance, commandLine ? commandLine : L"");
             vp::NoteWiring notes(app);
-            vp::ReminderWiring reminders(app, &notes);
+            vp::ReminderWiring reminders(app, notes);
             vp::SleepWiring sleep(app, reminders);
             vp::NetWiring network(app);
             vp::ToolWiring tools(app);

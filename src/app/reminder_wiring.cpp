@@ -15,7 +15,7 @@ std::wstring ProgramFolder() {
 
 }  // namespace
 
-ReminderWiring::ReminderWiring(App& app, NoteWiring* notes) : app_(app), notes_(notes) {
+ReminderWiring::ReminderWiring(App& app, NoteWiring& notes) : app_(app), notes_(notes) {
     app_.AddStep(Phase::MissedReminders, "reminders", [this] { Start(); });
     app_.AddQuestion(Phase::ExitQuestion, "reminders",
                      [this] { return !service_ || service_->OnProgramEnd(); });
@@ -38,7 +38,7 @@ MainWindowHooks ReminderWiring::Hooks() {
         app_.Wake(true);
     };
     hooks.selectNoteButton = [this](int button) {
-        NoteSwitch* notes = notes_ ? notes_->noteSwitch() : nullptr;
+        NoteSwitch* notes = notes_.noteSwitch();
         if (!notes) {
             if (button == 0) app_.mainNote().Select();
         } else if (button >= 0 && button <= 4) {
@@ -46,7 +46,7 @@ MainWindowHooks ReminderWiring::Hooks() {
         }
     };
     hooks.showSideNote = [this](int number) {
-        if (NoteSwitch* notes = notes_ ? notes_->noteSwitch() : nullptr) {
+        if (NoteSwitch* notes = notes_.noteSwitch()) {
             notes->ShowNoteNumber(number);
         }
     };
@@ -55,18 +55,13 @@ MainWindowHooks ReminderWiring::Hooks() {
         return !text.empty() && text != L" ";
     };
     hooks.newMainNote = [this] {
-        if (NoteFileCommands* files = notes_ ? notes_->fileCommands() : nullptr) {
-            return files->New(true);
-        }
-        // Without the file commands: a changed note must be saved before it is replaced.
-        MainNote& note = app_.mainNote();
-        if (note.Changed() && !note.SaveAs()) return false;
-        note.SetText(L"");
-        note.SetChanged(false);
-        return true;
+        // The file commands ask about a changed note; without them (their start failed) the
+        // note stays, and the task does not load over it.
+        NoteFileCommands* files = notes_.fileCommands();
+        return files && files->New(true);
     };
     hooks.openEncryptedNote = [this](const std::wstring& path) {
-        if (NoteFileCommands* files = notes_ ? notes_->fileCommands() : nullptr) {
+        if (NoteFileCommands* files = notes_.fileCommands()) {
             files->OpenEncryptedFile(path);
         }
     };

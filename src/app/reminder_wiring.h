@@ -19,8 +19,8 @@ namespace vp {
 class ReminderWiring {
   public:
     // Registers with the application's start-up and shut-down steps; call before App::Run.
-    // notes: shows side notes for the tasks that open one (may be null).
-    ReminderWiring(App& app, NoteWiring* notes);
+    // notes: the note buttons, side notes and file commands the tasks use.
+    ReminderWiring(App& app, NoteWiring& notes);
     ReminderWiring(const ReminderWiring&) = delete;
     ReminderWiring& operator=(const ReminderWiring&) = delete;
 
@@ -42,7 +42,7 @@ class ReminderWiring {
     MainWindowHooks Hooks();
 
     App& app_;
-    NoteWiring* notes_;
+    NoteWiring& notes_;
     SystemClock clock_;
     win::WinFileSystem files_;
     win::WinAnsiCodec codec_;

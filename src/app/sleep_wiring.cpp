@@ -94,9 +94,22 @@ void SleepWiring::Host::ConfirmReminderAlert() { reminders_.ConfirmAlert(); }
 
 // ---- what the application calls -------------------------------------------------------------
 
-void SleepWiring::Control::Sleep(bool animate) { wiring_.sleep_->controller().GoToSleep(animate); }
+// Without the strip (it could not be made, or start-up has not loaded it yet) the window
+// cannot sleep at an edge: it only hides, and a second start or the command box shows it.
+
+void SleepWiring::Control::Sleep(bool animate) {
+    if (!wiring_.StripLoaded()) {
+        wiring_.app_.mainWindow().HideAsleep();
+        return;
+    }
+    wiring_.sleep_->controller().GoToSleep(animate);
+}
 
 void SleepWiring::Control::Wake(bool skipDelay) {
+    if (!wiring_.StripLoaded()) {
+        wiring_.app_.mainWindow().ShowAwake(true);
+        return;
+    }
     SleepController& controller = wiring_.sleep_->controller();
     if (skipDelay) {
         controller.WakeDirect();
@@ -106,6 +119,7 @@ void SleepWiring::Control::Wake(bool skipDelay) {
 }
 
 bool SleepWiring::Control::Asleep() const {
+    if (!wiring_.StripLoaded()) return !wiring_.app_.mainWindow().shown();
     return wiring_.sleep_->controller().IsSleeping() || !wiring_.host_.IsShown();
 }
 
@@ -118,6 +132,7 @@ SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
         [&app](int id, std::wstring_view german) { return app.texts().GetText(id, german); });
     WireStripEvents(reminders);
     reminders.UseStripTimer();
+    app_.SetSleepControl(&control_);
     // The strip is loaded while the settings are read (or the first start writes them), so that
     // the hotkey's outcome is known before start-up decides whether to sleep.
     app_.AddStep(Phase::FirstStart, "sleep", [this] { Load(true); });
@@ -189,9 +204,8 @@ void SleepWiring::Load(bool firstStart) {
     sleep_->SetHotkeyWindow(form1.hotkeyWindow().handle());
 
     const bool hotkeyRegistered = sleep_->Load(GetModuleHandleW(nullptr), firstStart);
-    if (!sleep_->strip().hwnd()) {
-        // Without the strip the window cannot sleep at an edge: it stays as it is and only
-        // hides, and a second start or the command box wakes it.
+    if (!StripLoaded()) {
+        // Without the strip the window only hides when it sleeps (see Control).
         const DWORD error = GetLastError();
         const std::wstring text = app_.texts().GetText(kTextErrorInForm3Load) + L"Error " +
                                   std::to_wstring(error) + L"\r\n\r\n" +
@@ -201,7 +215,6 @@ void SleepWiring::Load(bool firstStart) {
     }
     if (!hotkeyRegistered) app_.state().noSleepAtStart = true;
     if (!firstStart) Guarded("transparency", [&] { sleep_->controller().ApplyTransparency(); });
-    app_.SetSleepControl(&control_);
     app_.onSleepButton = [this] { sleep_->controller().OnSleepButton(); };
 }
 

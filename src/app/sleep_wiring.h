@@ -59,7 +59,8 @@ class SleepWiring {
         bool focuslessSuspended_ = false;  // focusless input was on when the window went to sleep
     };
 
-    // What App calls: start-up's sleep, the command box's wake.
+    // What App calls: start-up's sleep, the command box's wake. Registered with App from
+    // construction on; without the strip it hides and shows the window.
     class Control : public SleepControl {
       public:
         explicit Control(SleepWiring& wiring) : wiring_(wiring) {}
@@ -72,6 +73,7 @@ class SleepWiring {
     };
 
     void Load(bool firstStart);
+    bool StripLoaded() const { return sleep_->strip().hwnd() != nullptr; }
     void WireStripEvents(ReminderWiring& reminders);
     void OnFilesDropped(const std::vector<std::wstring>& files);
     void WriteStripSize();

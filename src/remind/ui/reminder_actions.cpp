@@ -1,5 +1,6 @@
 #include "remind/ui/reminder_actions.h"
 
+#include "base/guarded.h"
 #include "platform/reminder_platform.h"
 
 namespace vp {
@@ -56,7 +57,12 @@ void Win32ReminderActions::ShowNumberedSideNote(int number) { Call(hooks_.showSi
 bool Win32ReminderActions::MainNoteHasText() {
     return hooks_.mainNoteHasText && hooks_.mainNoteHasText();
 }
-bool Win32ReminderActions::NewMainNote() { return !hooks_.newMainNote || hooks_.newMainNote(); }
+bool Win32ReminderActions::NewMainNote() {
+    // The application always fills this hook; without it no new note was made, and the task
+    // must not load over the note that is there.
+    VP_ASSERT(hooks_.newMainNote != nullptr);
+    return hooks_.newMainNote && hooks_.newMainNote();
+}
 void Win32ReminderActions::OpenEncryptedNote(const std::wstring& path) {
     Call(hooks_.openEncryptedNote, path);
 }
