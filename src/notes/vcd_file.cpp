@@ -1,6 +1,7 @@
 #include "notes/vcd_file.h"
 
 #include "base/file_errors.h"
+#include "texts/text_ids.h"
 
 namespace vp {
 
@@ -33,15 +34,17 @@ DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& dep
         return DecryptFileResult{DecryptStatus::Failed, {}};
     };
     auto invalidFile = [&] {
-        return fail(612, L"Ungültige verschlüsselte Datei!", MessageKind::Error);
+        return fail(kTextInvalidEncryptedFile, L"Ungültige verschlüsselte Datei!",
+                    MessageKind::Error);
     };
 
     FileError readError = FileError::None;
     std::optional<std::string> content = deps.files.ReadAll(path, &readError);
     if (!content) {
         if (readError == FileError::TooLarge)
-            return fail(769, L"Datei zu groß oder falsches Format!", MessageKind::Error);
-        return fail(620, L"Fehler beim Öffnen der Datei: ", MessageKind::Error,
+            return fail(kTextFileTooLargeOrWrong, L"Datei zu groß oder falsches Format!",
+                        MessageKind::Error);
+        return fail(kTextErrorOpeningTheFile, L"Fehler beim Öffnen der Datei: ", MessageKind::Error,
                     FileErrorDescription(readError));
     }
     const std::string& file = *content;
@@ -51,7 +54,7 @@ DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& dep
         case VcdError::None:
             break;
         case VcdError::UnknownFormat:
-            return fail(613,
+            return fail(kTextCanTOpenThisEncryption,
                         L"Dieses Verschlüsselungsformat kann nicht geöffnet werden! Diese Version "
                         L"von Vellumpad unterstützt nur die Versionen 1, 2 und 3. Bitte laden Sie "
                         L"die neueste Version von Vellumpad herunter!",
@@ -82,9 +85,10 @@ DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& dep
         case VcdError::None:
             break;
         case VcdError::WrongCode:
-            return fail(618, L"Falscher Code!", MessageKind::Error);
+            return fail(kTextWrongCode, L"Falscher Code!", MessageKind::Error);
         case VcdError::WrongPassword:
-            return fail(776, L"Falscher Code! Achten Sie auch auf Groß- und Kleinschreibung",
+            return fail(kTextWrongCodeYouHaveTo,
+                        L"Falscher Code! Achten Sie auch auf Groß- und Kleinschreibung",
                         MessageKind::Error);
         default:
             return invalidFile();

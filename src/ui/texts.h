@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,28 @@ std::wstring WithCrLf(std::wstring_view text);
 
 // The id of a placeholder "#<id>" (one to six digits), nullopt for any other text.
 std::optional<int> PlaceholderId(std::wstring_view text);
+
+namespace detail {
+template <int Id>
+struct PlaceholderText {
+    static_assert(Id >= 0 && Id <= 999999, "a placeholder has one to six digits");
+    static constexpr std::array<wchar_t, 8> text = [] {
+        std::array<wchar_t, 8> result{};
+        int digits = 1;
+        for (int rest = Id; rest >= 10; rest /= 10) ++digits;
+        result[0] = L'#';
+        for (int at = digits, rest = Id; at >= 1; --at, rest /= 10) {
+            result[at] = static_cast<wchar_t>(L'0' + rest % 10);
+        }
+        return result;
+    }();
+};
+}  // namespace detail
+
+// The placeholder "#<id>" of a named text id, for the captions of dialog templates and controls
+// that ApplyTexts fills in: Placeholder<kTextOptions> is L"#106".
+template <int Id>
+inline constexpr const wchar_t* Placeholder = detail::PlaceholderText<Id>::text.data();
 
 // Puts the catalogue's texts in for the placeholders of a window's caption and of all its child
 // controls. A placeholder without a text stays as it is, which says more than an empty caption.

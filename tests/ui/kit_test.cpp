@@ -349,6 +349,13 @@ TEST(KitTexts, PlaceholdersAreHashAndOneToSixDigits) {
     for (const wchar_t* text : {L"#", L"171", L"#1234567", L"#12a", L" #1", L"#-1", L""}) {
         EXPECT_EQ(PlaceholderId(text), std::nullopt) << text;
     }
+    // The placeholders made from named ids read back as those ids, at the ends of the range.
+    EXPECT_STREQ(Placeholder<171>, L"#171");
+    EXPECT_STREQ(Placeholder<0>, L"#0");
+    EXPECT_STREQ(Placeholder<9>, L"#9");
+    EXPECT_STREQ(Placeholder<10>, L"#10");
+    EXPECT_STREQ(Placeholder<999999>, L"#999999");
+    EXPECT_EQ(PlaceholderId(Placeholder<123456>), 123456);
 }
 
 TEST(KitControls, PlacesControlsIn96DpiPixels) {

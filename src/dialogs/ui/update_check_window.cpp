@@ -10,6 +10,7 @@
 #include "platform/file_helpers.h"
 #include "platform/http_fetch.h"
 #include "texts/text_ids.h"
+#include "ui/texts.h"
 
 namespace vp {
 
@@ -54,14 +55,16 @@ UpdateCheckWindow::~UpdateCheckWindow() {
 }
 
 bool UpdateCheckWindow::Open(HWND owner) {
-    ui::DialogTemplate dialog(L"#214", 250, 112);
+    ui::DialogTemplate dialog(ui::Placeholder<kTextUpdateAssistant>, 250, 112);
     dialog.Add(ui::DialogTemplate::kStatic, kVerImage, L"", SS_ICON, 8, 8, 21, 20);
-    dialog.Add(ui::DialogTemplate::kStatic, kVerTitle, L"#215", SS_LEFT, 36, 8, 206, 14);
-    dialog.Add(ui::DialogTemplate::kStatic, kVerState, L"#216", SS_LEFT, 36, 28, 206, 56);
-    dialog.Add(ui::DialogTemplate::kButton, kVerNext, L"#153", BS_DEFPUSHBUTTON | WS_TABSTOP, 124,
-               90, 56, 14);
-    dialog.Add(ui::DialogTemplate::kButton, kVerClose, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 186, 90,
-               56, 14);
+    dialog.Add(ui::DialogTemplate::kStatic, kVerTitle,
+               ui::Placeholder<kTextVellumpadUpdateAssistant>, SS_LEFT, 36, 8, 206, 14);
+    dialog.Add(ui::DialogTemplate::kStatic, kVerState, ui::Placeholder<kTextIfYouAreConnectedTo>,
+               SS_LEFT, 36, 28, 206, 56);
+    dialog.Add(ui::DialogTemplate::kButton, kVerNext, ui::Placeholder<kTextNext>,
+               BS_DEFPUSHBUTTON | WS_TABSTOP, 124, 90, 56, 14);
+    dialog.Add(ui::DialogTemplate::kButton, kVerClose, ui::Placeholder<kTextCancel>,
+               BS_PUSHBUTTON | WS_TABSTOP, 186, 90, 56, 14);
     return CreateModeless(owner, dialog) != nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include "net/net_settings.h"
 #include "net/ui/net_ids.h"
 #include "platform/file_helpers.h"
+#include "texts/text_ids.h"
+#include "ui/texts.h"
 
 namespace vp::net {
 
@@ -27,22 +29,33 @@ constexpr int kReceiveControls[] = {kIdReceiveFrame, kIdReceiveStatus, kIdActiva
 
 ui::DialogTemplate FormTemplate() {
     using T = ui::DialogTemplate;
-    T form(L"#326", kWidth, kReceiveHeight);
+    T form(ui::Placeholder<kTextTransferringTextsOrFilesVia>, kWidth, kReceiveHeight);
     form.Add(T::kStatic, kIdPicture, L"", SS_ICON, 7, 7, 21, 20);
     form.Add(T::kStatic, kIdHeading, L"", SS_LEFT, 34, 7, 209, 24);
-    form.Add(T::kStatic, kIdSendStatus, L"#323", SS_LEFT, 34, 34, 209, 18);
-    form.Add(T::kStatic, kIdAddressLabel, L"#324", SS_LEFT, 7, 56, 236, 9);
+    form.Add(T::kStatic, kIdSendStatus, ui::Placeholder<kTextTheReceivingComputerMustActivate>,
+             SS_LEFT, 34, 34, 209, 18);
+    form.Add(T::kStatic, kIdAddressLabel, ui::Placeholder<kTextIPAddressOrComputerName>, SS_LEFT, 7,
+             56, 236, 9);
     form.Add(T::kCombo, kIdAddress, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
              7, 66, 236, 80);
-    form.Add(T::kButton, kIdSend, L"#325", BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 86, 70, 14);
-    form.Add(T::kButton, kIdSendFile, L"#407", BS_PUSHBUTTON | WS_TABSTOP, 81, 86, 70, 14);
-    form.Add(T::kButton, kIdCancel, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 173, 86, 70, 14);
-    form.Add(T::kStatic, kIdReceiveStatus, L"#318", SS_LEFT, 14, 46, 222, 18);
-    form.Add(T::kButton, kIdActivate, L"#319", BS_PUSHBUTTON | WS_TABSTOP, 14, 66, 72, 14);
-    form.Add(T::kButton, kIdDeactivate, L"#320", BS_PUSHBUTTON | WS_TABSTOP, 90, 66, 72, 14);
-    form.Add(T::kButton, kIdHide, L"#322", BS_PUSHBUTTON | WS_TABSTOP, 166, 66, 70, 14);
-    form.Add(T::kButton, kIdInsert, L"#321", BS_PUSHBUTTON | WS_TABSTOP, 14, 84, 148, 14);
-    form.Add(T::kButton, kIdAutoActivate, L"#364", BS_AUTOCHECKBOX | WS_TABSTOP, 14, 104, 200, 10);
+    form.Add(T::kButton, kIdSend, ui::Placeholder<kTextSend>, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 86,
+             70, 14);
+    form.Add(T::kButton, kIdSendFile, ui::Placeholder<kTextSendFile>, BS_PUSHBUTTON | WS_TABSTOP,
+             81, 86, 70, 14);
+    form.Add(T::kButton, kIdCancel, ui::Placeholder<kTextCancel>, BS_PUSHBUTTON | WS_TABSTOP, 173,
+             86, 70, 14);
+    form.Add(T::kStatic, kIdReceiveStatus, ui::Placeholder<kTextReceivingIsNotActive>, SS_LEFT, 14,
+             46, 222, 18);
+    form.Add(T::kButton, kIdActivate, ui::Placeholder<kTextActivateReceiving>,
+             BS_PUSHBUTTON | WS_TABSTOP, 14, 66, 72, 14);
+    form.Add(T::kButton, kIdDeactivate, ui::Placeholder<kTextDeactivateReceiving>,
+             BS_PUSHBUTTON | WS_TABSTOP, 90, 66, 72, 14);
+    form.Add(T::kButton, kIdHide, ui::Placeholder<kTextHideNetworkExchange>,
+             BS_PUSHBUTTON | WS_TABSTOP, 166, 66, 70, 14);
+    form.Add(T::kButton, kIdInsert, ui::Placeholder<kTextInsertText>, BS_PUSHBUTTON | WS_TABSTOP,
+             14, 84, 148, 14);
+    form.Add(T::kButton, kIdAutoActivate, ui::Placeholder<kTextActivateTextReceivingAutomatically>,
+             BS_AUTOCHECKBOX | WS_TABSTOP, 14, 104, 200, 10);
     form.Add(T::kButton, kIdHelp, L"?", BS_PUSHBUTTON | WS_TABSTOP, 222, 102, 14, 14);
     // The frame comes last, below its contents in the z-order, so it never paints over them.
     form.Add(T::kButton, kIdReceiveFrame, L"", BS_GROUPBOX, 7, 34, 236, 88);

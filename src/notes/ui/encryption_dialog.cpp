@@ -199,12 +199,12 @@ void EncryptionDialog::OnCommand(int id, int code, HWND) {
 void EncryptionDialog::OnOk() {
     const int format = SelectedFormat();
     if (format != 1 && TypedCodeEmpty() && (params_.sideNote || !params_.passwordMode)) {
-        Refuse(775, kGerman775);
+        Refuse(kTextPleaseEnterOneOrMore, kGerman775);
         return;
     }
     if (params_.passwordMode) {
         if (format == 1 && !ParseNumericCode(ItemText(IDC_TxtCodeNum))) {
-            Refuse(617, kGerman617Password);
+            Refuse(kTextYouHaveToEnterA, kGerman617Password);
             return;
         }
         code_ = TakeTypedCode();
@@ -216,7 +216,7 @@ void EncryptionDialog::OnOk() {
     if (format == 1) {
         const auto numeric = ParseNumericCode(ItemText(IDC_TxtCodeNum));
         if (!numeric || *numeric > 1000) {
-            Refuse(617, kGerman617Save);
+            Refuse(kTextYouHaveToEnterA, kGerman617Save);
             return;
         }
     }

@@ -73,8 +73,10 @@ bool SketchMode::OnCreate() {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, bar,
                                nullptr, nullptr, nullptr);
-    const std::pair<int, int> tips[] = {
-        {kWrite, 239}, {kDraw, 240}, {kPenLabel, 242}, {kClear, 241}};
+    const std::pair<int, int> tips[] = {{kWrite, kTextWrite},
+                                        {kDraw, kTextDraw},
+                                        {kPenLabel, kTextShowsTheCurrentWidthAnd},
+                                        {kClear, kTextDeletesTheDrawing}};
     for (const auto& [id, text] : tips) {
         const std::wstring tip = texts_.GetText(text);
         TTTOOLINFOW tool{};

@@ -15,6 +15,7 @@
 #include "base/guarded.h"
 #include "core/setting_text.h"
 #include "texts/text_ids.h"
+#include "ui/texts.h"
 
 namespace vp {
 
@@ -40,29 +41,74 @@ const std::map<int, int>& Pages() {
 // Help texts by control: the catalogue's explanations.
 int HelpTextOf(int id) {
     static const std::map<int, int> help = {
-        {IDC_Command1, 698},    {IDC_Command2, 741},     {IDC_ComCaret, 841},
-        {IDC_FrCaret, 841},     {IDC_TxtPos, 791},       {IDC_LabPos, 791},
-        {IDC_FrSN, 836},        {IDC_CombSN, 836},       {IDC_LabSN, 836},
-        {IDC_FrKeys, 753},      {IDC_ComKeys1, 749},     {IDC_ComKeys2, 750},
-        {IDC_ComKeys3, 751},    {IDC_ComKeys4, 752},     {IDC_FrTransp, 821},
-        {IDC_ChkTransp, 821},   {IDC_ScrollTransp, 821}, {IDC_TxtLang, 706},
-        {IDC_TxtHoch, 706},     {IDC_pDesktop, 706},     {IDC_LabLang, 706},
-        {IDC_LabHoch, 706},     {IDC_FrSprach, 748},     {IDC_CombLang, 748},
-        {IDC_Frame1, 695},      {IDC_Command3, 695},     {IDC_Command7, 695},
-        {IDC_Combo1, 695},      {IDC_FrmLocat, 852},     {IDC_TxtLocat, 852},
-        {IDC_Label10, 852},     {IDC_CmdLocatBrws, 852}, {IDC_FrAutsav, 846},
-        {IDC_ChkAutsav, 846},   {IDC_TxtAutosav, 846},   {IDC_FrSchlHotk, 870},
-        {IDC_Label11, 870},     {IDC_ChkSchlWieH, 870},  {IDC_HotKey1, 870},
-        {IDC_Command4, 853},    {IDC_Command6, 745},     {IDC_TxtStreifz, 837},
-        {IDC_ChkStreifz, 837},  {IDC_ChkAutosleep, 835}, {IDC_chkStartNoSleep, 928},
-        {IDC_ChkVolScale, 905}, {IDC_ChkFocReset, 903},  {IDC_Check1, 733},
-        {IDC_Check4, 736},      {IDC_ChkTaskbar, 896},   {IDC_ChkDragdrop, 904},
-        {IDC_Check2, 734},      {IDC_Check3, 735},       {IDC_ChkKontxt, 820},
-        {IDC_Check8, 746},      {IDC_ChkTime, 661},      {IDC_ChkURLopen, 675},
-        {IDC_ChkKeys, 793},     {IDC_Check9, 813},       {IDC_Check5, 737},
-        {IDC_ChkFoc, 871},      {IDC_Check7, 739},       {IDC_CombAnim, 739},
-        {IDC_ChkSchlWieA, 869}, {IDC_CombPos, 790},      {IDC_ChkIgnoreFocusCtrlChars, 394},
-        {IDC_LabZoeger, 261},   {IDC_cmdTransfer, 299},
+        {IDC_Command1, kTextSavesTheChanges},
+        {IDC_Command2, kTextInvalidTimestamp},
+        {IDC_ComCaret, kTextVeryFast},
+        {IDC_FrCaret, kTextVeryFast},
+        {IDC_TxtPos, kTextSearchingInAllVellumpads},
+        {IDC_LabPos, kTextSearchingInAllVellumpads},
+        {IDC_FrSN, kTextCopyingTheVellumpads},
+        {IDC_CombSN, kTextCopyingTheVellumpads},
+        {IDC_LabSN, kTextCopyingTheVellumpads},
+        {IDC_FrKeys, kTextPrinterNotReady},
+        {IDC_ComKeys1, kTextTheImageCouldNotBeSaved},
+        {IDC_ComKeys2, kTextDoYouWantToDelete},
+        {IDC_ComKeys3, kTextNoTextWasFoundIn},
+        {IDC_ComKeys4, kTextTheTextCouldNotBe},
+        {IDC_FrTransp, kTextProcessor},
+        {IDC_ChkTransp, kTextProcessor},
+        {IDC_ScrollTransp, kTextProcessor},
+        {IDC_TxtLang, kTextPleaseRestartVellumpadToUse},
+        {IDC_TxtHoch, kTextPleaseRestartVellumpadToUse},
+        {IDC_pDesktop, kTextPleaseRestartVellumpadToUse},
+        {IDC_LabLang, kTextPleaseRestartVellumpadToUse},
+        {IDC_LabHoch, kTextPleaseRestartVellumpadToUse},
+        {IDC_FrSprach, kTextTheImageCouldNotBe},
+        {IDC_CombLang, kTextTheImageCouldNotBe},
+        {IDC_Frame1, kTextMemoryLoad},
+        {IDC_Command3, kTextMemoryLoad},
+        {IDC_Command7, kTextMemoryLoad},
+        {IDC_Combo1, kTextMemoryLoad},
+        {IDC_FrmLocat, kTextTheContextMenuEntriesCould},
+        {IDC_TxtLocat, kTextTheContextMenuEntriesCould},
+        {IDC_Label10, kTextTheContextMenuEntriesCould},
+        {IDC_CmdLocatBrws, kTextTheContextMenuEntriesCould},
+        {IDC_FrAutsav, kTextPleaseEnterANumberBetween},
+        {IDC_ChkAutsav, kTextPleaseEnterANumberBetween},
+        {IDC_TxtAutosav, kTextPleaseEnterANumberBetween},
+        {IDC_FrSchlHotk, kTextThePackageCouldNotBe},
+        {IDC_Label11, kTextThePackageCouldNotBe},
+        {IDC_ChkSchlWieH, kTextThePackageCouldNotBe},
+        {IDC_HotKey1, kTextThePackageCouldNotBe},
+        {IDC_Command4, kTextRestoreAllSettingsToTheir},
+        {IDC_Command6, kTextCopiedToTheClipboard},
+        {IDC_TxtStreifz, kTextTheVellumpadsCouldNotBe},
+        {IDC_ChkStreifz, kTextTheVellumpadsCouldNotBe},
+        {IDC_ChkAutosleep, kTextTheNotesFolderCouldNot},
+        {IDC_chkStartNoSleep, kTextInvalidCoordinates},
+        {IDC_ChkVolScale, kTextNoFreeNoteNumberLeft},
+        {IDC_ChkFocReset, kTextTheCategoryNameMustNot},
+        {IDC_Check1, kTextVolume},
+        {IDC_Check4, kTextTheVolumeCouldNotBe},
+        {IDC_ChkTaskbar, kTextPleaseChooseAtLeastOne},
+        {IDC_ChkDragdrop, kTextACategoryWithThisName},
+        {IDC_Check2, kTextMuted},
+        {IDC_Check3, kTextMaximumVolume},
+        {IDC_ChkKontxt, kTextScreen},
+        {IDC_Check8, kTextInsertedIntoTheNote},
+        {IDC_ChkTime, kTextTheReminderTaskCouldNotBe},
+        {IDC_ChkURLopen, kTextVellumpadIsAlreadyRunning},
+        {IDC_ChkKeys, kTextColumn},
+        {IDC_Check9, kTextNextRun},
+        {IDC_Check5, kTextTheSoundOutputCouldNot},
+        {IDC_ChkFoc, kTextTheImporterProgramWasNot},
+        {IDC_Check7, kTextDivisionByZeroIsNot},
+        {IDC_CombAnim, kTextDivisionByZeroIsNot},
+        {IDC_ChkSchlWieA, kTextAreYouSureThatYouWant},
+        {IDC_CombPos, kTextInvalidRegularExpression},
+        {IDC_ChkIgnoreFocusCtrlChars, kTextStopReading},
+        {IDC_LabZoeger, kTextPenColor},
+        {IDC_cmdTransfer, kTextTransferVellumpadSDataAnd},
     };
     const auto found = help.find(id);
     return found == help.end() ? 0 : found->second;
@@ -375,99 +421,126 @@ bool OptionsDialog::Open() {
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     constexpr DWORD kGroup = BS_GROUPBOX;
-    ui::DialogTemplate d(L"#171", 320, 262);
+    ui::DialogTemplate d(ui::Placeholder<kTextOptionsOptions>, 320, 262);
     // General
-    d.Add(T::kButton, IDC_FrAllgopt, L"#300", kGroup, 10, 22, 300, 136);
-    const std::pair<int, const wchar_t*> general[] = {{IDC_Check2, L"#173"},
-                                                      {IDC_Check3, L"#174"},
-                                                      {IDC_Check4, L"#175"},
-                                                      {IDC_ChkFoc, L"#315"},
-                                                      {IDC_ChkFocReset, L"#370"},
-                                                      {IDC_Check9, L"#246"},
-                                                      {IDC_ChkURLopen, L"#365"},
-                                                      {IDC_ChkKontxt, L"#265"},
-                                                      {IDC_ChkIgnoreFocusCtrlChars, L"#393"},
-                                                      {IDC_chkStartNoSleep, L"#395"}};
+    d.Add(T::kButton, IDC_FrAllgopt, ui::Placeholder<kTextGeneralOptions>, kGroup, 10, 22, 300,
+          136);
+    const std::pair<int, const wchar_t*> general[] = {
+        {IDC_Check2, ui::Placeholder<kTextRunAtStartup>},
+        {IDC_Check3, ui::Placeholder<kTextWarnIfRemovableMediaIn>},
+        {IDC_Check4, ui::Placeholder<kTextSaveClipboardOnExit>},
+        {IDC_ChkFoc, ui::Placeholder<kTextSetFocusOnWakeup>},
+        {IDC_ChkFocReset, ui::Placeholder<kTextResetOriginalFocusWhenGoing>},
+        {IDC_Check9, ui::Placeholder<kTextSleepIfEscapeIsPressed>},
+        {IDC_ChkURLopen, ui::Placeholder<kTextOpenInternetURLWhenDouble>},
+        {IDC_ChkKontxt, ui::Placeholder<kTextShowVellumpadInTheContext>},
+        {IDC_ChkIgnoreFocusCtrlChars, ui::Placeholder<kTextFocuslessInputIgnoreControlCharacters>},
+        {IDC_chkStartNoSleep, ui::Placeholder<kTextOpenDirectlyWhenBeingRun>}};
     short y = 34;
     for (auto [id, text] : general) {
         d.Add(T::kButton, id, text, kCheck, 16, y, 288, 11);
         y += 12;
     }
-    d.Add(T::kButton, IDC_FrSN, L"#283", kGroup, 10, 162, 300, 32);
-    d.Add(T::kStatic, IDC_LabSN, L"#282", SS_LEFT, 16, 176, 118, 10);
+    d.Add(T::kButton, IDC_FrSN, ui::Placeholder<kTextDefaultNote>, kGroup, 10, 162, 300, 32);
+    d.Add(T::kStatic, IDC_LabSN, ui::Placeholder<kTextOpenAtStart>, SS_LEFT, 16, 176, 118, 10);
     d.Add(T::kCombo, IDC_CombSN, L"", kList, 136, 174, 168, 120);
     // Interface
-    d.Add(T::kButton, IDC_FrSprach, L"#189", kGroup, 10, 22, 146, 32);
+    d.Add(T::kButton, IDC_FrSprach, ui::Placeholder<kTextLanguage>, kGroup, 10, 22, 146, 32);
     d.Add(T::kCombo, IDC_CombLang, L"", kList, 16, 35, 134, 120);
-    d.Add(T::kButton, IDC_FrCaret, L"#286", kGroup, 164, 22, 146, 32);
+    d.Add(T::kButton, IDC_FrCaret, ui::Placeholder<kTextTextCursorSize>, kGroup, 164, 22, 146, 32);
     d.Add(T::kCombo, IDC_ComCaret, L"", kList, 170, 35, 134, 80);
-    d.Add(T::kButton, IDC_Frame1, L"#179", kGroup, 10, 58, 300, 32);
+    d.Add(T::kButton, IDC_Frame1, ui::Placeholder<kTextVellumpadSColors>, kGroup, 10, 58, 300, 32);
     d.Add(T::kCombo, IDC_Combo1, L"", kList, 16, 71, 124, 80);
     d.Add(T::kStatic, IDC_Label1, L"", SS_NOTIFY | WS_BORDER, 146, 72, 22, 11);
-    d.Add(T::kButton, IDC_Command7, L"#247", BS_PUSHBUTTON | WS_TABSTOP, 174, 70, 62, 14);
-    d.Add(T::kButton, IDC_Command3, L"#227", BS_PUSHBUTTON | WS_TABSTOP, 242, 70, 62, 14);
-    d.Add(T::kButton, IDC_FrTransp, L"#248", kGroup, 10, 94, 300, 30);
-    d.Add(T::kButton, IDC_ChkTransp, L"#249", kCheck, 16, 107, 96, 11);
-    d.Add(T::kStatic, IDC_LabTransp1, L"#251", SS_RIGHT, 112, 108, 44, 10);
+    d.Add(T::kButton, IDC_Command7, ui::Placeholder<kTextChange>, BS_PUSHBUTTON | WS_TABSTOP, 174,
+          70, 62, 14);
+    d.Add(T::kButton, IDC_Command3, ui::Placeholder<kTextDefault>, BS_PUSHBUTTON | WS_TABSTOP, 242,
+          70, 62, 14);
+    d.Add(T::kButton, IDC_FrTransp, ui::Placeholder<kTextTransparencyOnlyWindows2000Or>, kGroup, 10,
+          94, 300, 30);
+    d.Add(T::kButton, IDC_ChkTransp, ui::Placeholder<kTextEnableTransparency>, kCheck, 16, 107, 96,
+          11);
+    d.Add(T::kStatic, IDC_LabTransp1, ui::Placeholder<kTextInvisible>, SS_RIGHT, 112, 108, 44, 10);
     d.Add(0x84, IDC_ScrollTransp, L"", SBS_HORZ | WS_TABSTOP, 160, 107, 96, 10);
-    d.Add(T::kStatic, IDC_LabTransp2, L"#250", SS_LEFT, 260, 108, 44, 10);
-    d.Add(T::kButton, IDC_Command4, L"#301", BS_PUSHBUTTON | WS_TABSTOP, 10, 130, 90, 14);
-    d.Add(T::kButton, IDC_Check7, L"#178", kCheck, 110, 132, 90, 11);
+    d.Add(T::kStatic, IDC_LabTransp2, ui::Placeholder<kTextVisible>, SS_LEFT, 260, 108, 44, 10);
+    d.Add(T::kButton, IDC_Command4, ui::Placeholder<kTextChangeFont>, BS_PUSHBUTTON | WS_TABSTOP,
+          10, 130, 90, 14);
+    d.Add(T::kButton, IDC_Check7, ui::Placeholder<kTextAnimation>, kCheck, 110, 132, 90, 11);
     d.Add(T::kCombo, IDC_CombAnim, L"", kList, 204, 130, 106, 60);
     const std::pair<int, const wchar_t*> switches[] = {
-        {IDC_Check1, L"#172"},  {IDC_Check5, L"#176"},     {IDC_ChkDragdrop, L"#371"},
-        {IDC_ChkTime, L"#389"}, {IDC_ChkTaskbar, L"#362"}, {IDC_Check8, L"#218"}};
+        {IDC_Check1, ui::Placeholder<kTextAlwaysOnTop>},
+        {IDC_Check5, ui::Placeholder<kTextShowStatusBar>},
+        {IDC_ChkDragdrop, ui::Placeholder<kTextAllowDragDropOutOf>},
+        {IDC_ChkTime, ui::Placeholder<kTextShowDateAndTimeIn>},
+        {IDC_ChkTaskbar, ui::Placeholder<kTextShowVellumpadInTaskbar>},
+        {IDC_Check8, ui::Placeholder<kTextUseWindowsXPStyles>}};
     y = 152;
     for (auto [id, text] : switches) {
         d.Add(T::kButton, id, text, kCheck, 10, y, 300, 11);
         y += 13;
     }
     // Sleep Mode
-    d.Add(T::kStatic, IDC_LabdescrSlaf, L"#313", SS_LEFT, 10, 22, 300, 10);
-    d.Add(T::kButton, IDC_ChkSchlWieA, L"#191", kCheck, 10, 35, 140, 11);
-    d.Add(T::kStatic, IDC_LabPos, L"#235", SS_LEFT, 132, 51, 48, 10);
+    d.Add(T::kStatic, IDC_LabdescrSlaf, ui::Placeholder<kTextBeingInSleepModeVellumpad>, SS_LEFT,
+          10, 22, 300, 10);
+    d.Add(T::kButton, IDC_ChkSchlWieA, ui::Placeholder<kTextWakeUpLine>, kCheck, 10, 35, 140, 11);
+    d.Add(T::kStatic, IDC_LabPos, ui::Placeholder<kTextDayCondition>, SS_LEFT, 132, 51, 48, 10);
     d.Add(T::kEdit, IDC_TxtPos, L"", kEdit | ES_NUMBER, 182, 49, 40, 12);
     d.Add(T::kCombo, IDC_CombPos, L"", kList, 226, 49, 60, 60);
-    d.Add(T::kStatic, IDC_LabLang, L"#192", SS_LEFT, 132, 67, 48, 10);
+    d.Add(T::kStatic, IDC_LabLang, ui::Placeholder<kTextWakeUpLineThickness>, SS_LEFT, 132, 67, 48,
+          10);
     d.Add(T::kEdit, IDC_TxtLang, L"", kEdit | ES_NUMBER, 182, 65, 40, 12);
-    d.Add(T::kStatic, IDC_LabHoch, L"#193", SS_LEFT, 132, 83, 48, 10);
+    d.Add(T::kStatic, IDC_LabHoch, ui::Placeholder<kTextWakeUpLineLength>, SS_LEFT, 132, 83, 48,
+          10);
     d.Add(T::kEdit, IDC_TxtHoch, L"", kEdit | ES_NUMBER, 182, 81, 40, 12);
-    d.Add(T::kButton, IDC_ChkStreifz, L"#262", kCheck, 132, 98, 100, 11);
+    d.Add(T::kButton, IDC_ChkStreifz, ui::Placeholder<kTextDelayWakeupBy>, kCheck, 132, 98, 100,
+          11);
     d.Add(T::kEdit, IDC_TxtStreifz, L"150", kEdit | ES_NUMBER, 234, 97, 36, 12);
     d.Add(T::kStatic, IDC_LabMs, L"ms", SS_LEFT, 274, 99, 20, 10);
-    d.Add(T::kStatic, IDC_LabZoeger, L"#261", SS_LEFT, 10, 116, 300, 20);
-    d.Add(T::kButton, IDC_ChkSchlWieH, L"#311", kCheck, 10, 140, 140, 11);
+    d.Add(T::kStatic, IDC_LabZoeger, ui::Placeholder<kTextPenColor>, SS_LEFT, 10, 116, 300, 20);
+    d.Add(T::kButton, IDC_ChkSchlWieH, ui::Placeholder<kTextHotkey>, kCheck, 10, 140, 140, 11);
     d.Add(T::kButton, IDC_FrSchlHotk, L"", kGroup, 10, 151, 300, 30);
-    d.Add(T::kStatic, IDC_Label11, L"#312", SS_LEFT, 16, 165, 150, 10);
-    d.Add(T::kButton, IDC_ChkAutosleep, L"#162", kCheck, 10, 188, 300, 11);
+    d.Add(T::kStatic, IDC_Label11, ui::Placeholder<kTextWakeUpHotkey>, SS_LEFT, 16, 165, 150, 10);
+    d.Add(T::kButton, IDC_ChkAutosleep, ui::Placeholder<kTextGoAutomaticallyIntoSleepMode>, kCheck,
+          10, 188, 300, 11);
     // Misc
-    d.Add(T::kButton, IDC_FrKeys, L"#222", kGroup, 10, 22, 300, 70);
-    d.Add(T::kStatic, IDC_LabKeys1, L"#224", SS_LEFT, 16, 37, 40, 10);
+    d.Add(T::kButton, IDC_FrKeys, ui::Placeholder<kTextVolumeHotkeysOptions>, kGroup, 10, 22, 300,
+          70);
+    d.Add(T::kStatic, IDC_LabKeys1, ui::Placeholder<kTextDown>, SS_LEFT, 16, 37, 40, 10);
     d.Add(T::kCombo, IDC_ComKeys1, L"", kList, 58, 35, 56, 160);
-    d.Add(T::kStatic, IDC_LabKeys2, L"#354", SS_LEFT, 124, 37, 40, 10);
+    d.Add(T::kStatic, IDC_LabKeys2, ui::Placeholder<kTextMute>, SS_LEFT, 124, 37, 40, 10);
     d.Add(T::kCombo, IDC_ComKeys2, L"", kList, 166, 35, 56, 160);
-    d.Add(T::kStatic, IDC_LabKeys3, L"#223", SS_LEFT, 16, 54, 40, 10);
+    d.Add(T::kStatic, IDC_LabKeys3, ui::Placeholder<kTextUp>, SS_LEFT, 16, 54, 40, 10);
     d.Add(T::kCombo, IDC_ComKeys3, L"", kList, 58, 52, 56, 160);
-    d.Add(T::kStatic, IDC_LabKeys4, L"#355", SS_LEFT, 124, 54, 40, 10);
+    d.Add(T::kStatic, IDC_LabKeys4, ui::Placeholder<kTextMax>, SS_LEFT, 124, 54, 40, 10);
     d.Add(T::kCombo, IDC_ComKeys4, L"", kList, 166, 52, 56, 160);
-    d.Add(T::kStatic, IDC_Label6, L"#228", SS_LEFT, 16, 70, 288, 18);
-    d.Add(T::kButton, IDC_ChkVolScale, L"#372", kCheck, 10, 98, 146, 11);
-    d.Add(T::kButton, IDC_ChkKeys, L"#255", kCheck, 164, 98, 146, 11);
-    d.Add(T::kButton, IDC_FrAutsav, L"#287", kGroup, 10, 114, 300, 30);
-    d.Add(T::kButton, IDC_ChkAutsav, L"#288", kCheck, 16, 127, 150, 11);
-    d.Add(T::kStatic, IDC_LabEvery, L"#289", SS_RIGHT, 168, 128, 34, 10);
+    d.Add(T::kStatic, IDC_Label6, ui::Placeholder<kTextTheVolumeHotkeysAreDisabled>, SS_LEFT, 16,
+          70, 288, 18);
+    d.Add(T::kButton, IDC_ChkVolScale, ui::Placeholder<kTextShowVolumeScale>, kCheck, 10, 98, 146,
+          11);
+    d.Add(T::kButton, IDC_ChkKeys, ui::Placeholder<kTextLogarithmicVolumeScale>, kCheck, 164, 98,
+          146, 11);
+    d.Add(T::kButton, IDC_FrAutsav, ui::Placeholder<kTextAutoSave>, kGroup, 10, 114, 300, 30);
+    d.Add(T::kButton, IDC_ChkAutsav, ui::Placeholder<kTextSaveTheNotesAutomatically>, kCheck, 16,
+          127, 150, 11);
+    d.Add(T::kStatic, IDC_LabEvery, ui::Placeholder<kTextEvery>, SS_RIGHT, 168, 128, 34, 10);
     d.Add(T::kEdit, IDC_TxtAutosav, L"3", kEdit | ES_NUMBER, 206, 126, 24, 12);
-    d.Add(T::kStatic, IDC_LabMinutes, L"#290", SS_LEFT, 234, 128, 60, 10);
-    d.Add(T::kButton, IDC_FrmLocat, L"#297", kGroup, 10, 148, 300, 30);
-    d.Add(T::kStatic, IDC_Label10, L"#298", SS_LEFT, 16, 162, 72, 10);
+    d.Add(T::kStatic, IDC_LabMinutes, ui::Placeholder<kTextMinutes>, SS_LEFT, 234, 128, 60, 10);
+    d.Add(T::kButton, IDC_FrmLocat, ui::Placeholder<kTextVellumpadDataPath>, kGroup, 10, 148, 300,
+          30);
+    d.Add(T::kStatic, IDC_Label10, ui::Placeholder<kTextVellumpadsOptions>, SS_LEFT, 16, 162, 72,
+          10);
     d.Add(T::kEdit, IDC_TxtLocat, L"", kEdit, 90, 160, 190, 12);
     d.Add(T::kButton, IDC_CmdLocatBrws, L"...", BS_PUSHBUTTON | WS_TABSTOP, 284, 159, 20, 14);
-    d.Add(T::kButton, IDC_cmdTransfer, L"#299", BS_PUSHBUTTON | WS_TABSTOP, 10, 184, 300, 14);
+    d.Add(T::kButton, IDC_cmdTransfer, ui::Placeholder<kTextTransferVellumpadSDataAnd>,
+          BS_PUSHBUTTON | WS_TABSTOP, 10, 184, 300, 14);
     // The bottom row and "?".
     // The version check on the left, room for its longer translations; OK and Cancel right.
-    d.Add(T::kButton, IDC_Command1, L"#150", BS_DEFPUSHBUTTON | WS_TABSTOP, 188, 242, 60, 14);
-    d.Add(T::kButton, IDC_Command2, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 252, 242, 60, 14);
-    d.Add(T::kButton, IDC_Command6, L"#188", BS_PUSHBUTTON | WS_TABSTOP, 8, 242, 150, 14);
+    d.Add(T::kButton, IDC_Command1, ui::Placeholder<kTextOK>, BS_DEFPUSHBUTTON | WS_TABSTOP, 188,
+          242, 60, 14);
+    d.Add(T::kButton, IDC_Command2, ui::Placeholder<kTextCancel>, BS_PUSHBUTTON | WS_TABSTOP, 252,
+          242, 60, 14);
+    d.Add(T::kButton, IDC_Command6, ui::Placeholder<kTextCheckForNewVersion>,
+          BS_PUSHBUTTON | WS_TABSTOP, 8, 242, 150, 14);
     d.Add(T::kButton, IDC_Hilf, L"?", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 300, 3, 14, 12);
     return CreateModeless(host_.MainWindow(), d) != nullptr;
 }

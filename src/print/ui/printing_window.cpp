@@ -10,6 +10,7 @@
 
 #include "platform/system_message.h"
 #include "texts/text_ids.h"
+#include "ui/texts.h"
 
 namespace vp {
 namespace {
@@ -222,11 +223,11 @@ bool PrintingWindow::Open(HWND owner, std::unique_ptr<PrintTarget> target, Reque
     job_->request = std::move(request);
     if (job_->request.copies < 1) job_->request.copies = 1;
 
-    ui::DialogTemplate dialog(L"#132", 220, 62);
+    ui::DialogTemplate dialog(ui::Placeholder<kTextPrint>, 220, 62);
     dialog.Add(ui::DialogTemplate::kStatic, kPrintLabel, L"", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 8,
                8, 204, 10);
-    dialog.Add(ui::DialogTemplate::kButton, kPrintCancel, L"#151", BS_DEFPUSHBUTTON | WS_TABSTOP,
-               82, 42, 56, 14);
+    dialog.Add(ui::DialogTemplate::kButton, kPrintCancel, ui::Placeholder<kTextCancel>,
+               BS_DEFPUSHBUTTON | WS_TABSTOP, 82, 42, 56, 14);
     if (!CreateModeless(owner, dialog)) {
         job_.reset();
         return false;

@@ -104,8 +104,8 @@ void DayConditionPage::CreateControls() {
     const DWORD label = SS_CENTER;
 
     // One row per range: check box, first box, "to", second box.
-    AddControl(L"BUTTON", caption(142, L"Tag von", L"Day"), check | WS_GROUP, IDC_chkTag, 8, 10,
-               124, 20);
+    AddControl(L"BUTTON", caption(kTextDay, L"Tag von", L"Day"), check | WS_GROUP, IDC_chkTag, 8,
+               10, 124, 20);
     AddControl(L"EDIT", L"", box, IDC_TxtTag0, 136, 9, 36, 22);
     AddControl(L"STATIC", to, label, IDC_Bis0, 174, 12, 30, 18);
     AddControl(L"EDIT", L"", box, IDC_TxtTag1, 206, 9, 36, 22);
@@ -116,19 +116,20 @@ void DayConditionPage::CreateControls() {
     SendMessageW(counting, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(Text(kTextFromTheEndOfThe, L"vom Monatsende").c_str()));
 
-    AddControl(L"BUTTON", caption(143, L"Monat von", L"Month"), check, IDC_ChkMonat, 8, 42, 124,
-               20);
+    AddControl(L"BUTTON", caption(kTextMonth, L"Monat von", L"Month"), check, IDC_ChkMonat, 8, 42,
+               124, 20);
     AddControl(L"EDIT", L"", box, IDC_TxtMonat0, 136, 41, 36, 22);
     AddControl(L"STATIC", to, label, IDC_Bis1, 174, 44, 30, 18);
     AddControl(L"EDIT", L"", box, IDC_TxtMonat1, 206, 41, 36, 22);
 
-    AddControl(L"BUTTON", caption(144, L"Jahr von", L"Year"), check, IDC_ChkJahr, 8, 74, 124, 20);
+    AddControl(L"BUTTON", caption(kTextYear, L"Jahr von", L"Year"), check, IDC_ChkJahr, 8, 74, 124,
+               20);
     AddControl(L"EDIT", L"", box, IDC_TxtJahr0, 136, 73, 50, 22);
     AddControl(L"STATIC", to, label, IDC_Bis2, 188, 76, 30, 18);
     AddControl(L"EDIT", L"", box, IDC_TxtJahr1, 220, 73, 50, 22);
 
-    AddControl(L"BUTTON", caption(341, L"Wochentag von", L"Weekday"), check, IDC_ChkWoche, 8, 106,
-               124, 20);
+    AddControl(L"BUTTON", caption(kTextWeekday, L"Wochentag von", L"Weekday"), check, IDC_ChkWoche,
+               8, 106, 124, 20);
     HWND weekdays[2];
     weekdays[0] = AddControl(L"COMBOBOX", L"", list, IDC_CombWoche0, 136, 105, 130, 220);
     AddControl(L"STATIC", to, label, IDC_Bis3, 268, 108, 30, 18);

@@ -54,17 +54,18 @@ bool ReminderListWindow::Create(HWND owner) {
     };
     auto text = [&](int id) { return env_.texts.GetText(id); };
     // 96-DPI pixels.
-    add(L"BUTTON", kIdFrame, text(134), WS_VISIBLE | BS_GROUPBOX, 10, 6, 290, 250);
+    add(L"BUTTON", kIdFrame, text(kTextReminderTasks), WS_VISIBLE | BS_GROUPBOX, 10, 6, 290, 250);
     add(L"LISTBOX", kIdList, L"",
         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 20,
         28, 270, 218, WS_EX_CLIENTEDGE);
     constexpr int x = 312, w = 98, h = 28;
-    add(L"BUTTON", kIdNew, text(135), WS_VISIBLE | WS_TABSTOP, x, 14, w, h);
-    add(L"BUTTON", kIdEdit, text(137), WS_VISIBLE | WS_TABSTOP, x, 50, w, h);
-    add(L"BUTTON", kIdDelete, text(136), WS_VISIBLE | WS_TABSTOP, x, 86, w, h);
-    add(L"BUTTON", kIdExport, text(358), WS_VISIBLE | WS_TABSTOP, x, 122, w, h);
-    add(L"BUTTON", kIdOk, text(150), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, x, 228, w, h);
-    add(L"STATIC", kIdNote, text(138), WS_VISIBLE, 10, 266, 400, 24);
+    add(L"BUTTON", kIdNew, text(kTextNewReminderListAlert), WS_VISIBLE | WS_TABSTOP, x, 14, w, h);
+    add(L"BUTTON", kIdEdit, text(kTextEdit), WS_VISIBLE | WS_TABSTOP, x, 50, w, h);
+    add(L"BUTTON", kIdDelete, text(kTextDeleteReminderListAlert), WS_VISIBLE | WS_TABSTOP, x, 86, w,
+        h);
+    add(L"BUTTON", kIdExport, text(kTextExport), WS_VISIBLE | WS_TABSTOP, x, 122, w, h);
+    add(L"BUTTON", kIdOk, text(kTextOK), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, x, 228, w, h);
+    add(L"STATIC", kIdNote, text(kTextVellumpadMustBeRunningTo), WS_VISIBLE, 10, 266, 400, 24);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings_store.h"
 #include "core/text_catalogue.h"
 #include "texts/text_ids.h"
+#include "ui/texts.h"
 
 namespace vp {
 namespace {
@@ -96,14 +97,19 @@ ui::DialogTemplate SearchDialog::BuildTemplate() const {
     using T = ui::DialogTemplate;
     t.Add(T::kCombo, kIdSearchTerm, L"",
           CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 7, 7, 184, 80);
-    t.Add(T::kButton, kIdSearchButton, L"#128", BS_DEFPUSHBUTTON | WS_TABSTOP, 197, 6, 58, 14);
+    t.Add(T::kButton, kIdSearchButton, ui::Placeholder<kTextFind>, BS_DEFPUSHBUTTON | WS_TABSTOP,
+          197, 6, 58, 14);
     t.Add(T::kEdit, kIdReplacement, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 25, 184, 13);
-    t.Add(T::kButton, kIdSecondButton, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 197, 24, 58, 14);
+    t.Add(T::kButton, kIdSecondButton, ui::Placeholder<kTextCancel>, BS_PUSHBUTTON | WS_TABSTOP,
+          197, 24, 58, 14);
     if (!run) {
-        t.Add(T::kButton, kIdMatchCase, L"#253", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 44, 120, 10);
-        t.Add(T::kButton, kIdRegex, L"#644", BS_AUTOCHECKBOX | WS_TABSTOP, 131, 44, 100, 10);
+        t.Add(T::kButton, kIdMatchCase, ui::Placeholder<kTextMatchCase>,
+              BS_AUTOCHECKBOX | WS_TABSTOP, 7, 44, 120, 10);
+        t.Add(T::kButton, kIdRegex, ui::Placeholder<kTextRegularExpression>,
+              BS_AUTOCHECKBOX | WS_TABSTOP, 131, 44, 100, 10);
         t.Add(T::kStatic, kIdRegexHelp, L"?", SS_NOTIFY | SS_CENTER, 236, 43, 12, 11);
-        t.Add(T::kButton, kIdAllNotes, L"#373", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 58, 184, 10);
+        t.Add(T::kButton, kIdAllNotes, ui::Placeholder<kTextSearchInAllVellumpads>,
+              BS_AUTOCHECKBOX | WS_TABSTOP, 7, 58, 184, 10);
     }
     return t;
 }
@@ -145,7 +151,7 @@ void SearchDialog::Find(bool fromF3) {
 void SearchDialog::RestartSearch() {
     if (!open() || mode_ != SearchMode::Find || searching()) return;
     nextStart_.reset();
-    SetSearchButtonText(128);
+    SetSearchButtonText(kTextFind);
 }
 
 void SearchDialog::OnInit() {
@@ -274,7 +280,7 @@ void SearchDialog::OnCommand(int id, int code, HWND) {
         case kIdRegex:
             if (code == BN_CLICKED) {
                 nextStart_.reset();
-                if (mode_ == SearchMode::Find) SetSearchButtonText(128);
+                if (mode_ == SearchMode::Find) SetSearchButtonText(kTextFind);
             }
             return;
         case kIdRegexHelp:
@@ -462,7 +468,7 @@ void SearchDialog::StopWork() {
     ShowWindow(Item(kIdSearchProgress), SW_HIDE);
     EnableWindow(Item(kIdSearchButton), TRUE);
     nextStart_.reset();
-    if (mode_ == SearchMode::Find) SetSearchButtonText(128);
+    if (mode_ == SearchMode::Find) SetSearchButtonText(kTextFind);
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
@@ -506,7 +512,7 @@ void SearchDialog::FinishFind(const FindResult& result) {
         case FindResult::Kind::HitInShownNote:
             Select(edit, result.hit.position, result.hit.length);
             nextStart_ = NextStartAfter(result.hit);
-            SetSearchButtonText(782);
+            SetSearchButtonText(kTextSearchNext);
             SetFocus(edit);
             SetFocus(Item(kIdSearchButton));
             return;
@@ -535,7 +541,7 @@ bool SearchDialog::SelectHitInShownNote(size_t from) {
     if (!found.hit) return false;
     Select(edit, found.hit->position, found.hit->length);
     nextStart_ = NextStartAfter(*found.hit);
-    SetSearchButtonText(782);
+    SetSearchButtonText(kTextSearchNext);
     SetFocus(edit);
     SetFocus(Item(kIdSearchButton));
     return true;
@@ -545,14 +551,14 @@ void SearchDialog::EndOfSearch(bool allNotes) {
     // A pass through all notes ends on the note where it began.
     if (allNotes && host_.ShownNote() != startNote_) host_.ShowNoteForSearch(startNote_);
     nextStart_.reset();
-    SetSearchButtonText(128);
+    SetSearchButtonText(kTextFind);
     Message(Text(kTextNoMoreMatch, L"Keine weiteren Treffer      "),
             MB_OK | MB_ICONINFORMATION | (allNotes ? MB_SYSTEMMODAL : 0));
 }
 
 void SearchDialog::ReportFailure(SearchError error, const std::wstring& detail) {
     nextStart_.reset();
-    if (mode_ == SearchMode::Find) SetSearchButtonText(128);
+    if (mode_ == SearchMode::Find) SetSearchButtonText(kTextFind);
     if (error == SearchError::Cancelled || error == SearchError::None) return;
     // An empty term is no failure: there is nothing to look for.
     if (error == SearchError::BadPattern && detail.empty()) return;

@@ -79,7 +79,7 @@ UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM, LPARAM lPa
 }  // namespace
 
 CalculationsWindow::CalculationsWindow(const ToolContext& context)
-    : ToolWindow(context, {kClassName, 280, kClientWidth, kClientHeight, kText1}),
+    : ToolWindow(context, {kClassName, kTextCalculations, kClientWidth, kClientHeight, kText1}),
       fileDrop_([this](const std::wstring& text, bool) { TakeDrop(text); }) {}
 
 CalculationsWindow::~CalculationsWindow() {

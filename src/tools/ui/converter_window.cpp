@@ -28,7 +28,7 @@ void Fill(HWND combo, const std::vector<std::wstring>& items) {
 }  // namespace
 
 ConverterWindow::ConverterWindow(const ToolContext& context, int& rememberedCategory)
-    : ToolWindow(context, {kClassName, 272, kClientWidth, kClientHeight, kText1}),
+    : ToolWindow(context, {kClassName, kTextUnitConverter, kClientWidth, kClientHeight, kText1}),
       rememberedCategory_(rememberedCategory) {}
 
 ConverterWindow::~ConverterWindow() { Destroy(); }  // while whole, so OnClosing runs

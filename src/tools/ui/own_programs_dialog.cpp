@@ -7,6 +7,7 @@
 #include "platform/system_message.h"
 #include "platform/handles.h"
 #include "texts/text_ids.h"
+#include "ui/texts.h"
 
 namespace vp::tools {
 
@@ -19,28 +20,30 @@ constexpr short kWidth = 236, kListHeight = 128, kFullHeight = 238;
 
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
-    T dialog(L"#198", kWidth, kListHeight);
+    T dialog(ui::Placeholder<kTextAddOwnProgramsOwnPrograms>, kWidth, kListHeight);
     const DWORD push = BS_PUSHBUTTON | WS_TABSTOP;
     dialog.Add(T::kListBox, kList1, L"",
                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP,
                7, 7, 160, 114);
-    dialog.Add(T::kButton, kKnNeu, L"#101", push, 173, 7, 56, 14);
-    dialog.Add(T::kButton, kKnBearb, L"#199", push, 173, 24, 56, 14);
-    dialog.Add(T::kButton, kKnLoesch, L"#126", push, 173, 41, 56, 14);
+    dialog.Add(T::kButton, kKnNeu, ui::Placeholder<kTextNew>, push, 173, 7, 56, 14);
+    dialog.Add(T::kButton, kKnBearb, ui::Placeholder<kTextEditOwnPrograms>, push, 173, 24, 56, 14);
+    dialog.Add(T::kButton, kKnLoesch, ui::Placeholder<kTextDelete>, push, 173, 41, 56, 14);
     dialog.Add(T::kButton, kCmdUp, L"\x25B2", push, 173, 60, 27, 14);
     dialog.Add(T::kButton, kCmdDown, L"\x25BC", push, 202, 60, 27, 14);
-    dialog.Add(T::kButton, kKnOk, L"#150", BS_DEFPUSHBUTTON | WS_TABSTOP, 173, 90, 56, 14);
-    dialog.Add(T::kButton, IDCANCEL, L"#151", push, 173, 107, 56, 14);
+    dialog.Add(T::kButton, kKnOk, ui::Placeholder<kTextOK>, BS_DEFPUSHBUTTON | WS_TABSTOP, 173, 90,
+               56, 14);
+    dialog.Add(T::kButton, IDCANCEL, ui::Placeholder<kTextCancel>, push, 173, 107, 56, 14);
     // The edit area, shown while the dialog is tall.
-    dialog.Add(T::kStatic, kLabel3, L"#306", SS_LEFT, 7, 132, 222, 9);
+    dialog.Add(T::kStatic, kLabel3, ui::Placeholder<kTextName>, SS_LEFT, 7, 132, 222, 9);
     dialog.Add(T::kEdit, kTxtNam, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 142, 222, 13);
-    dialog.Add(T::kStatic, kLabel2, L"#257", SS_LEFT, 7, 160, 222, 9);
+    dialog.Add(T::kStatic, kLabel2, ui::Placeholder<kTextFilenameOrInternetURL>, SS_LEFT, 7, 160,
+               222, 9);
     dialog.Add(T::kEdit, kText1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 170, 198, 13);
     dialog.Add(T::kButton, kCommand1, L"...", push, 209, 170, 20, 13);
-    dialog.Add(T::kStatic, kLabel4, L"#270", SS_LEFT, 7, 188, 222, 9);
+    dialog.Add(T::kStatic, kLabel4, ui::Placeholder<kTextParameter>, SS_LEFT, 7, 188, 222, 9);
     dialog.Add(T::kEdit, kTxtPar, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 198, 222, 13);
-    dialog.Add(T::kButton, kCommand4, L"#200", push, 117, 218, 56, 14);
-    dialog.Add(T::kButton, kCommand5, L"#151", push, 177, 218, 52, 14);
+    dialog.Add(T::kButton, kCommand4, ui::Placeholder<kTextAdd>, push, 117, 218, 56, 14);
+    dialog.Add(T::kButton, kCommand5, ui::Placeholder<kTextCancel>, push, 177, 218, 52, 14);
     return dialog;
 }
 
@@ -199,7 +202,7 @@ void OwnProgramsDialog::Message(int id, UINT icon) {
 
 void OwnProgramsDialog::New() {
     if (programs_.full()) {
-        Message(712);
+        Message(kTextNoMoreProgramsPossiblePlease);
         return;
     }
     SetItemText(kTxtNam, L"");
@@ -216,7 +219,7 @@ void OwnProgramsDialog::Edit() {
     if (slot < 0) return;
     const OwnProgramParts parts = SplitOwnProgram(programs_.slots()[static_cast<size_t>(slot)]);
     if (parts.target.empty()) {
-        Message(709);
+        Message(kTextDoesnTExist);
         return;
     }
     SetItemText(kTxtNam, parts.name);
@@ -231,7 +234,7 @@ void OwnProgramsDialog::Edit() {
 void OwnProgramsDialog::Delete() {
     const int slot = SelectedSlot();
     if (slot < 0) {
-        Message(714);
+        Message(kTextPleaseSelectAProgramTo);
         return;
     }
     const auto line = static_cast<int>(SendMessageW(Item(kList1), LB_GETCURSEL, 0, 0));
@@ -285,7 +288,7 @@ void OwnProgramsDialog::Accept() {
     std::wstring name = ItemText(kTxtNam);
     if (name.empty()) name = target;
     if (!OwnProgramTargetExists(target)) {
-        Message(710);
+        Message(kTextFileDoesNotExist);
         return;
     }
     SetItemText(kText1, target);
@@ -303,7 +306,7 @@ void OwnProgramsDialog::Accept() {
         return;
     }
     if (!programs_.Add(entry)) {
-        Message(712);
+        Message(kTextNoMoreProgramsPossiblePlease);
         return;
     }
     OpenEditArea(false);

@@ -10,6 +10,7 @@
 #include "platform/handles.h"
 #include "texts/text_ids.h"
 #include "tools/ui/screen_text_reader.h"
+#include "ui/texts.h"
 
 namespace vp::tools {
 
@@ -23,8 +24,8 @@ constexpr wchar_t kProcessorKey[] = L"HARDWARE\\DESCRIPTION\\System\\CentralProc
 
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
-    T dialog(L"#163", 320, 226);
-    dialog.Add(T::kButton, kFrame1, L"#163", BS_GROUPBOX, 7, 4, 306, 196);
+    T dialog(ui::Placeholder<kTextInfo>, 320, 226);
+    dialog.Add(T::kButton, kFrame1, ui::Placeholder<kTextInfo>, BS_GROUPBOX, 7, 4, 306, 196);
     struct Row {
         int id;
         short y, height;
@@ -34,7 +35,8 @@ ui::DialogTemplate BuildTemplate() {
     for (const Row& row : rows)
         dialog.Add(T::kStatic, static_cast<WORD>(row.id), L"", SS_LEFT | SS_NOPREFIX, 14, row.y,
                    292, row.height);
-    dialog.Add(T::kButton, IDOK, L"#150", BS_DEFPUSHBUTTON | WS_TABSTOP, 131, 206, 58, 14);
+    dialog.Add(T::kButton, IDOK, ui::Placeholder<kTextOK>, BS_DEFPUSHBUTTON | WS_TABSTOP, 131, 206,
+               58, 14);
     return dialog;
 }
 

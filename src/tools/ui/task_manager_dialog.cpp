@@ -10,6 +10,7 @@
 #include "texts/text_ids.h"
 #include "tools/process_list.h"
 #include "tools/ui/own_programs_dialog.h"
+#include "ui/texts.h"
 
 namespace vp::tools {
 
@@ -19,22 +20,23 @@ using namespace task_ids;
 
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
-    T dialog(L"#201", 300, 196);
+    T dialog(ui::Placeholder<kTextVellumpadTaskManager>, 300, 196);
     const DWORD push = BS_PUSHBUTTON | WS_TABSTOP;
-    dialog.Add(T::kStatic, kLabel1, L"#202", SS_LEFT, 7, 7, 200, 9);
+    dialog.Add(T::kStatic, kLabel1, ui::Placeholder<kTextRunningPrograms>, SS_LEFT, 7, 7, 200, 9);
     dialog.Add(T::kListBox, kList, L"",
                LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | WS_VSCROLL |
                    WS_HSCROLL | WS_BORDER | WS_TABSTOP,
                7, 18, 210, 171);
-    dialog.Add(T::kButton, kEnd, L"#205", push, 223, 18, 70, 14);
-    dialog.Add(T::kButton, kKill, L"#206", push, 223, 35, 70, 14);
-    dialog.Add(T::kButton, kMaximize, L"#207", push, 223, 56, 70, 14);
-    dialog.Add(T::kButton, kMinimize, L"#208", push, 223, 73, 70, 14);
-    dialog.Add(T::kButton, kHide, L"#209", push, 223, 90, 70, 14);
-    dialog.Add(T::kButton, kShow, L"#492", push, 223, 107, 70, 14);
-    dialog.Add(T::kButton, kRefresh, L"#203", push, 223, 128, 70, 14);
-    dialog.Add(T::kButton, kRun, L"#204", push, 223, 145, 70, 14);
-    dialog.Add(T::kButton, IDCANCEL, L"#152", BS_DEFPUSHBUTTON | WS_TABSTOP, 223, 175, 70, 14);
+    dialog.Add(T::kButton, kEnd, ui::Placeholder<kTextEndProgram>, push, 223, 18, 70, 14);
+    dialog.Add(T::kButton, kKill, ui::Placeholder<kTextKillProgram>, push, 223, 35, 70, 14);
+    dialog.Add(T::kButton, kMaximize, ui::Placeholder<kTextMaximize>, push, 223, 56, 70, 14);
+    dialog.Add(T::kButton, kMinimize, ui::Placeholder<kTextMinimize>, push, 223, 73, 70, 14);
+    dialog.Add(T::kButton, kHide, ui::Placeholder<kTextHide>, push, 223, 90, 70, 14);
+    dialog.Add(T::kButton, kShow, ui::Placeholder<kTextShow>, push, 223, 107, 70, 14);
+    dialog.Add(T::kButton, kRefresh, ui::Placeholder<kTextUpdate>, push, 223, 128, 70, 14);
+    dialog.Add(T::kButton, kRun, ui::Placeholder<kTextRun>, push, 223, 145, 70, 14);
+    dialog.Add(T::kButton, IDCANCEL, ui::Placeholder<kTextClose>, BS_DEFPUSHBUTTON | WS_TABSTOP,
+               223, 175, 70, 14);
     return dialog;
 }
 

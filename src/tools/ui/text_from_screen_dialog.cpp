@@ -3,6 +3,7 @@
 #include "platform/handles.h"
 #include "texts/text_ids.h"
 #include "tools/screen_text.h"
+#include "ui/texts.h"
 
 namespace vp::tools {
 
@@ -15,25 +16,30 @@ constexpr short kWidth = 260, kHeight = 150, kAdvancedHeight = 212;
 
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
-    T dialog(L"#330", kWidth, kHeight);
+    T dialog(ui::Placeholder<kTextInsertEditor>, kWidth, kHeight);
     const DWORD push = BS_PUSHBUTTON | WS_TABSTOP;
     const DWORD readOnly = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-    dialog.Add(T::kStatic, kLabel1, L"#333", SS_LEFT, 7, 7, 210, 26);
+    dialog.Add(T::kStatic, kLabel1, ui::Placeholder<kTextDragTheCrosshairOntoA>, SS_LEFT, 7, 7, 210,
+               26);
     dialog.Add(T::kStatic, kPicFind, L"", SS_OWNERDRAW | SS_NOTIFY, 223, 5, 30, 30);
     dialog.Add(T::kEdit, kText1, L"",
                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL |
                    ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
                7, 38, 246, 86);
-    dialog.Add(T::kButton, kCmdIns, L"#330", BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 130, 56, 14);
-    dialog.Add(T::kButton, IDCANCEL, L"#152", push, 67, 130, 56, 14);
-    dialog.Add(T::kButton, kCmdAdvanced, L"#396", push, 187, 130, 66, 14);
+    dialog.Add(T::kButton, kCmdIns, ui::Placeholder<kTextInsertEditor>,
+               BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 130, 56, 14);
+    dialog.Add(T::kButton, IDCANCEL, ui::Placeholder<kTextClose>, push, 67, 130, 56, 14);
+    dialog.Add(T::kButton, kCmdAdvanced, ui::Placeholder<kTextAdvanced>, push, 187, 130, 66, 14);
     dialog.Add(T::kEdit, kTxtHwnd, L"", readOnly, 7, 152, 110, 12);
     dialog.Add(T::kEdit, kTxtClass, L"", readOnly, 121, 152, 132, 12);
     dialog.Add(T::kEdit, kTxtProcess, L"", readOnly, 7, 168, 246, 12);
-    dialog.Add(T::kButton, kChkEnabled, L"#398", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 184, 80, 10);
-    dialog.Add(T::kButton, kChkVisible, L"#399", BS_AUTOCHECKBOX | WS_TABSTOP, 91, 184, 80, 10);
-    dialog.Add(T::kButton, kChkUseAcc, L"#409", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 197, 170, 10);
-    dialog.Add(T::kButton, kCmdSet, L"#397", push, 187, 184, 66, 14);
+    dialog.Add(T::kButton, kChkEnabled, ui::Placeholder<kTextEnabled>, BS_AUTOCHECKBOX | WS_TABSTOP,
+               7, 184, 80, 10);
+    dialog.Add(T::kButton, kChkVisible, ui::Placeholder<kTextVisibleTextFromScreen>,
+               BS_AUTOCHECKBOX | WS_TABSTOP, 91, 184, 80, 10);
+    dialog.Add(T::kButton, kChkUseAcc, ui::Placeholder<kTextAlternativeTextExtraction>,
+               BS_AUTOCHECKBOX | WS_TABSTOP, 7, 197, 170, 10);
+    dialog.Add(T::kButton, kCmdSet, ui::Placeholder<kTextSet>, push, 187, 184, 66, 14);
     return dialog;
 }
 

@@ -7,6 +7,7 @@
 #include "notes/side_note_entry.h"
 #include "texts/text_ids.h"
 #include "transfer/package_format.h"
+#include "ui/texts.h"
 
 namespace vp {
 
@@ -19,20 +20,25 @@ constexpr int kNameColumnTwips = 2300, kFileColumnTwips = 5000;
 ui::DialogTemplate BuildTemplate() {
     using T = ui::DialogTemplate;
     using W = ExportWizard;
-    T dialog(L"#299", 320, 196);
-    dialog.Add(T::kStatic, W::IDC_Label1, L"#299", SS_LEFT | SS_NOPREFIX, 10, 8, 300, 22);
-    dialog.Add(T::kStatic, W::IDC_LblDesc, L"#410", SS_LEFT | SS_NOPREFIX, 10, 36, 300, 60);
-    dialog.Add(T::kStatic, W::IDC_Lbldescrkop, L"#411", SS_LEFT | SS_NOPREFIX, 10, 36, 300, 18);
-    dialog.Add(T::kStatic, W::IDC_LblDesc3, L"#412", SS_LEFT | SS_NOPREFIX, 10, 36, 300, 18);
+    T dialog(ui::Placeholder<kTextTransferVellumpadSDataAnd>, 320, 196);
+    dialog.Add(T::kStatic, W::IDC_Label1, ui::Placeholder<kTextTransferVellumpadSDataAnd>,
+               SS_LEFT | SS_NOPREFIX, 10, 8, 300, 22);
+    dialog.Add(T::kStatic, W::IDC_LblDesc, ui::Placeholder<kTextThisWizardTransfersYourNotes>,
+               SS_LEFT | SS_NOPREFIX, 10, 36, 300, 60);
+    dialog.Add(T::kStatic, W::IDC_Lbldescrkop, ui::Placeholder<kTextChooseTheExternalNoteFiles>,
+               SS_LEFT | SS_NOPREFIX, 10, 36, 300, 18);
+    dialog.Add(T::kStatic, W::IDC_LblDesc3, ui::Placeholder<kTextChooseWhereThePackageFile>,
+               SS_LEFT | SS_NOPREFIX, 10, 36, 300, 18);
     dialog.Add(T::kEdit, W::IDC_TxtTargetFile, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 58,
                274, 13);
     dialog.Add(T::kButton, W::IDC_Cmdbrowse, L"...", BS_PUSHBUTTON | WS_TABSTOP, 288, 58, 22, 13);
     dialog.Add(T::kStatic, 0, L"", SS_ETCHEDHORZ, 10, 164, 300, 1);
-    dialog.Add(T::kButton, W::IDC_CmdPrev, L"#157", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 148, 172,
-               52, 14);
-    dialog.Add(T::kButton, W::IDC_CmdNext, L"#153", BS_DEFPUSHBUTTON | WS_TABSTOP, 204, 172, 52,
-               14);
-    dialog.Add(T::kButton, W::IDC_CmdCancel, L"#151", BS_PUSHBUTTON | WS_TABSTOP, 258, 172, 52, 14);
+    dialog.Add(T::kButton, W::IDC_CmdPrev, ui::Placeholder<kTextBack>,
+               BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 148, 172, 52, 14);
+    dialog.Add(T::kButton, W::IDC_CmdNext, ui::Placeholder<kTextNext>,
+               BS_DEFPUSHBUTTON | WS_TABSTOP, 204, 172, 52, 14);
+    dialog.Add(T::kButton, W::IDC_CmdCancel, ui::Placeholder<kTextCancel>,
+               BS_PUSHBUTTON | WS_TABSTOP, 258, 172, 52, 14);
     return dialog;
 }
 

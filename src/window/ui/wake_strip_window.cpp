@@ -6,6 +6,7 @@
 
 #include "ui/modal.h"
 #include "window/ui/sleep_win32.h"
+#include "texts/text_ids.h"
 
 namespace vp::win {
 
@@ -141,11 +142,11 @@ void WakeStripWindow::ShowMenu() {
         AppendMenuW(menu.get(), MF_STRING | (enabled ? 0 : MF_GRAYED), static_cast<UINT_PTR>(id),
                     caption.c_str());
     };
-    add(kPopWake, 243, {}, true);
-    add(kPopTask, 244, {}, static_cast<bool>(events_.taskManager));
-    add(kConvCalculations, 280, {}, static_cast<bool>(events_.calculations));
-    add(kConvUnits, 272, {}, static_cast<bool>(events_.unitConverter));
-    add(kBeend, 245, {}, true);
+    add(kPopWake, kTextWakeUpSleepWakeStrip, {}, true);
+    add(kPopTask, kTextTaskManagerSleepWakeStrip, {}, static_cast<bool>(events_.taskManager));
+    add(kConvCalculations, kTextCalculations, {}, static_cast<bool>(events_.calculations));
+    add(kConvUnits, kTextUnitConverter, {}, static_cast<bool>(events_.unitConverter));
+    add(kBeend, kTextExitVellumpad, {}, true);
     // The own programs follow behind a separator, which stays hidden while there are none.
     std::vector<std::wstring> programs =
         events_.ownPrograms ? events_.ownPrograms() : std::vector<std::wstring>{};
