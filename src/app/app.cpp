@@ -90,7 +90,90 @@ App::App(HINSTANCE instance, std::wstring commandLine)
       commandLine_(std::move(commandLine)),
       messages_(nullptr),
       store_(&messages_),
-      texts_(&messages_) {}
+      texts_(&messages_) {
+    AddOwnSteps();
+}
+
+// The application's own part of start-up and exit, step by step; where each runs among the
+// subsystems' steps is the phase table's affair (core/program_phases.cpp).
+void App::AddOwnSteps() {
+    phases_.AddStep(Phase::FirstStart, "settings",
+                    [this] { settings_->RunFirstStart(languageOffset_); });
+    phases_.AddStep(Phase::FirstStart, "window", [this] { FirstStartWindow(); });
+    phases_.AddStep(Phase::FirstStart, "notes folder", [this] { FirstStartNotesFolder(); });
+
+    // Upgrade first, so everything read after it (the start count included) is in today's form.
+    phases_.AddStep(Phase::ReadWindowSettings, "upgrade", [this] { Upgrade(); });
+    phases_.AddStep(Phase::ReadWindowSettings, "donation",
+                    [this] { CountStartAndAskForDonation(); });
+    phases_.AddStep(Phase::ReadWindowSettings, "always on top",
+                    [this] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
+    phases_.AddStep(Phase::ReadWindowSettings, "layout",
+                    [this] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
+    phases_.AddStep(Phase::ReadWindowSettings, "window place", [this] { ReadWindowPlace(); });
+
+    phases_.AddStep(Phase::ReadSettings, "main window takeover", [this] {
+        if (!state_.noSubclass) takeover_.TakeOver(form1_->handle(), MainWindowEvents{});
+    });
+    phases_.AddStep(Phase::ReadSettings, "recent files", [this] {
+        for (int n = 2; n <= 6; ++n) form1_->SetRecentFile(n, settings_->ReadRecentFile(n));
+    });
+    phases_.AddStep(Phase::ReadSettings, "colours", [this] {
+        ApplyColours();
+        form1_->SetSeparatorRatio(settings_->ReadSeparatorRatio());
+    });
+    phases_.AddStep(Phase::ReadSettings, "note font and keys", [this] { ReadNoteFontAndKeys(); });
+    phases_.AddStep(Phase::ReadSettings, "quick text", [this] { ReadQuickText(); });
+    phases_.AddStep(Phase::ReadSettings, "toolbar", [this] { GreetToolbar(); });
+    phases_.AddStep(Phase::ReadSettings, "fault log", [this] {
+        if (settings_->ReadFaultLog() && !state_.notesFolder.empty())
+            win::StartFaultLog(NotesFile(kFaultLogFile));
+    });
+    // The clipboard kept when Windows ended the last run.
+    phases_.AddStep(Phase::ReadSettings, "kept clipboard", [this] {
+        if (settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
+            win::RestoreKeptClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
+        }
+    });
+
+    phases_.AddStep(Phase::ExitQuestion, "recent files", [this] { WriteRecentFiles(); });
+    phases_.AddStep(Phase::ExitQuestion, "quick text", [this] {
+        if (!state_.notesFolder.empty()) {
+            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(form1_->QuickText()));
+        }
+    });
+    phases_.AddQuestion(Phase::ExitQuestion, "main note",
+                        [this] { return AskAboutMainNoteAtExit(); });
+    phases_.AddStep(Phase::ExitQuestion, "toolbar goodbye", [this] { SendToToolbar(L"VPbye"); });
+    phases_.AddStep(Phase::ExitQuestion, "rescue file", [this] {
+        if (!exit_.keepRescueFile && !state_.notesFolder.empty()) {
+            DeleteFileW(NotesFile(kRescueFile).c_str());
+        }
+    });
+    phases_.AddStep(Phase::ExitQuestion, "window state", [this] { WriteWindowState(); });
+    phases_.AddStep(Phase::ExitQuestion, "standard note", [this] { WriteStandardNote(); });
+    phases_.AddQuestion(Phase::ExitQuestion, "removable media",
+                        [this] { return AskAboutRemovableMedia(); });
+    // A door that would not open ends the steps at the removable media; the program still
+    // closes.
+    phases_.AddStep(Phase::ExitQuestion, "kept clipboard", [this] {
+        // Kept only when Windows ends the program.
+        if (exit_.media != RemovableMediaOutcome::EndSteps && state_.shutdownExit &&
+            settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
+            win::KeepClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
+        }
+    });
+    phases_.AddStep(Phase::ExitQuestion, "running flag", [this] {
+        if (exit_.media != RemovableMediaOutcome::EndSteps) {
+            store_.Set(setting::kRunningInstance, L"0");
+        }
+    });
+    phases_.AddStep(Phase::ExitQuestion, "usage minutes", [this] {
+        if (exit_.media == RemovableMediaOutcome::EndSteps) return;
+        const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
+        settings_->AddUsageMinutes(double(minutes));
+    });
+}
 
 App::~App() = default;
 
@@ -234,116 +317,97 @@ bool App::StartUp() {
 
 void App::FirstStart() {
     state_.firstStart = true;
-    Guarded("first start settings", [&] { settings_->RunFirstStart(languageOffset_); });
-    Guarded("first start window", [&] {
-        form1_->SetAlwaysOnTop(true);
-        form1_->SetStatusLineShown(true);
-        form1_->SetLayoutMode(2);
-        form1_->SetEscapeSleeps(true);
-        ApplyColours();
-        form1_->SetClockShown(true);
-    });
-    // The notes folder: My Documents\Vellumpad, or the program's folder without My Documents.
-    Guarded("notes folder", [&] {
-        const std::wstring folder = settings_->ReadNotesFolderSetting();
-        state_.notesFolder = folder == L"{app}" || folder.empty() ? ProgramFolder() : folder;
-        CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
-        const std::wstring note4 = NotesFile(L"quicktmp.004");
-        if (!FileExists(note4)) {
-            WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(kTextVellumpad) + L" 4"));
-        }
-    });
     phases_.Run(Phase::FirstStart);
 }
 
+void App::FirstStartWindow() {
+    form1_->SetAlwaysOnTop(true);
+    form1_->SetStatusLineShown(true);
+    form1_->SetLayoutMode(2);
+    form1_->SetEscapeSleeps(true);
+    ApplyColours();
+    form1_->SetClockShown(true);
+}
+
+void App::FirstStartNotesFolder() {
+    // My Documents\Vellumpad, or the program's folder without My Documents.
+    const std::wstring folder = settings_->ReadNotesFolderSetting();
+    state_.notesFolder = folder == L"{app}" || folder.empty() ? ProgramFolder() : folder;
+    CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
+    const std::wstring note4 = NotesFile(L"quicktmp.004");
+    if (!FileExists(note4)) {
+        WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(kTextVellumpad) + L" 4"));
+    }
+}
+
 void App::ReadSettings() {
-    // Upgrade first, so everything read below (the start count included) is in today's form.
-    Guarded("upgrade", [&] {
-        settings_->RunUpgrade({[](SettingsStore& store) { MigrateLegacyReminders(store); }});
-    });
-    Guarded("donation", [&] {
-        const int64_t count = settings_->CountStart();
-        if (ShouldAskForDonation(count, settings_->ReadDonationDeclined())) {
-            AskForDonation(count + 1);
-        }
-    });
-    Guarded("always on top", [&] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
-    Guarded("layout", [&] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
-    Guarded("window place", [&] {
-        form1_->SetStatusLineShown(settings_->ReadStatusLine());
-        int top = settings_->ReadTop(), left = settings_->ReadLeft();
-        int width = settings_->ReadWidth(), height = settings_->ReadHeight();
-        // Without a stored size (a run that never ended cleanly) the designed size is kept:
-        // the stored fallback of 600 twips would leave a window too small to use.
-        if (store_.Get(setting::kWidth).empty()) width = frame::kInitialWidth;
-        if (store_.Get(setting::kHeight).empty()) height = frame::kInitialHeight;
-        // A size from another screen must not put the window out of reach.
-        const int screenWidth = form1_->PixelsToTwips(
-            std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN)));
-        const int screenHeight = form1_->PixelsToTwips(
-            std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_CYSCREEN)));
-        width = std::min(width, std::max(600, screenWidth));
-        height = std::min(height, std::max(600, screenHeight));
-        if (left > screenWidth - 300) left = 10;
-        if (top > screenHeight - 300) top = 10;
-        form1_->SetBoundsInTwips(left, top, width, height);
-    });
+    phases_.Run(Phase::ReadWindowSettings);
     if (!ChooseNotesFolder()) return;
-    Guarded("main window takeover", [&] {
-        if (!state_.noSubclass) {
-            takeover_.TakeOver(form1_->handle(), MainWindowEvents{});
-        }
-    });
-    Guarded("recent files", [&] {
-        for (int n = 2; n <= 6; ++n) {
-            form1_->SetRecentFile(n, settings_->ReadRecentFile(n));
-        }
-    });
-    Guarded("colours", [&] {
-        ApplyColours();
-        form1_->SetSeparatorRatio(settings_->ReadSeparatorRatio());
-    });
-    Guarded("note font and keys", [&] {
-        form1_->SetEscapeSleeps(settings_->ReadEscapeSleeps());
-        const std::wstring name = settings_->ReadFontName();
-        const auto size = settings_->ReadFontSize();
-        if (!name.empty() && name.size() < LF_FACESIZE && size && *size < 200) {
-            LOGFONTW font{};
-            font.lfHeight = -static_cast<LONG>(*size * form1_->dpi() / 72 + 0.5);
-            font.lfWeight = settings_->ReadFontBold().value_or(false) ? FW_BOLD : FW_NORMAL;
-            font.lfItalic = settings_->ReadFontItalic().value_or(false);
-            font.lfCharSet = static_cast<BYTE>(settings_->ReadFontCharset());
-            lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
-            form1_->SetNoteFont(font, *size);
-        }
-        form1_->SetClockShown(settings_->ReadClock());
-        form1_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
-    });
-    Guarded("quick text", [&] {
-        std::string bytes;
-        if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
-            form1_->SetQuickText(FromSystemCodePage(bytes));
-        }
-    });
-    Guarded("toolbar", [&] {
-        const std::wstring toolbar = store_.Get(setting::kQuickTextToolbar);
-        if (!toolbar.empty()) {
-            toolbarBox_ = reinterpret_cast<HWND>(
-                static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
-            SendToToolbar(L"VPset" + form1_->QuickText());
-        }
-    });
     phases_.Run(Phase::ReadSettings);
-    // 21: the clipboard kept when Windows ended the last run.
-    Guarded("fault log", [&] {
-        if (settings_->ReadFaultLog() && !state_.notesFolder.empty())
-            win::StartFaultLog(NotesFile(kFaultLogFile));
-    });
-    Guarded("kept clipboard", [&] {
-        if (settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
-            win::RestoreKeptClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
-        }
-    });
+}
+
+void App::Upgrade() {
+    settings_->RunUpgrade({[](SettingsStore& store) { MigrateLegacyReminders(store); }});
+}
+
+void App::CountStartAndAskForDonation() {
+    const int64_t count = settings_->CountStart();
+    if (ShouldAskForDonation(count, settings_->ReadDonationDeclined())) {
+        AskForDonation(count + 1);
+    }
+}
+
+void App::ReadWindowPlace() {
+    form1_->SetStatusLineShown(settings_->ReadStatusLine());
+    int top = settings_->ReadTop(), left = settings_->ReadLeft();
+    int width = settings_->ReadWidth(), height = settings_->ReadHeight();
+    // Without a stored size (a run that never ended cleanly) the designed size is kept:
+    // the stored fallback of 600 twips would leave a window too small to use.
+    if (store_.Get(setting::kWidth).empty()) width = frame::kInitialWidth;
+    if (store_.Get(setting::kHeight).empty()) height = frame::kInitialHeight;
+    // A size from another screen must not put the window out of reach.
+    const int screenWidth = form1_->PixelsToTwips(
+        std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN)));
+    const int screenHeight = form1_->PixelsToTwips(
+        std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    width = std::min(width, std::max(600, screenWidth));
+    height = std::min(height, std::max(600, screenHeight));
+    if (left > screenWidth - 300) left = 10;
+    if (top > screenHeight - 300) top = 10;
+    form1_->SetBoundsInTwips(left, top, width, height);
+}
+
+void App::ReadNoteFontAndKeys() {
+    form1_->SetEscapeSleeps(settings_->ReadEscapeSleeps());
+    const std::wstring name = settings_->ReadFontName();
+    const auto size = settings_->ReadFontSize();
+    if (!name.empty() && name.size() < LF_FACESIZE && size && *size < 200) {
+        LOGFONTW font{};
+        font.lfHeight = -static_cast<LONG>(*size * form1_->dpi() / 72 + 0.5);
+        font.lfWeight = settings_->ReadFontBold().value_or(false) ? FW_BOLD : FW_NORMAL;
+        font.lfItalic = settings_->ReadFontItalic().value_or(false);
+        font.lfCharSet = static_cast<BYTE>(settings_->ReadFontCharset());
+        lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
+        form1_->SetNoteFont(font, *size);
+    }
+    form1_->SetClockShown(settings_->ReadClock());
+    form1_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
+}
+
+void App::ReadQuickText() {
+    std::string bytes;
+    if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
+        form1_->SetQuickText(FromSystemCodePage(bytes));
+    }
+}
+
+void App::GreetToolbar() {
+    const std::wstring toolbar = store_.Get(setting::kQuickTextToolbar);
+    if (!toolbar.empty()) {
+        toolbarBox_ = reinterpret_cast<HWND>(
+            static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
+        SendToToolbar(L"VPset" + form1_->QuickText());
+    }
 }
 
 bool App::ChooseNotesFolder() {
@@ -533,15 +597,9 @@ void App::OnCommandBoxText(const std::wstring& text) {
         case BoxCommandKind::Exit:
             Exit();
             return;
-        case BoxCommandKind::ToolbarIsRunning: {
-            const std::wstring toolbar = store_.Get(setting::kQuickTextToolbar);
-            if (!toolbar.empty()) {
-                toolbarBox_ = reinterpret_cast<HWND>(
-                    static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
-                SendToToolbar(L"VPset" + form1_->QuickText());
-            }
+        case BoxCommandKind::ToolbarIsRunning:
+            GreetToolbar();
             break;
-        }
         case BoxCommandKind::ToolbarSet:
             form1_->SetQuickText(command.argument);
             break;
@@ -705,134 +763,110 @@ bool App::OnExitRequested(bool windowsEnding) {
 }
 
 bool App::QueryUnload() {
-    const int shownNote = note_->ShownNote();
+    exit_ = {};
+    exit_.shownNote = note_->ShownNote();
     note_->Select();
     // Out of the topmost layer while the questions are asked; the setting (`vor`) stays.
     form1_->LeaveTopmostLayer();
     // The always-on-top repair, in 10 seconds.
     SetTimer(form1_->handle(), main_window::kTopTimer, 10000, nullptr);
-    Guarded("recent files at exit", [&] {
-        for (int n = 2; n <= 6; ++n) {
-            const std::wstring file = form1_->RecentFile(n);
-            if (!file.empty() && file != texts_.GetText(kTextEmptyExit) && file != L"(Leer)") {
-                store_.Set(setting::kRecentFilePrefix + std::to_wstring(n), file);
-            }
-        }
-    });
-    Guarded("quick text at exit", [&] {
-        if (!state_.notesFolder.empty()) {
-            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(form1_->QuickText()));
-        }
-    });
-
-    keepRescueFile_ = false;
-    const std::wstring text = note_->Text();
-    const std::wstring caption = note_->Caption();
-    const std::wstring untitled = texts_.GetText(kTextUntitled);
-    const bool namesFile = CaptionNamesFile(caption, untitled, texts_.GetText(kTextSavedNote));
-    if (note_->Changed() && !text.empty()) {
-        if (state_.reminderShutdown) {
-            if (namesFile) {
-                note_->SaveTo(caption);
-            } else {
-                keepRescueFile_ = true;
-            }
-        } else if (caption == untitled && (state_.shutdownExit || GetKeyState(VK_SHIFT) < 0)) {
-            keepRescueFile_ = true;
-        } else {
-            const std::wstring name = namesFile ? caption : NoteNameForPrompt(text);
-            const std::wstring prompt =
-                texts_.germanMode()
-                    ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
-                    : texts_.GetText(kTextDoYouWantToSaveThe) + L"\"" + name + L"...\"?";
-            const std::wstring third = state_.shutdownExit ? texts_.GetText(kTextNoShutdown)
-                                                           : L"&" + texts_.GetText(kTextCancel);
-            const int answer = hooks_.MessageBoxWithCaptions(
-                form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
-                MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
-                {texts_.GetText(kTextYesExit), texts_.GetText(kTextNoExit), third, L""},
-                form1_->handle());
-            if (answer == IDCANCEL) return false;
-            if (answer == IDYES) {
-                if (!namesFile) {
-                    if (!note_->SaveAs()) return false;
-                } else {
-                    note_->SaveTo(caption);
-                }
-                note_->SetChanged(false);
-            }
-        }
-        if (keepRescueFile_) {
-            // The note must survive: when the rescue file cannot be written, the user decides.
-            const DWORD error = state_.notesFolder.empty()
-                                    ? ERROR_PATH_NOT_FOUND
-                                    : WriteFileAtomic(NotesFile(kRescueFile),
-                                                      EncodeNoteCopy(text, win::WinAnsiCodec()));
-            if (error != 0 && !state_.reminderShutdown) {
-                const std::wstring warning = WithLineBreaks(texts_.GetTextFormatted(
-                    kTextTheUnsavedMainNoteCould, NotesFile(kRescueFile), std::to_wstring(error)));
-                if (MessageBoxW(form1_->handle(), warning.c_str(), L"Vellumpad",
-                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
-                    IDYES) {
-                    return false;
-                }
-            }
-        }
-    }
     if (!phases_.Ask(Phase::ExitQuestion)) return false;
-    Guarded("toolbar goodbye", [&] { SendToToolbar(L"VPbye"); });
-    Guarded("rescue file at exit", [&] {
-        if (!keepRescueFile_ && !state_.notesFolder.empty()) {
-            DeleteFileW(NotesFile(kRescueFile).c_str());
-        }
-    });
-    Guarded("window state", [&] { WriteWindowState(); });
-    Guarded("standard note", [&] {
-        const std::wstring standard = store_.Get(setting::kStartNote);
-        if (!standard.empty() && standard[0] == L'5') {
-            store_.Set(setting::kStartNote, L"5" + std::to_wstring(shownNote));
-        } else if (!standard.empty() && standard[0] == L'6') {
-            store_.Set(setting::kStartNote, L"6" + (namesFile ? caption : L"(Unbekannt)"));
-        }
-    });
-    // 11: media left in removable drives, asked only when Windows ends the program.
-    RemovableMediaOutcome media = RemovableMediaOutcome::GoOn;
-    if (state_.shutdownExit && settings_->ReadRemovableMediaWarning()) {
-        Guarded("removable media", [&] {
-            win::WinDriveQuery drives;
-            win::WinMciCommands mci;
-            media = WarnAboutRemovableMedia(
-                drives, mci, texts_.GetText(kTextRemovableMediaInDrive),
-                [&](const std::wstring& prompt) {
-                    const int answer = hooks_.MessageBoxWithCaptions(
-                        form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
-                        MB_YESNOCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL,
-                        {L"OK", texts_.GetText(kTextEject), texts_.GetText(kTextNoShutdown), L""},
-                        form1_->handle());
-                    return answer == IDYES  ? RemovableMediaAnswer::Ok
-                           : answer == IDNO ? RemovableMediaAnswer::Eject
-                                            : RemovableMediaAnswer::NoShutdown;
-                });
-        });
-        if (media == RemovableMediaOutcome::CancelExit) return false;
-    }
-    // A door that would not open ends the steps here; the program still closes.
-    if (media != RemovableMediaOutcome::EndSteps) {
-        // 12: the clipboard, kept only when Windows ends the program.
-        Guarded("kept clipboard at exit", [&] {
-            if (state_.shutdownExit && settings_->ReadKeepClipboard() &&
-                !state_.notesFolder.empty()) {
-                win::KeepClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
-            }
-        });
-        Guarded("running flag at exit", [&] { store_.Set(setting::kRunningInstance, L"0"); });
-        Guarded("usage minutes", [&] {
-            const int64_t minutes = int64_t(GetTickCount64() - state_.startTick) / 60000;
-            settings_->AddUsageMinutes(double(minutes));
-        });
-    }
     state_.exiting = true;
     return true;
+}
+
+void App::WriteRecentFiles() {
+    for (int n = 2; n <= 6; ++n) {
+        const std::wstring file = form1_->RecentFile(n);
+        if (!file.empty() && file != texts_.GetText(kTextEmptyExit) && file != L"(Leer)") {
+            store_.Set(setting::kRecentFilePrefix + std::to_wstring(n), file);
+        }
+    }
+}
+
+bool App::AskAboutMainNoteAtExit() {
+    // A fault here must not lose the note: it cancels the exit, as a cancelled question does.
+    bool goOn = false;
+    Guarded("main note at exit", [&] { goOn = SaveOrRescueMainNote(); });
+    return goOn;
+}
+
+bool App::SaveOrRescueMainNote() {
+    const std::wstring text = note_->Text();
+    exit_.caption = note_->Caption();
+    const std::wstring untitled = texts_.GetText(kTextUntitled);
+    exit_.namesFile = CaptionNamesFile(exit_.caption, untitled, texts_.GetText(kTextSavedNote));
+    if (!note_->Changed() || text.empty()) return true;
+    if (state_.reminderShutdown) {
+        if (exit_.namesFile) {
+            note_->SaveTo(exit_.caption);
+        } else {
+            exit_.keepRescueFile = true;
+        }
+    } else if (exit_.caption == untitled && (state_.shutdownExit || GetKeyState(VK_SHIFT) < 0)) {
+        exit_.keepRescueFile = true;
+    } else {
+        const std::wstring name = exit_.namesFile ? exit_.caption : NoteNameForPrompt(text);
+        const std::wstring prompt =
+            texts_.germanMode()
+                ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
+                : texts_.GetText(kTextDoYouWantToSaveThe) + L"\"" + name + L"...\"?";
+        const std::wstring third = state_.shutdownExit ? texts_.GetText(kTextNoShutdown)
+                                                       : L"&" + texts_.GetText(kTextCancel);
+        const int answer = hooks_.MessageBoxWithCaptions(
+            form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
+            MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
+            {texts_.GetText(kTextYesExit), texts_.GetText(kTextNoExit), third, L""},
+            form1_->handle());
+        if (answer == IDCANCEL) return false;
+        if (answer == IDYES) {
+            if (!exit_.namesFile) {
+                if (!note_->SaveAs()) return false;
+            } else {
+                note_->SaveTo(exit_.caption);
+            }
+            note_->SetChanged(false);
+        }
+    }
+    if (!exit_.keepRescueFile) return true;
+    // The note must survive: when the rescue file cannot be written, the user decides.
+    const DWORD error =
+        state_.notesFolder.empty()
+            ? ERROR_PATH_NOT_FOUND
+            : WriteFileAtomic(NotesFile(kRescueFile), EncodeNoteCopy(text, win::WinAnsiCodec()));
+    if (error == 0 || state_.reminderShutdown) return true;
+    const std::wstring warning = WithLineBreaks(texts_.GetTextFormatted(
+        kTextTheUnsavedMainNoteCould, NotesFile(kRescueFile), std::to_wstring(error)));
+    return MessageBoxW(form1_->handle(), warning.c_str(), L"Vellumpad",
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL) == IDYES;
+}
+
+void App::WriteStandardNote() {
+    const std::wstring standard = store_.Get(setting::kStartNote);
+    if (!standard.empty() && standard[0] == L'5') {
+        store_.Set(setting::kStartNote, L"5" + std::to_wstring(exit_.shownNote));
+    } else if (!standard.empty() && standard[0] == L'6') {
+        store_.Set(setting::kStartNote, L"6" + (exit_.namesFile ? exit_.caption : L"(Unbekannt)"));
+    }
+}
+
+bool App::AskAboutRemovableMedia() {
+    // Asked only when Windows ends the program.
+    if (!state_.shutdownExit || !settings_->ReadRemovableMediaWarning()) return true;
+    win::WinDriveQuery drives;
+    win::WinMciCommands mci;
+    exit_.media = WarnAboutRemovableMedia(
+        drives, mci, texts_.GetText(kTextRemovableMediaInDrive), [&](const std::wstring& prompt) {
+            const int answer = hooks_.MessageBoxWithCaptions(
+                form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
+                MB_YESNOCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL,
+                {L"OK", texts_.GetText(kTextEject), texts_.GetText(kTextNoShutdown), L""},
+                form1_->handle());
+            return answer == IDYES  ? RemovableMediaAnswer::Ok
+                   : answer == IDNO ? RemovableMediaAnswer::Eject
+                                    : RemovableMediaAnswer::NoShutdown;
+        });
+    return exit_.media != RemovableMediaOutcome::CancelExit;
 }
 
 void App::WriteWindowState() {

@@ -14,6 +14,7 @@
 #include "core/main_note.h"
 #include "core/program_phases.h"
 #include "core/program_state.h"
+#include "core/removable_media.h"
 #include "core/settings.h"
 #include "core/text_catalogue.h"
 #include "core/ui/edit_main_note.h"
@@ -115,11 +116,22 @@ class App : private FrameController {
 
     bool Filtered(MSG& message);  // a message taken by one of messageFilters
 
+    // The application's own steps of start-up and exit, registered with the phases.
+    void AddOwnSteps();
+
     // Start-up.
     bool HandOverToRunningInstance();
     bool StartUp();
     void FirstStart();
+    void FirstStartWindow();
+    void FirstStartNotesFolder();
     void ReadSettings();
+    void Upgrade();
+    void CountStartAndAskForDonation();
+    void ReadWindowPlace();
+    void ReadNoteFontAndKeys();
+    void ReadQuickText();
+    void GreetToolbar();  // the toolbar control, when one runs, gets the quick text
     bool ChooseNotesFolder();
     void RestoreRescueFile();
     void CarryOutStartCommandLine();
@@ -138,7 +150,12 @@ class App : private FrameController {
     void PutQuickTextIntoNote(bool byToolbar);
 
     // Shut-down.
-    bool QueryUnload();
+    bool QueryUnload();  // false: the exit was cancelled
+    void WriteRecentFiles();
+    bool AskAboutMainNoteAtExit();
+    bool SaveOrRescueMainNote();
+    void WriteStandardNote();
+    bool AskAboutRemovableMedia();
     void Unload();
     void WriteWindowState();
 
@@ -164,7 +181,14 @@ class App : private FrameController {
     SleepControl* sleep_ = nullptr;
 
     HWND toolbarBox_ = nullptr;  // the toolbar control's text box while known
-    bool keepRescueFile_ = false;
+    // What the steps of one exit hand on to each other.
+    struct ExitState {
+        int shownNote = 0;       // the note shown when the exit began
+        std::wstring caption;    // the main note's caption
+        bool namesFile = false;  // the caption names the note's file
+        bool keepRescueFile = false;
+        RemovableMediaOutcome media = RemovableMediaOutcome::GoOn;
+    } exit_;
     bool closing_ = false;
 };
 

@@ -14,18 +14,28 @@ struct PhaseOrder {
     std::vector<std::string_view> steps;
 };
 
-// The steps of every phase, in the order they run.
+// The steps of every phase, in the order they run: the application's own and the subsystems'.
 const PhaseOrder kStepOrder[] = {
     {Phase::FirstStart,
      "first start",
-     {"notes", "sleep", "tools", "search", "options menu", "editor"}},
+     {"settings", "window", "notes folder", "notes", "sleep", "tools", "search", "options menu",
+      "editor"}},
+    {Phase::ReadWindowSettings,
+     "read window settings",
+     {"upgrade", "donation", "always on top", "layout", "window place"}},
     {Phase::ReadSettings,
      "read settings",
-     {"notes", "sleep", "network", "tools", "search", "options menu", "editor"}},
+     {"main window takeover", "recent files", "colours", "note font and keys", "quick text",
+      "toolbar", "notes", "sleep", "network", "tools", "search", "options menu", "editor",
+      "fault log", "kept clipboard"}},
     {Phase::MissedReminders, "missed reminders", {"reminders"}},
     {Phase::MinuteTick, "minute tick", {"notes"}},
     {Phase::ForcedSave, "forced save", {"notes"}},
-    {Phase::ExitQuestion, "exit question", {"reminders", "sleep"}},
+    {Phase::ExitQuestion,
+     "exit question",
+     {"recent files", "quick text", "main note", "reminders", "sleep", "toolbar goodbye",
+      "rescue file", "window state", "standard note", "removable media", "kept clipboard",
+      "running flag", "usage minutes"}},
     {Phase::Exit, "exit", {"notes", "reminders", "sleep", "network", "tools"}},
 };
 

@@ -1,16 +1,26 @@
-// The program's life in phases, each a list of named steps that the subsystems register. The
-// order of the steps within a phase is the table kStepOrder in program_phases.cpp, the one
-// place that lists them, and not the order in which the subsystems happen to be built; a
-// step under a name the table does not know runs after the known ones (and is reported).
+// The program's life in phases, each a list of named steps that the application and the
+// subsystems register. The order of the steps within a phase is the table kStepOrder in
+// program_phases.cpp, the one place that lists the whole start and exit, and not the order in
+// which the subsystems happen to be built; a step under a name the table does not know runs
+// after the known ones (and is reported).
 //
-//   FirstStart       start-up, when the settings key is new
-//   ReadSettings     start-up, after the window's own settings
-//   MissedReminders  start-up, after the settings
-//   MinuteTick       the minute timer
-//   ForcedSave       before sleeping, on a forced save
-//   ExitQuestion     exit, after the main note was saved: a step that answers false cancels
-//                    the exit
-//   Exit             exit, once it is certain
+// Start-up: the window is made and the language chosen, then
+//   FirstStart          when the settings key is new: the first settings, the window, the
+//                       notes folder, then the subsystems
+//   ReadWindowSettings  otherwise: the upgrade, the start count, the window's place and look;
+//                       then the notes folder is chosen (refusing it ends the start)
+//   ReadSettings        the window's other settings, the subsystems, and last the fault log and
+//                       the kept clipboard
+//   MissedReminders     after the settings, before the rescue file and the start command line
+// While running:
+//   MinuteTick          the minute timer
+//   ForcedSave          before sleeping, on a forced save
+// Exit:
+//   ExitQuestion        what the exit keeps (recent files, quick text), the main note's
+//                       question, the subsystems' questions, the window state, the removable
+//                       media question, the running flag: a step that answers false cancels the
+//                       exit and the steps after it do not run
+//   Exit                once the exit is certain, before the window is destroyed
 #pragma once
 
 #include <functional>
@@ -22,6 +32,7 @@ namespace vp {
 
 enum class Phase {
     FirstStart,
+    ReadWindowSettings,
     ReadSettings,
     MissedReminders,
     MinuteTick,

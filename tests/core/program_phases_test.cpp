@@ -54,6 +54,53 @@ TEST_F(ProgramPhasesTest, StepsRunInTheTablesOrderWhateverOrderTheyCameIn) {
     EXPECT_TRUE(g_faults.empty());
 }
 
+TEST_F(ProgramPhasesTest, TheWindowsOwnSettingsComeBeforeTheSubsystemsAndTheKeptClipboardLast) {
+    for (const char* name : {"kept clipboard", "editor", "fault log", "notes", "toolbar", "sleep",
+                             "quick text", "colours", "main window takeover"})
+        Register(Phase::ReadSettings, name);
+    Register(Phase::ReadWindowSettings, "window place");
+    Register(Phase::ReadWindowSettings, "donation");
+    Register(Phase::ReadWindowSettings, "upgrade");
+
+    // The upgrade brings the stored settings up to date before anything reads them.
+    phases_.Run(Phase::ReadWindowSettings);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"upgrade", "donation", "window place"}));
+    ran_.clear();
+    // The notes are shown with the stored font and quick text in place; the fault log and the
+    // kept clipboard come once every subsystem has read its settings.
+    phases_.Run(Phase::ReadSettings);
+    EXPECT_EQ(ran_, (std::vector<std::string>{"main window takeover", "colours", "quick text",
+                                              "toolbar", "notes", "sleep", "editor", "fault log",
+                                              "kept clipboard"}));
+    EXPECT_TRUE(g_faults.empty());
+}
+
+TEST_F(ProgramPhasesTest, AnExitCancelledAtAQuestionWritesNothingThatFollowsIt) {
+    const std::vector<std::string> exitSteps = {
+        "recent files",    "quick text",   "main note",    "reminders",     "sleep",
+        "toolbar goodbye", "rescue file",  "window state", "standard note", "removable media",
+        "kept clipboard",  "running flag", "usage minutes"};
+    struct Case {
+        const char* refusing;  // the question that cancels ("" for none)
+        size_t ranUpTo;        // how many steps run, the refusing one included
+    } cases[] = {{"main note", 3}, {"reminders", 4}, {"removable media", 10}, {"", 13}};
+    for (const Case& c : cases) {
+        ProgramPhases phases;
+        std::vector<std::string> ran;
+        // Registered in the reverse of their order, as late-built subsystems would.
+        for (auto name = exitSteps.rbegin(); name != exitSteps.rend(); ++name) {
+            phases.AddQuestion(Phase::ExitQuestion, *name, [&ran, &c, name = *name] {
+                ran.push_back(name);
+                return name != c.refusing;
+            });
+        }
+        EXPECT_EQ(phases.Ask(Phase::ExitQuestion), *c.refusing == 0) << c.refusing;
+        EXPECT_EQ(ran, std::vector<std::string>(exitSteps.begin(), exitSteps.begin() + c.ranUpTo))
+            << c.refusing;
+    }
+    EXPECT_TRUE(g_faults.empty());
+}
+
 TEST_F(ProgramPhasesTest, AFailingStepIsReportedByNameAndTheNextOneRuns) {
     phases_.AddStep(Phase::Exit, "sleep", [] { throw std::runtime_error("strip gone"); });
     Register(Phase::Exit, "tools");
