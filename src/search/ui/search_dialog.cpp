@@ -222,8 +222,9 @@ void SearchDialog::SetUpMode() {
                 SetItemText(kIdSecondButton, secondCaption_);
             }
             // File names complete as they are typed (Tab moves through the suggestions).
-            if (COMBOBOXINFO info{.cbSize = sizeof info}; GetComboBoxInfo(term, &info))
-                SHAutoComplete(info.hwndItem, SHACF_FILESYS_ONLY);
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(term, &info)) SHAutoComplete(info.hwndItem, SHACF_FILESYS_ONLY);
             runHistory_.Load(store_, kRunHistoryPrefix);
             break;
     }
@@ -581,7 +582,8 @@ void SearchDialog::RunTerm() {
                          EndsWithNoCase(term, L".bat");
     // What the user typed is to be started or opened: that is this box's job. It goes to the
     // shell as one file name, never through a command interpreter.
-    SHELLEXECUTEINFOW info{.cbSize = sizeof info};
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_NO_UI;
     info.hwnd = hwnd();
     info.lpVerb = program ? nullptr : L"open";
@@ -606,7 +608,8 @@ void SearchDialog::Browse() {
     filter += L'\0';
     const std::wstring title = Text(kTextVellumpadSelectFile);
     wchar_t path[MAX_PATH * 4] = {};
-    OPENFILENAMEW ofn{.lStructSize = sizeof ofn};
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hwnd();
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = path;

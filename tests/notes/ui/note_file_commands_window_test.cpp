@@ -64,7 +64,7 @@ class NoteFileCommandsWindowTest : public ::testing::Test {
         notes_ = std::make_unique<NoteSwitch>(*view_, store_, files_, codec_, texts_, folder_);
         g_notes = notes_.get();
         FileCommandsHost host{[this](const std::wstring& s) { status_ = s; }, nullptr,
-                              [] { return std::wstring(); }};
+                              [] { return std::wstring(); }, nullptr};
         commands_ = std::make_unique<NoteFileCommands>(*notes_, *view_, store_, files_, codec_,
                                                        texts_, prompts_, host);
         commands_->SetCaption(texts_.Text(kTextUntitled));
