@@ -1,12 +1,14 @@
 // Sketch mode from the running vellumpad.exe with the real mouse: with Draw chosen, a drag on the
 // bare note area beside the note box draws there at once and a click draws a dot, while the
-// window stays where it is; with Write chosen the same drag moves the window as before.
+// window stays where it is, and the pointer there is the pen's; with Write chosen the same drag
+// moves the window as before.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "core/ui/main_window_ids.h"
 #include "notes/ui/sketch_mode.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
@@ -77,6 +79,15 @@ POINT BareNoteAreaBelowTheNote(HWND main) {
     return {-1, -1};
 }
 
+// The pointer shown once the mouse rests at a screen point.
+HCURSOR PointerAt(POINT screen) {
+    SendMouseMove(screen.x, screen.y);
+    Settle(200);
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
 void Drag(POINT from, POINT to) {
     SendMouseMove(from.x, from.y);
     Settle(80);
@@ -111,6 +122,12 @@ TEST_F(SketchEndToEnd, DrawingOnTheBareNoteAreaAndTheWindowDragOutsideDrawMode) 
     // Draw: a drag along the bare area draws a black line there at once, a click a dot; the
     // window stays where it is.
     ClickAt(CentreOf(GetDlgItem(bar, vp::sketch_ids::kDraw)));
+    // The pen's pointer over the bare area, as over the note box.
+    HWND note = GetDlgItem(main, vp::main_window::kIdText1);
+    ASSERT_NE(note, nullptr);
+    const HCURSOR pen = PointerAt(CentreOf(note));
+    EXPECT_NE(pen, nullptr);
+    EXPECT_EQ(PointerAt(start), pen) << "the bare note area keeps the arrow in Draw mode";
     const POINT end{start.x - 60, start.y};
     Drag(start, end);
     const POINT dot{start.x - 90, start.y};
@@ -130,6 +147,7 @@ TEST_F(SketchEndToEnd, DrawingOnTheBareNoteAreaAndTheWindowDragOutsideDrawMode) 
 
     // Write: the same drag moves the window, as a press on the background always did.
     ClickAt(CentreOf(GetDlgItem(bar, vp::sketch_ids::kWrite)));
+    EXPECT_NE(PointerAt(start), pen) << "the pen's pointer stayed after Write";
     Drag(start, {start.x + 40, start.y + 30});
     EXPECT_TRUE(WaitFor(
         [&] {

@@ -98,6 +98,14 @@ bool MainWindow::OnMouse(UINT message, POINT client, WPARAM keys) {
     }
 }
 
+bool MainWindow::OnNoteAreaCursor() {
+    if (!onNoteAreaMouse) return false;
+    POINT cursor{};
+    if (!GetCursorPos(&cursor) || !ScreenToClient(hwnd(), &cursor)) return false;
+    const RECT area = NoteAreaRect();
+    return PtInRect(&area, cursor) && onNoteAreaMouse(WM_SETCURSOR, cursor, 0, area);
+}
+
 std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
     LRESULT result = 0;
     if (noteArea_ && header.hwndFrom == treeV_ && noteArea_->OnTreeNotify(header, &result))
@@ -146,6 +154,13 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case WM_CAPTURECHANGED:
             OnLeftUp();
             return 0;
+        case WM_SETCURSOR:
+            // Over the window's own note area the pen may want its pointer; over a child, the
+            // child chooses (and the frame's edges keep their sizing pointers).
+            if (reinterpret_cast<HWND>(wParam) == hwnd() && LOWORD(lParam) == HTCLIENT &&
+                OnNoteAreaCursor())
+                return TRUE;
+            return std::nullopt;
         case WM_DRAWITEM:
             return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
         case WM_SETFOCUS:

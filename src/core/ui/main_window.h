@@ -147,7 +147,8 @@ class MainWindow : public ui::Window {
     std::function<void(bool on)> onVolumeKeysSwitch;
     // The sketch pen on the bare note area: left-button presses there (and the moves and release
     // that follow) go to it first; it returns false when it does not take them (not drawing),
-    // and they move the window as before. area is the note area in client pixels.
+    // and they move the window as before. area is the note area in client pixels. It also gets
+    // WM_SETCURSOR while the pointer is over that area: true when it set the pointer.
     std::function<bool(UINT message, POINT client, WPARAM keys, const RECT& area)> onNoteAreaMouse;
     // The sketch tools' bar (a child window), placed on the note bar after its buttons: as wide
     // as it asks for (in pixels, at a height in pixels), narrower when the bar has less room
@@ -255,6 +256,7 @@ class MainWindow : public ui::Window {
     RECT StatusRect() const;
     // The note area with the margins around it, between the note bar and the status line.
     RECT NoteAreaRect() const;
+    bool OnNoteAreaCursor();
     RECT TitleRect() const;
     void AddTool(HWND control, const std::wstring& tip);
     void UpdateTitleTip();

@@ -231,6 +231,11 @@ void SketchMode::DrawOnArea(HWND window, POINT from, POINT to) const {
 bool SketchMode::OnAreaMouse(HWND window, UINT message, POINT client, WPARAM keys,
                              const RECT& area) {
     switch (message) {
+        case WM_SETCURSOR:
+            // The pen's pointer, as over the note box.
+            if (!draw_) return false;
+            SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (!draw_) return false;

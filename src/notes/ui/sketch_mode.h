@@ -57,7 +57,8 @@ class SketchMode : public ui::Window {
     // The pen on the bare note area of the main window (window): in Draw mode a press there
     // draws a dot and a drag draws lines at once, over the note box too, clipped to area. These
     // lines are not part of the sketch: the next repaint takes them away. False when not
-    // drawing, so that the press does what it does outside Draw mode.
+    // drawing, so that the press does what it does outside Draw mode. WM_SETCURSOR over the
+    // area sets the pen's pointer in Draw mode.
     bool OnAreaMouse(HWND window, UINT message, POINT client, WPARAM keys, const RECT& area);
 
     const Sketch& sketch() const { return sketch_; }
