@@ -3,6 +3,8 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
+# Warnings in our own code fail the builds this Makefile configures (WERROR=OFF to look past them).
+WERROR ?= ON
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 \
             g++-mingw-w64-i686 mingw-w64-tools wine wine64 xvfb xauth x11-apps imagemagick \
             clang libclang-rt-14-dev ccache \
@@ -27,11 +29,11 @@ deps:
 	fi
 
 build/native/CMakeCache.txt:
-	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DVP_WERROR=$(WERROR)
 build/x64/CMakeCache.txt:
-	cmake -S . -B build/x64 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+	cmake -S . -B build/x64 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVP_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
 build/x86/CMakeCache.txt:
-	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVP_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 
 native: deps build/native/CMakeCache.txt
 	cmake --build build/native -j $(JOBS)
