@@ -38,7 +38,7 @@ class NoteFileCommandsTest : public ::testing::Test {
     FileCommandsHost Host() {
         return {[this](const std::wstring& s) { status = s; },
                 [this](int slot, const std::wstring& path) { menu[slot] = path; },
-                [] { return std::wstring(L"quick"); }};
+                [] { return std::wstring(L"quick"); }, nullptr};
     }
     // The main note as the user left it: typed text, modified.
     void Type(const std::wstring& text) {
