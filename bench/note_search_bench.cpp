@@ -1,6 +1,8 @@
 // Search through all notes: 999 side notes of 4 KB each, the word only in the last one,
 // against a plain byte search (memchr and memcmp, as memmem does) over the same bytes in the
-// same run. The notes are decoded from their ANSI bytes as a search reads them from disk.
+// same run. Each note's bytes are copied out of the note list, as the search reads them from its
+// file into a buffer, and searched the way the program searches a note file: a plain search
+// reads the single-byte bytes as they are, a regular expression decodes them first.
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -34,6 +36,12 @@ class BytesSource : public vp::NoteTextSource {
     std::optional<std::wstring> TextOf(int note) override {
         if (note < 1 || note > int(notes_.size())) return std::nullopt;
         return codec_.Decode(notes_[size_t(note - 1)]);
+    }
+    bool Read(int note, vp::NoteContent& into) override {
+        if (note < 1 || note > int(notes_.size())) return false;
+        into.bytes.assign(notes_[size_t(note - 1)]);
+        into.characters = codec_.SingleByteCharacters();
+        return true;
     }
 
   private:

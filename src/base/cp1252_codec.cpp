@@ -11,6 +11,16 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+constexpr ByteCharacters kCharacters = [] {
+    ByteCharacters table{};
+    for (unsigned u = 0; u < 256; ++u) {
+        table[u] = u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] != 0
+                       ? static_cast<wchar_t>(kHigh[u - 0x80])
+                       : static_cast<wchar_t>(u);
+    }
+    return table;
+}();
+
 }  // namespace
 
 std::string Cp1252Codec::Encode(std::wstring_view text) const {
@@ -35,17 +45,13 @@ std::string Cp1252Codec::Encode(std::wstring_view text) const {
 }
 
 std::wstring Cp1252Codec::Decode(std::string_view bytes) const {
-    std::wstring out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] != 0) {
-            out += static_cast<wchar_t>(kHigh[u - 0x80]);
-        } else {
-            out += static_cast<wchar_t>(u);
-        }
-    }
+    // Filled by index rather than appended: a search across notes decodes every note it reads.
+    std::wstring out(bytes.size(), L'\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out[i] = kCharacters[static_cast<unsigned char>(bytes[i])];
     return out;
 }
+
+const ByteCharacters* Cp1252Codec::SingleByteCharacters() const { return &kCharacters; }
 
 }  // namespace vp

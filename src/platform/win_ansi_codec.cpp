@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "platform/fresh_pages.h"
 
@@ -78,6 +79,23 @@ std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
     }
     out.resize(written);
     return out;
+}
+
+const ByteCharacters* WinAnsiCodec::SingleByteCharacters() const {
+    // The system code page does not change while the program runs: one table for all.
+    static const std::optional<ByteCharacters> table = []() -> std::optional<ByteCharacters> {
+        CPINFO info{};
+        if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize != 1) return std::nullopt;
+        ByteCharacters characters{};
+        for (unsigned u = 0; u < characters.size(); ++u) {
+            const char byte = static_cast<char>(u);
+            wchar_t character = 0;
+            if (MultiByteToWideChar(CP_ACP, 0, &byte, 1, &character, 1) != 1) return std::nullopt;
+            characters[u] = character;
+        }
+        return characters;
+    }();
+    return table ? &*table : nullptr;
 }
 
 }  // namespace vp::win

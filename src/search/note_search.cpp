@@ -1,6 +1,7 @@
 #include "search/note_search.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "base/ansi_codec.h"
@@ -16,6 +17,33 @@ std::vector<int> NotesInTreeOrder(const NoteTreeModel& tree) {
         for (const TreeNote& note : category.notes)
             if (seen.insert(note.number).second) order.push_back(note.number);
     return order;
+}
+
+bool NoteTextSource::Read(int note, NoteContent& into) {
+    std::optional<std::wstring> text = TextOf(note);
+    if (!text) return false;
+    into.text = std::move(*text);
+    into.characters = nullptr;
+    return true;
+}
+
+bool PlannedNoteSource::Read(int note, NoteContent& into) {
+    into.characters = nullptr;
+    if (const auto text = texts_.find(note); text != texts_.end()) {
+        into.text = text->second;
+        return true;
+    }
+    const auto path = paths_.find(note);
+    if (path == paths_.end()) return false;
+    FileError error = FileError::None;
+    std::optional<std::string> bytes = files_.ReadAll(path->second, &error);
+    if (!bytes) return false;
+    into.characters = codec_.SingleByteCharacters();
+    if (into.characters)
+        into.bytes = std::move(*bytes);
+    else
+        into.text = codec_.Decode(*bytes);
+    return true;
 }
 
 std::optional<std::wstring> PlannedNoteSource::TextOf(int note) {
@@ -59,6 +87,11 @@ FindResult RunFind(const TextMatcher& matcher, const std::vector<int>& order,
     const size_t stop = indexOf(request.startNote).value_or(from);
     const size_t total = order.size();
     size_t done = 0;
+    NoteContent content;
+    // Notes kept as single-byte bytes are searched as they are when the matcher can; made
+    // once for each code page met (in practice one).
+    const ByteCharacters* byteMatcherFor = nullptr;
+    std::unique_ptr<ByteTextMatcher> byteMatcher;
     for (size_t i = (from + 1) % total; i != stop; i = (i + 1) % total) {
         if (progress) progress(++done, total);
         if (cancel && cancel->load()) {
@@ -68,9 +101,25 @@ FindResult RunFind(const TextMatcher& matcher, const std::vector<int>& order,
         }
         const int note = order[i];
         if (note == request.shownNote) continue;
-        const std::optional<std::wstring> text = source.TextOf(note);
-        if (!text) continue;
-        const FindOutcome there = matcher.Find(*text, 0, cancel);
+        if (!source.Read(note, content)) continue;
+        FindOutcome there;
+        if (content.characters) {
+            if (content.characters != byteMatcherFor) {
+                byteMatcher = matcher.ForBytes(*content.characters);
+                byteMatcherFor = content.characters;
+            }
+            if (byteMatcher) {
+                there = byteMatcher->Find(content.bytes, 0, cancel);
+            } else {
+                const ByteCharacters& characters = *content.characters;
+                content.text.resize(content.bytes.size());
+                for (size_t k = 0; k < content.bytes.size(); ++k)
+                    content.text[k] = characters[static_cast<unsigned char>(content.bytes[k])];
+                there = matcher.Find(content.text, 0, cancel);
+            }
+        } else {
+            there = matcher.Find(content.text, 0, cancel);
+        }
         if (there.error != SearchError::None) return failed(there);
         if (there.hit) {
             result.kind = FindResult::Kind::HitInOtherNote;

@@ -23,12 +23,23 @@ class NoteTreeModel;
 // listed twice counts once.
 std::vector<int> NotesInTreeOrder(const NoteTreeModel& tree);
 
+// A note as a search reads it: its text, or the bytes of its file when they are in a code page
+// of one byte per character (then a plain search reads the bytes without decoding them).
+struct NoteContent {
+    std::wstring text;
+    std::string bytes;
+    const ByteCharacters* characters = nullptr;  // set when the note is in `bytes`
+};
+
 class NoteTextSource {
   public:
     virtual ~NoteTextSource() = default;
     // The text to search in note n; nullopt when it is not searched (locked, a picture,
     // unreadable).
     virtual std::optional<std::wstring> TextOf(int note) = 0;
+    // Note n into `into`, whose buffers are kept from one note to the next; false when it is
+    // not searched. By default the text from TextOf.
+    virtual bool Read(int note, NoteContent& into);
 };
 
 // Notes whose text is already in memory (the shown note, the main note, unlocked encrypted
@@ -41,6 +52,7 @@ class PlannedNoteSource : public NoteTextSource {
     void AddText(int note, std::wstring text) { texts_[note] = std::move(text); }
     void AddFile(int note, std::wstring path) { paths_[note] = std::move(path); }
     std::optional<std::wstring> TextOf(int note) override;
+    bool Read(int note, NoteContent& into) override;
 
   private:
     const FileSystem& files_;

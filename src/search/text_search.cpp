@@ -1,7 +1,10 @@
 #include "search/text_search.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // Boost.Regex in its header-only mode. The state budget bounds the work of one call, which
 // covers one window of the text (below): a pattern such as "(a+)+b" over a long note ends
@@ -73,25 +76,205 @@ bool WholeWordAt(std::wstring_view text, size_t position, size_t length) {
     return end >= text.size() || !IsWordCharacter(text[end]);
 }
 
+// The units a plain search compares: what a text unit must be to match the term's unit there
+// (the unit itself, or its folded form when case does not matter).
+template <typename Unit>
+struct SearchTerm {
+    std::basic_string<Unit> keys;
+    // The text units whose key is the term's first and last key, when each has at most two
+    // (as a letter has its two cases); then a start is looked for at both ends at once.
+    bool twoCasesAtEnds = false;
+    std::array<Unit, 2> firstCases{};
+    std::array<Unit, 2> lastCases{};
+};
+
+// Up to two units whose key is `key`, from every unit of the alphabet; false when there are
+// more. With none at all the term cannot occur: its two cases are then both a unit that is
+// never in the text with that key, which the full comparison turns down.
+template <typename Unit, typename Key>
+bool TwoCasesOf(Unit key, size_t alphabet, Key keyOf, std::array<Unit, 2>& cases) {
+    size_t found = 0;
+    for (size_t u = 0; u < alphabet; ++u) {
+        if (keyOf(static_cast<Unit>(u)) != key) continue;
+        if (found == 2) return false;
+        cases[found++] = static_cast<Unit>(u);
+    }
+    if (found == 0) cases[0] = key;
+    if (found < 2) cases[1] = cases[0];
+    return true;
+}
+
+template <typename Unit, typename Key>
+void FindEndCases(SearchTerm<Unit>& term, size_t alphabet, Key keyOf) {
+    term.twoCasesAtEnds = TwoCasesOf(term.keys.front(), alphabet, keyOf, term.firstCases) &&
+                          TwoCasesOf(term.keys.back(), alphabet, keyOf, term.lastCases);
+}
+
+// The first start in [at, stop) where the whole term matches. Candidates are found sixteen
+// bytes at a time (the compiler's vector extension, SSE2 on x86): a start must have one of the
+// first key's cases there and one of the last key's cases where the term would end, which
+// passes over nearly all of a text without a look at each unit. The reads at the end reach
+// last units further, so `stop` must leave room for the term.
+template <typename Unit, typename Matches>
+std::optional<size_t> ScanBothEnds(const Unit* data, size_t at, size_t stop,
+                                   const SearchTerm<Unit>& term, Matches matches) {
+    using Lane = std::conditional_t<sizeof(Unit) == 1, uint8_t,
+                                    std::conditional_t<sizeof(Unit) == 2, uint16_t, uint32_t>>;
+    typedef Lane Lanes __attribute__((vector_size(16)));
+    constexpr size_t kLanes = 16 / sizeof(Lane);
+    constexpr unsigned kLaneBits = 8 * sizeof(Lane);
+    constexpr uint64_t kLaneMask = sizeof(Lane) == 4 ? 0xFFFFFFFFu : (1u << kLaneBits) - 1;
+    static_assert(std::endian::native == std::endian::little, "lanes are read from the low bits");
+    const size_t last = term.keys.size() - 1;
+    Lanes first0, first1, last0, last1;
+    for (size_t i = 0; i < kLanes; ++i) {
+        first0[i] = static_cast<Lane>(term.firstCases[0]);
+        first1[i] = static_cast<Lane>(term.firstCases[1]);
+        last0[i] = static_cast<Lane>(term.lastCases[0]);
+        last1[i] = static_cast<Lane>(term.lastCases[1]);
+    }
+    for (; at + kLanes <= stop; at += kLanes) {
+        Lanes head, tail;
+        std::memcpy(&head, data + at, sizeof head);
+        std::memcpy(&tail, data + at + last, sizeof tail);
+        const auto hit =
+            ((head == first0) | (head == first1)) & ((tail == last0) | (tail == last1));
+        uint64_t halves[2];
+        static_assert(sizeof hit == sizeof halves);
+        std::memcpy(halves, &hit, sizeof halves);
+        for (size_t half = 0; half < 2; ++half) {
+            for (uint64_t lanes = halves[half]; lanes != 0;) {
+                const unsigned bit = static_cast<unsigned>(std::countr_zero(lanes));
+                const size_t start = at + half * (kLanes / 2) + bit / kLaneBits;
+                if (matches(start)) return start;
+                lanes &= ~(kLaneMask << (bit - bit % kLaneBits));
+            }
+        }
+    }
+    for (; at < stop; ++at)
+        if (matches(at)) return at;
+    return std::nullopt;
+}
+
+// Start of the next occurrence of the term in data[from, size); keyOf gives a text unit's key.
+template <typename Unit, typename Key>
+std::optional<size_t> FindTerm(const Unit* data, size_t size, size_t from,
+                               const SearchTerm<Unit>& term, Key keyOf,
+                               const std::atomic<bool>* cancel) {
+    const size_t n = term.keys.size();
+    if (n == 0 || from > size || size - from < n) return std::nullopt;
+    const size_t lastStart = size - n;
+    const Unit* keys = term.keys.data();
+    const auto matches = [&](size_t at) {
+        for (size_t k = 0; k < n; ++k)
+            if (keyOf(data[at + k]) != keys[k]) return false;
+        return true;
+    };
+    for (size_t at = from; at <= lastStart;) {
+        const size_t stop = std::min(lastStart + 1, at + kCancelStride);
+        if (term.twoCasesAtEnds) {
+            if (const auto found = ScanBothEnds(data, at, stop, term, matches)) return found;
+        } else {
+            for (size_t i = at; i < stop; ++i)
+                if (keyOf(data[i]) == keys[0] && matches(i)) return i;
+        }
+        at = stop;
+        if (Cancelled(cancel)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The plain search over the bytes of a single-byte code page. Each byte's key is the smallest
+// byte whose character compares equal to its own, so bytes compare as the characters would.
+class PlainByteMatcher final : public ByteTextMatcher {
+  public:
+    PlainByteMatcher(std::wstring_view keys, const SearchOptions& options,
+                     const ByteCharacters& characters)
+        : options_(options) {
+        std::array<wchar_t, 256> characterKeys{};
+        for (size_t b = 0; b < 256; ++b) {
+            characterKeys[b] = options.matchCase ? characters[b] : FoldCase(characters[b]);
+            wordByte_[b] = IsWordCharacter(characters[b]);
+        }
+        for (size_t b = 0; b < 256; ++b) {
+            size_t first = 0;
+            while (characterKeys[first] != characterKeys[b]) ++first;
+            byteKeys_[b] = static_cast<unsigned char>(first);
+        }
+        for (const wchar_t key : keys) {
+            size_t b = 0;
+            while (b < 256 && characterKeys[b] != key) ++b;
+            if (b == 256) {
+                possible_ = false;  // a character no byte of this code page stands for
+                return;
+            }
+            term_.keys.push_back(static_cast<unsigned char>(b));
+        }
+        FindEndCases(term_, 256, [&](unsigned char b) { return byteKeys_[b]; });
+    }
+
+    FindOutcome Find(std::string_view bytes, size_t from,
+                     const std::atomic<bool>* cancel) const override {
+        FindOutcome out;
+        if (!possible_) return out;
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto keyOf = [&](unsigned char b) { return byteKeys_[b]; };
+        const size_t n = term_.keys.size();
+        for (size_t at = from;;) {
+            const std::optional<size_t> found =
+                FindTerm(data, bytes.size(), at, term_, keyOf, cancel);
+            if (!found) {
+                if (Cancelled(cancel)) out.error = SearchError::Cancelled;
+                return out;
+            }
+            if (!options_.wholeWord || WholeWordAt(data, bytes.size(), *found, n)) {
+                out.hit = TextHit{*found, n};
+                return out;
+            }
+            at = *found + 1;
+        }
+    }
+
+  private:
+    bool WholeWordAt(const unsigned char* data, size_t size, size_t position, size_t length) const {
+        if (position > 0 && wordByte_[data[position - 1]]) return false;
+        const size_t end = position + length;
+        return end >= size || !wordByte_[data[end]];
+    }
+
+    SearchOptions options_;
+    std::array<unsigned char, 256> byteKeys_{};
+    std::array<bool, 256> wordByte_{};
+    SearchTerm<unsigned char> term_;
+    bool possible_ = true;
+};
+
 class PlainMatcher final : public TextMatcher {
   public:
-    PlainMatcher(std::wstring_view term, const SearchOptions& options)
-        : TextMatcher(options), term_(term) {
-        if (!options.matchCase)
-            for (wchar_t& c : term_) c = FoldCase(c);
+    PlainMatcher(std::wstring_view term, const SearchOptions& options) : TextMatcher(options) {
+        term_.keys.assign(term);
+        if (options.matchCase) {
+            term_.twoCasesAtEnds = true;
+            term_.firstCases = {term_.keys.front(), term_.keys.front()};
+            term_.lastCases = {term_.keys.back(), term_.keys.back()};
+        } else {
+            for (wchar_t& c : term_.keys) c = FoldCase(c);
+            FindEndCases(term_, 0x10000, [](wchar_t c) { return FoldCase(c); });
+        }
     }
 
     FindOutcome Find(std::wstring_view text, size_t from,
                      const std::atomic<bool>* cancel) const override {
         FindOutcome out;
+        const size_t n = term_.keys.size();
         for (size_t at = from;;) {
             const std::optional<size_t> found = RawFind(text, at, cancel);
             if (!found) {
                 if (Cancelled(cancel)) out.error = SearchError::Cancelled;
                 return out;
             }
-            if (!options_.wholeWord || WholeWordAt(text, *found, term_.size())) {
-                out.hit = TextHit{*found, term_.size()};
+            if (!options_.wholeWord || WholeWordAt(text, *found, n)) {
+                out.hit = TextHit{*found, n};
                 return out;
             }
             at = *found + 1;
@@ -122,39 +305,23 @@ class PlainMatcher final : public TextMatcher {
         return out;
     }
 
-  private:
-    // Start of the next occurrence of the term (folded when case does not matter).
-    std::optional<size_t> RawFind(std::wstring_view text, size_t from,
-                                  const std::atomic<bool>* cancel) const {
-        const size_t n = term_.size();
-        if (n == 0 || from > text.size() || text.size() - from < n) return std::nullopt;
-        const size_t lastStart = text.size() - n;
-        const wchar_t first = term_[0];
-        const wchar_t* data = text.data();
-        if (options_.matchCase) {
-            for (size_t at = from; at <= lastStart;) {
-                const size_t stop = std::min(lastStart + 1, at + kCancelStride);
-                for (; at < stop; ++at)
-                    if (data[at] == first && text.compare(at, n, term_) == 0) return at;
-                if (Cancelled(cancel)) return std::nullopt;
-            }
-            return std::nullopt;
-        }
-        const FoldTable& fold = Folds();
-        for (size_t at = from; at <= lastStart;) {
-            const size_t stop = std::min(lastStart + 1, at + kCancelStride);
-            for (; at < stop; ++at) {
-                if (fold[static_cast<uint16_t>(data[at])] != first) continue;
-                size_t k = 1;
-                while (k < n && fold[static_cast<uint16_t>(data[at + k])] == term_[k]) ++k;
-                if (k == n) return at;
-            }
-            if (Cancelled(cancel)) return std::nullopt;
-        }
-        return std::nullopt;
+    std::unique_ptr<ByteTextMatcher> ForBytes(const ByteCharacters& characters) const override {
+        return std::make_unique<PlainByteMatcher>(term_.keys, options_, characters);
     }
 
-    std::wstring term_;
+  private:
+    std::optional<size_t> RawFind(std::wstring_view text, size_t from,
+                                  const std::atomic<bool>* cancel) const {
+        if (options_.matchCase)
+            return FindTerm(
+                text.data(), text.size(), from, term_, [](wchar_t c) { return c; }, cancel);
+        const FoldTable& fold = Folds();
+        return FindTerm(
+            text.data(), text.size(), from, term_,
+            [&](wchar_t c) { return fold[static_cast<uint16_t>(c)]; }, cancel);
+    }
+
+    SearchTerm<wchar_t> term_;
 };
 
 // Case folding for the regular expressions the same as for plain search: the standard

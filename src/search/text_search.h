@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/ansi_codec.h"
+
 namespace vp {
 
 struct SearchOptions {
@@ -49,6 +51,17 @@ wchar_t FoldCase(wchar_t c);
 // Letters, digits and "_": what whole-word matching treats as inside a word.
 bool IsWordCharacter(wchar_t c);
 
+// A search in the bytes of a note kept in a single-byte code page, without decoding them. It
+// finds exactly what the matcher it came from finds in the decoded text, at the same positions
+// (one character per byte).
+class ByteTextMatcher {
+  public:
+    virtual ~ByteTextMatcher() = default;
+    // The first hit at or after `from`. cancel may be null.
+    virtual FindOutcome Find(std::string_view bytes, size_t from,
+                             const std::atomic<bool>* cancel = nullptr) const = 0;
+};
+
 class TextMatcher {
   public:
     // Null on a bad pattern (or an empty term), with the reason in *error.
@@ -63,6 +76,12 @@ class TextMatcher {
     // for the match, "$1".. for groups, and a written "\n" for a line break (CR LF).
     virtual ReplaceOutcome ReplaceAll(std::wstring_view text, std::wstring_view replacement,
                                       const std::atomic<bool>* cancel = nullptr) const = 0;
+    // The same search over bytes that decode by `characters`; null when this search needs the
+    // decoded text (regular expressions).
+    virtual std::unique_ptr<ByteTextMatcher> ForBytes(const ByteCharacters& characters) const {
+        (void)characters;
+        return nullptr;
+    }
 
     const SearchOptions& options() const { return options_; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cp1252_codec.h"
 #include "core/memory_store.h"
 #include "notes/note_tree.h"
 #include "support/cp1252_test_codec.h"
@@ -122,6 +123,34 @@ TEST(PlannedNoteSource, TextsInMemoryWinOverFilesAndUnreadableNotesAreSkipped) {
     EXPECT_EQ(source.TextOf(6), std::nullopt);
     EXPECT_EQ(source.TextOf(8), L"edited in the window");
     EXPECT_EQ(source.TextOf(9), std::nullopt);
+}
+
+// Note files in a single-byte code page are searched in their bytes by a plain search and
+// decoded for a regular expression: both report the same note and position, and a note
+// edited in the window is searched in its edited text, not in its file.
+TEST_F(NoteSearchTest, NoteFilesAreSearchedInTheirBytesOrDecoded) {
+    test::MemoryFileSystem files;
+    Cp1252Codec codec;
+    files.files[L"C:\\n\\3"] = "nothing";
+    files.files[L"C:\\n\\5"] = "zwei \xC4pfel";
+    files.files[L"C:\\n\\7"] = "\xE4pfel here";
+    PlannedNoteSource planned(files, codec);
+    for (int n : {3, 5, 7}) planned.AddFile(n, L"C:\\n\\" + std::to_wstring(n));
+    planned.AddText(5, L"edited: no fruit");
+    FindRequest request;
+    request.allNotes = true;
+    for (const SearchOptions& options : {SearchOptions{}, SearchOptions{.regex = true}}) {
+        matcher = TextMatcher::Create(L"ÄPFEL", options, nullptr);
+        const FindResult r = RunFind(*matcher, order, request, planned);
+        ASSERT_EQ(r.kind, FindResult::Kind::HitInOtherNote) << options.regex;
+        EXPECT_EQ(r.note, 7);
+        EXPECT_EQ(r.hit.position, 0u);
+        EXPECT_EQ(r.hit.length, 5u);
+    }
+    planned.AddText(5, L"edited: zwei \xC4pfel");
+    const FindResult r = RunFind(*matcher, order, request, planned);
+    EXPECT_EQ(r.note, 5);
+    EXPECT_EQ(r.hit.position, 13u);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
+
+#include "base/cp1252_codec.h"
 
 namespace vp {
 namespace {
@@ -51,6 +54,107 @@ TEST(TextSearch, FindsByCaseWordAndPattern) {
         ASSERT_TRUE(matcher);
         EXPECT_EQ(Hits(*matcher, c.text), c.hits) << std::wstring(c.term).size() << " term";
     }
+}
+
+// Every hit from the top in the bytes of a single-byte code page.
+std::vector<size_t> ByteHits(const ByteTextMatcher& matcher, std::string_view bytes) {
+    std::vector<size_t> positions;
+    for (size_t at = 0;;) {
+        const FindOutcome found = matcher.Find(bytes, at);
+        EXPECT_EQ(found.error, SearchError::None);
+        if (!found.hit) return positions;
+        positions.push_back(found.hit->position);
+        at = NextStartAfter(*found.hit);
+    }
+}
+
+// What a plain search must find, one position after the other.
+std::vector<size_t> ReferenceHits(std::wstring_view term, const SearchOptions& options,
+                                  std::wstring_view text) {
+    const auto key = [&](wchar_t c) { return options.matchCase ? c : FoldCase(c); };
+    std::vector<size_t> positions;
+    for (size_t at = 0; at + term.size() <= text.size();) {
+        size_t k = 0;
+        while (k < term.size() && key(text[at + k]) == key(term[k])) ++k;
+        const size_t end = at + term.size();
+        const bool whole =
+            !options.wholeWord || ((at == 0 || !IsWordCharacter(text[at - 1])) &&
+                                   (end == text.size() || !IsWordCharacter(text[end])));
+        if (k == term.size() && whole) {
+            positions.push_back(at);
+            at = end;
+        } else {
+            ++at;
+        }
+    }
+    return positions;
+}
+
+// A note's bytes in Windows-1252 are searched without decoding: the hits and their positions
+// are those of the decoded text, also for letters whose other case is outside ASCII, for terms
+// that cross a block of the vector scan and for terms no byte can spell.
+TEST(TextSearch, BytesFindWhatTheDecodedTextFinds) {
+    const Cp1252Codec codec;
+    const std::string row30(30, 'x');
+    struct Case {
+        const wchar_t* term;
+        SearchOptions options;
+        std::string bytes;
+        std::vector<size_t> hits;
+    } cases[] = {
+        {L"zauber", {}, "Zauberwort zAUBER", {0, 11}},  // at the start and at the very end
+        {L"needle", {}, "haystack", {}},
+        {L"longer", {}, "long", {}},  // the term is longer than the note
+        {L"xy", {}, row30.substr(0, 15) + "XY" + row30.substr(0, 13), {15}},  // across 16
+        {L"xxy", {}, row30.substr(0, 29) + "Y", {27}},  // the last start there is
+        {L"ärger", {}, "\xC4RGER \xE4rger", {0, 6}},
+        {L"Ÿ", {}, "\x9F\xFF y", {0, 1}},  // Ÿ is 0x9F, ÿ 0xFF
+        {L"œuvre", {}, "\x8CUVRE", {0}},
+        {L"š", {}, "\x8A\x9A s", {0, 1}},
+        {L"Ä", {.matchCase = true}, "\xC4\xE4\xC4", {0, 2}},
+        {L"café", {.wholeWord = true}, "caf\xE9 caf\xE9s CAF\xC9.", {0, 11}},
+        {L"жук", {}, "zhuk ????", {}},  // no byte stands for these letters
+        {L"\x81", {}, "a\x81", {1}},    // a byte the code page leaves undefined
+    };
+    for (const Case& c : cases) {
+        const auto matcher = Make(c.term, c.options);
+        ASSERT_TRUE(matcher);
+        const auto bytes = matcher->ForBytes(*codec.SingleByteCharacters());
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(ByteHits(*bytes, c.bytes), c.hits) << c.bytes;
+        EXPECT_EQ(Hits(*matcher, codec.Decode(c.bytes)), c.hits) << c.bytes;
+    }
+    EXPECT_FALSE(Make(L"a+", {.regex = true})->ForBytes(*codec.SingleByteCharacters()));
+}
+
+// Random notes from a few letters with their cases: the text search, the byte search and a
+// plain loop agree, wherever a hit falls in the blocks of the vector scan.
+TEST(TextSearch, ScansAgreeWithAPlainLoopOnRandomNotes) {
+    const Cp1252Codec codec;
+    const std::string alphabet = "aAbB\xE4\xC4\xFF\x9F \x81";
+    std::mt19937 engine(11);
+    const auto pick = [&](size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += alphabet[engine() % alphabet.size()];
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string bytes = pick(engine() % 80);
+        const std::wstring term = codec.Decode(pick(1 + engine() % 4));
+        const SearchOptions options{.matchCase = engine() % 3 == 0, .wholeWord = engine() % 3 == 0};
+        const std::wstring text = codec.Decode(bytes);
+        const std::vector<size_t> expected = ReferenceHits(term, options, text);
+        const auto matcher = Make(term, options);
+        ASSERT_EQ(Hits(*matcher, text), expected) << "round " << round;
+        ASSERT_EQ(ByteHits(*matcher->ForBytes(*codec.SingleByteCharacters()), bytes), expected)
+            << "round " << round;
+    }
+}
+
+// "i" has three characters folding to it (i, I, İ): the search then looks at every character.
+TEST(TextSearch, TermsWhoseFirstLetterHasMoreThanTwoCases) {
+    EXPECT_EQ(Hits(*Make(L"iz"), L"\x130z Iz iz xz"), (std::vector<size_t>{0, 3, 6}));
+    EXPECT_EQ(Hits(*Make(L"zi"), L"z\x130 zI zi"), (std::vector<size_t>{0, 3, 6}));
 }
 
 TEST(TextSearch, HitLengthIsTheMatchedLength) {
