@@ -173,6 +173,7 @@ void EditorWiring::RegisterDropTargets() {
     windowDrop_ = std::make_unique<NoteDropTarget>(handlers);
     windowDrop_->Register(app_.mainWindow().handle());
     handlers.ownText = [this](POINT screen, bool copy) { return DropOwnText(screen, copy); };
+    handlers.ownTextTaken = [this] { return !locked(); };
     noteDrop_ = std::make_unique<NoteDropTarget>(handlers);
     noteDrop_->Register(edit());
 }
@@ -240,8 +241,14 @@ bool EditorWiring::DropOwnText(POINT screen, bool copy) {
     const std::wstring text = Text();
     const std::wstring piece = text.substr(start, end - start);
     const DWORD length = static_cast<DWORD>(piece.size());
-    // Onto itself: nothing moves.
-    if (index > start && index < end) return true;
+    // Back onto itself: the drag is given up and the caret goes where the button was let go,
+    // as after a click there. Nothing was dropped, so the drag's source is told so.
+    if (index > start && index < end) {
+        SendMessageW(box, EM_SETSEL, index, index);
+        return false;
+    }
+    // Moved to either edge of itself: it stays where it is, selected, with no step to undo.
+    if (!copy && (index == start || index == end)) return true;
     // A move is one replacement of the stretch from the old place to the new one, so that one
     // undo takes all of it back (two would leave the text twice after Ctrl+Z).
     auto replace = [box](DWORD from, DWORD to, const std::wstring& with) {

@@ -494,6 +494,7 @@ TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
 
 // The selection dragged with the mouse to another place of the note moves there; with Ctrl held
 // at the drop it is copied. The dropped text is selected, and one Ctrl+Z takes it all back.
+// Dropped back inside itself, nothing moves and the caret is placed there.
 TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
     WriteValue(L"DDtext1", L"1");
     Program program;
@@ -513,6 +514,8 @@ TEST_F(EditorEndToEnd, DraggingTheSelectionMovesItOrCopiesItWithCtrl) {
         {"to the end", {0, 6}, kPastTheEnd, false, L"beta gammaalpha ", {10, 16}},
         {"copied to the end", {0, 6}, kPastTheEnd, true, L"alpha beta gammaalpha ", {16, 22}},
         {"to the start", {11, 16}, 0, false, L"gammaalpha beta ", {0, 5}},
+        // Let go inside itself: given up, and the caret goes there as after a click.
+        {"back onto itself", {0, 6}, 4, false, L"alpha beta gamma", {4, 4}},
         // The window takes other programs' text, but not the note's own.
         {"onto the title", {0, 6}, kTitle, false, L"alpha beta gamma", {0, 6}},
     };

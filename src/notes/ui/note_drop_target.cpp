@@ -125,6 +125,7 @@ DWORD NoteDropTarget::Effect(DWORD keys, DWORD allowed) const {
         case Kind::None:
             break;
         case Kind::Own:
+            if (handlers_.ownTextTaken && !handlers_.ownTextTaken()) return DROPEFFECT_NONE;
             wanted = (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
             break;
         case Kind::Files:

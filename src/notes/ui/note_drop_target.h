@@ -18,9 +18,12 @@ namespace vp {
 struct NoteDropHandlers {
     std::function<void(const std::vector<std::wstring>& paths)> files;
     std::function<void(const std::wstring& text)> text;
-    // The note's own dragged text dropped on the note at a screen point; false: refused
-    // (locked note). Only the note's target has it.
+    // The note's own dragged text dropped on the note at a screen point; false: nothing was
+    // dropped (a locked note, or the text let go onto itself). Only the note's target has it.
     std::function<bool(POINT screen, bool copy)> ownText;
+    // Whether the note takes its own dragged text at all just now (not while it is locked): the
+    // cursor over the note shows that no drop is possible rather than a copy it would refuse.
+    std::function<bool()> ownTextTaken;
     // Whether the note's own text is being dragged.
     std::function<bool()> ownDragRunning;
 };
