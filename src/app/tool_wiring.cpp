@@ -175,7 +175,11 @@ void ToolWiring::OpenScreenRuler() {
         host.hideMainWindow = [this] {
             HWND form1 = app_.mainWindow().handle();
             rulerHidMainWindow_ = IsWindowVisible(form1) != FALSE;
-            if (rulerHidMainWindow_) ShowWindow(form1, SW_HIDE);
+            // Without handing the activation on: the ruler keeps it, and the keys with it.
+            if (rulerHidMainWindow_)
+                SetWindowPos(
+                    form1, nullptr, 0, 0, 0, 0,
+                    SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         };
         host.restoreMainWindow = [this] {
             if (!rulerHidMainWindow_ || app_.state().exiting) return;

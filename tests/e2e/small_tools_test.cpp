@@ -1,10 +1,12 @@
 // The small tools from the running vellumpad.exe: an own program with blanks in its path and a
 // parameter started from the Tools menu, a missing one reported, the task manager and the
-// system information opened from the menu, and the ruler window.
+// system information opened from the menu, and the ruler window and a real drag of its pencil.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -149,6 +151,87 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
     ASSERT_NE(ruler, nullptr) << "the menu did not open the ruler";
     EXPECT_EQ(TextOf(ruler), L"Measure screen distances");
     Hold();
+    PostMessageW(ruler, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(ruler); }));
+}
+
+void SendButton(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+void SendControl(bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_CONTROL;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// The mouse moved in steps, as a hand moves it.
+void MoveInSteps(POINT from, POINT to) {
+    for (int step = 1; step <= 8; ++step) {
+        vp::test::SendMouseMove(from.x + (to.x - from.x) * step / 8,
+                                from.y + (to.y - from.y) * step / 8);
+        Sleep(40);
+    }
+}
+
+// The pencil dragged with the real mouse: Ctrl fixes the first corner, the release the last;
+// the main window steps aside during the drag and comes back after it.
+TEST_F(SmallToolsEndToEnd, TheRulerMeasuresADragOfThePencil) {
+    Program program;
+    ASSERT_TRUE(program.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    PostMessageW(main, WM_COMMAND, vp::kMenuScreenRuler, 0);
+    HWND ruler = program.WaitForWindow(vp::tools::ScreenRulerWindow::kClassName, 20000, true);
+    ASSERT_NE(ruler, nullptr);
+    SetForegroundWindow(ruler);
+    WaitFor([&] { return GetForegroundWindow() == ruler; }, 5000);
+    // The pencil's middle (24, 82 at 96 dots per inch) on the screen.
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    POINT pencil{MulDiv(24, dpi, 96), MulDiv(82, dpi, 96)};
+    ClientToScreen(ruler, &pencil);
+    const POINT first{600, 700}, last{900, 700};
+
+    vp::test::SendMouseMove(pencil.x, pencil.y);
+    Sleep(200);
+    SendButton(true);
+    // The ruler reads the pointer where it is when it takes Ctrl, so the hand goes on only once
+    // the main window has stepped aside (under Wine without a window manager that takes a
+    // moment, and the ruler's thread does nothing else meanwhile).
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, 5000))
+        << "the main window stayed in the way";
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(ruler, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    Sleep(150);
+    MoveInSteps(pencil, first);
+    // Where the pointer really is (the mouse's own units may round a pixel off).
+    POINT from{}, to{};
+    GetCursorPos(&from);
+    SendControl(true);
+    Sleep(100);
+    SendControl(false);
+    Sleep(150);
+    MoveInSteps(first, last);
+    GetCursorPos(&to);
+    ASSERT_NEAR(to.x - from.x, last.x - first.x, 2);
+    EXPECT_FALSE(IsWindowVisible(main)) << "the main window came back during the drag";
+    SendButton(false);
+    HWND pixels = GetDlgItem(ruler, vp::tools::ruler_ids::kPixels);
+    ASSERT_TRUE(WaitFor([&] { return !TextOf(pixels).empty(); }, 10000)) << "nothing measured";
+    std::wstring measured = TextOf(pixels);
+    std::replace(measured.begin(), measured.end(), L',', L'.');
+    // Both end pixels count.
+    EXPECT_NEAR(_wtof(measured.c_str()), 1 + std::hypot(to.x - from.x, to.y - from.y), 0.01)
+        << "measured: " << measured.c_str();
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000))
+        << "the main window did not come back";
     PostMessageW(ruler, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(ruler); }));
 }

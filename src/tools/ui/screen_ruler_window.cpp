@@ -190,9 +190,11 @@ void ScreenRulerWindow::Begin() {
     measuring_ = true;
     drawing_ = false;
     path_.Clear();
-    if (host_.hideMainWindow) host_.hideMainWindow();
+    // The capture comes first: hiding the main window can take a moment, and what the hand
+    // does meanwhile (Ctrl, the release) must still come here.
     SetCapture(hwnd());
     SetFocus(hwnd());
+    if (host_.hideMainWindow) host_.hideMainWindow();
     SetCursor(LoadCursorW(nullptr, IDC_CROSS));
     InvalidateRect(hwnd(), nullptr, TRUE);
     overlay_->Show();
@@ -248,7 +250,7 @@ bool ScreenRulerWindow::OnMouse(UINT message, POINT client, WPARAM) {
     switch (message) {
         case WM_LBUTTONDOWN: {
             const RECT box = PencilRect();
-            if (PtInRect(&box, client)) Begin();
+            if (!measuring_ && PtInRect(&box, client)) Begin();
             return true;
         }
         case WM_MOUSEMOVE:
