@@ -232,6 +232,10 @@ bool App::HandOverToRunningInstance() {
 }
 
 bool App::StartUp() {
+    // A start that will end asleep shows its wake strip before anything else: the strip is all
+    // the user sees of such a start, and the main window with its controls, the texts and the
+    // settings take most of it.
+    if (StartWillSleep()) phases_.Run(Phase::EarlyStrip);
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
@@ -312,7 +316,22 @@ bool App::StartUp() {
     Guarded("no sleep at start", [&] { state_.noSleepAtStart |= settings_->ReadStartNoSleep(); });
     // 14.
     Guarded("start command line", [&] { CarryOutStartCommandLine(); });
+    phases_.Run(Phase::StartEnded);
     return true;
+}
+
+// As far as the stored settings and the command line tell before anything is built: a later
+// start (the first one offers its help awake), nothing to open, and "start without sleeping"
+// off. A hotkey that cannot be registered still keeps the start awake; the strip is then
+// taken back when the start ends.
+bool App::StartWillSleep() {
+    bool sleeps = false;
+    Guarded("start will sleep", [&] {
+        sleeps = store_.Get(setting::kInitialised) == L"ja" &&
+                 store_.Get(setting::kStartNoSleep) != L"1" &&
+                 ParseStartCommandLine(commandLine_).kind == StartKind::Plain;
+    });
+    return sleeps;
 }
 
 void App::FirstStart() {

@@ -122,6 +122,7 @@ class App : private FrameController {
     // Start-up.
     bool HandOverToRunningInstance();
     bool StartUp();
+    bool StartWillSleep();
     void FirstStart();
     void FirstStartWindow();
     void FirstStartNotesFolder();

@@ -135,8 +135,14 @@ SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
     app_.SetSleepControl(&control_);
     // The strip is loaded while the settings are read (or the first start writes them), so that
     // the hotkey's outcome is known before start-up decides whether to sleep.
+    app_.AddStep(Phase::EarlyStrip, "sleep",
+                 [this] { shownEarly_ = sleep_->ShowStripEarly(GetModuleHandleW(nullptr)); });
     app_.AddStep(Phase::FirstStart, "sleep", [this] { Load(true); });
     app_.AddStep(Phase::ReadSettings, "sleep", [this] { Load(false); });
+    // A start that stayed awake after all (the hotkey failed, say) takes the early strip back.
+    app_.AddStep(Phase::StartEnded, "sleep", [this] {
+        if (shownEarly_ && !sleep_->controller().IsSleeping()) sleep_->strip().Hide();
+    });
     app_.AddQuestion(Phase::ExitQuestion, "sleep", [this] {
         Guarded("wake strip size", [&] { WriteStripSize(); });
         return true;
@@ -192,7 +198,8 @@ void SleepWiring::WireStripEvents(ReminderWiring& reminders) {
 }
 
 void SleepWiring::Load(bool firstStart) {
-    if (sleep_->strip().hwnd()) return;  // loaded once
+    if (loaded_) return;  // loaded once
+    loaded_ = true;
     MainWindow& form1 = app_.mainWindow();
     host_.Attach(form1.handle(), form1.note());
     if (SetWindowSubclass(form1.handle(), &SleepWiring::MainWindowProc, kSubclassId,

@@ -1,7 +1,7 @@
-// Sleep mode in the running program: the wake strip is loaded while the settings are read, the
-// strip, the wake hotkey, the sleep button, Escape, the menu's sleep entry, the command box and
-// the automatic sleep all go through one sleep controller, and the strip's 20-second timer runs
-// the reminder check.
+// Sleep mode in the running program: the wake strip is loaded while the settings are read (on
+// a start expected to end asleep it is shown before anything else is built), the strip, the wake
+// hotkey, the sleep button, Escape, the menu's sleep entry, the command box and the automatic sleep
+// all go through one sleep controller, and the strip's 20-second timer runs the reminder check.
 //
 // The main window's messages that sleeping needs (the application losing the focus, the
 // automatic-sleep timer, the always-on-top repair after a wake, resizes during an animation)
@@ -73,7 +73,8 @@ class SleepWiring {
     };
 
     void Load(bool firstStart);
-    bool StripLoaded() const { return sleep_->strip().hwnd() != nullptr; }
+    // An early strip (shown before the main window) is not loaded until Load takes it over.
+    bool StripLoaded() const { return loaded_ && sleep_->strip().hwnd() != nullptr; }
     void WireStripEvents(ReminderWiring& reminders);
     void OnFilesDropped(const std::vector<std::wstring>& files);
     void WriteStripSize();
@@ -90,6 +91,8 @@ class SleepWiring {
     Control control_;
     std::unique_ptr<win::SleepMode> sleep_;
     HWND subclassed_ = nullptr;
+    bool loaded_ = false;
+    bool shownEarly_ = false;  // the strip went up before the main window was built
     bool unloaded_ = false;
 };
 

@@ -16,6 +16,7 @@ struct PhaseOrder {
 
 // The steps of every phase, in the order they run: the application's own and the subsystems'.
 const PhaseOrder kStepOrder[] = {
+    {Phase::EarlyStrip, "early strip", {"sleep"}},
     {Phase::FirstStart,
      "first start",
      {"settings", "window", "notes folder", "notes", "sleep", "tools", "search", "options menu",
@@ -29,6 +30,7 @@ const PhaseOrder kStepOrder[] = {
       "toolbar", "notes", "sleep", "network", "tools", "search", "options menu", "editor",
       "fault log", "kept clipboard"}},
     {Phase::MissedReminders, "missed reminders", {"reminders"}},
+    {Phase::StartEnded, "start ended", {"sleep"}},
     {Phase::MinuteTick, "minute tick", {"notes"}},
     {Phase::ForcedSave, "forced save", {"notes"}},
     {Phase::ExitQuestion,

@@ -4,7 +4,10 @@
 // which the subsystems happen to be built; a step under a name the table does not know runs
 // after the known ones (and is reported).
 //
-// Start-up: the window is made and the language chosen, then
+// Start-up:
+//   EarlyStrip          before anything is built, when the start is expected to end asleep:
+//                       the wake strip is shown first
+// then the window is made and the language chosen, and
 //   FirstStart          when the settings key is new: the first settings, the window, the
 //                       notes folder, then the subsystems
 //   ReadWindowSettings  otherwise: the upgrade, the start count, the window's place and look;
@@ -12,6 +15,7 @@
 //   ReadSettings        the window's other settings, the subsystems, and last the fault log and
 //                       the kept clipboard
 //   MissedReminders     after the settings, before the rescue file and the start command line
+//   StartEnded          after the start command line was carried out (asleep or awake)
 // While running:
 //   MinuteTick          the minute timer
 //   ForcedSave          before sleeping, on a forced save
@@ -31,10 +35,12 @@
 namespace vp {
 
 enum class Phase {
+    EarlyStrip,
     FirstStart,
     ReadWindowSettings,
     ReadSettings,
     MissedReminders,
+    StartEnded,
     MinuteTick,
     ForcedSave,
     ExitQuestion,

@@ -69,7 +69,7 @@ void SleepController::LoadSettings(bool firstStart) {
     options_.alwaysOnTop = onTop != L"0";
 }
 
-bool SleepController::RegisterWakeHotkey() {
+bool SleepController::RegisterWakeHotkey(bool report) {
     system_.UnregisterHotkey();
     hotkeyRegistered_ = false;
     if (stripSettings_.wakeMethod == WakeMethod::Strip) return true;
@@ -77,7 +77,7 @@ bool SleepController::RegisterWakeHotkey() {
         hotkeyRegistered_ = system_.RegisterHotkey(stripSettings_.hotkeyKey,
                                                    HotkeyModifiers(stripSettings_.hotkeyModifiers));
     }
-    if (!hotkeyRegistered_) {
+    if (!hotkeyRegistered_ && report) {
         system_.ShowMessage(text_(kTextHotkeyCouldNotBeRegistered,
                                   L"Hotkey konnte nicht registriert werden! Möglicherweise wird er "
                                   L"schon von einer anderen Anwendung benutzt. Versuchen Sie einen "
@@ -145,6 +145,15 @@ void SleepController::GoToSleep(bool animate) {
         system_.ForceForeground(previousForeground_, false);
     }
     system_.TrimWorkingSet();
+}
+
+bool SleepController::ShowStripAtStart() {
+    if (stripSettings_.wakeMethod == WakeMethod::HotkeyOnly) return false;
+    if (stripSettings_.colour) stripView_.SetColour(*stripSettings_.colour);
+    stripView_.SetTopmost(true);
+    PlaceStripForSleep();
+    stripView_.Show();
+    return true;
 }
 
 void SleepController::PlaceStripForSleep() {

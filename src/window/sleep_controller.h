@@ -131,8 +131,8 @@ class SleepController {
     // Reads the values of sleeping and waking from the store (each with its fallback).
     void LoadSettings(bool firstStart);
     // Registers the wake hotkey when the wake method asks for one; on failure shows text 881
-    // and returns false (start-up then stays awake).
-    bool RegisterWakeHotkey();
+    // (unless `report` is false) and returns false (start-up then stays awake).
+    bool RegisterWakeHotkey(bool report = true);
     // Applies `transp` to the main window; shows text 780 when the system cannot.
     void ApplyTransparency();
     // The options changed: reads the values again and puts the strip at its new place, size
@@ -141,6 +141,10 @@ class SleepController {
 
     // Going to sleep; start-up passes animate = false.
     void GoToSleep(bool animate = true);
+    // The strip of a start that will end asleep, shown before the main window exists (the
+    // settings loaded, the hotkey not yet registered). False when the wake method is the
+    // hotkey alone: whether the strip is needed is known only once the hotkey is registered.
+    bool ShowStripAtStart();
     // The sleep button (and Escape): ends a label edit or closes the search window first.
     void OnSleepButton();
     // Waking; direct wakes skip the wake delay (menu, command box, hotkey, drop).

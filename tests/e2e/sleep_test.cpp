@@ -53,9 +53,14 @@ bool MainShown(const Program& program) { return program.Window(kMainClass, true)
 bool StripShown(const Program& program) { return program.Window(kStripClass, true) != nullptr; }
 HWND StripOf(const Program& program) { return program.Window(kStripClass); }
 // Start-up is over and the program sleeps: the strip shown, the main window hidden.
+// Asleep at the strip, and the start over. The strip goes up before the rest of the start is
+// built; the mouse meanwhile waits in the queue, and a test that moves it in and out in that
+// time would measure the queue rather than the wake.
 bool WaitUntilAsleep(const Program& program) {
-    return WaitFor(
-        [&] { return program.MainWindow() && StripShown(program) && !MainShown(program); });
+    return WaitFor([&] {
+               return program.MainWindow() && StripShown(program) && !MainShown(program);
+           }) &&
+           WaitForInputIdle(program.process(), 20000) == 0;
 }
 
 RECT RectOf(HWND window) {

@@ -15,11 +15,23 @@ SleepMode::SleepMode(SleepHost& host, SettingsStore& store, TextLookup text)
 }
 
 bool SleepMode::Load(HINSTANCE instance, bool firstStart) {
-    strip_.Create(instance);
+    if (!strip_.hwnd()) strip_.Create(instance);
+    if (strip_.hwnd()) strip_.StartTimers();
     if (!system_.hotkeyWindowSet()) system_.SetHotkeyWindow(strip_.hwnd());
     controller_.LoadSettings(firstStart);
     if (controller_.strip().colour) strip_.SetColour(*controller_.strip().colour);
     return controller_.RegisterWakeHotkey();
+}
+
+bool SleepMode::ShowStripEarly(HINSTANCE instance) {
+    if (!strip_.hwnd() && !strip_.Create(instance)) return false;
+    controller_.LoadSettings(false);
+    if (!controller_.ShowStripAtStart()) return false;
+    // Painted now: the rest of the start keeps this thread from its messages for a while.
+    UpdateWindow(strip_.hwnd());
+    if (!system_.hotkeyWindowSet()) system_.SetHotkeyWindow(strip_.hwnd());
+    controller_.RegisterWakeHotkey(false);
+    return true;
 }
 
 }  // namespace vp::win

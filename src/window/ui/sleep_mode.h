@@ -27,11 +27,23 @@ class SleepMode {
     // Loads the strip window (hidden), reads the settings and registers the wake hotkey when
     // the wake method asks for one. Returns false when the hotkey could not be registered
     // (message 881 has been shown): start-up then stays awake.
+    // A strip already shown by ShowStripEarly is taken over.
     bool Load(HINSTANCE instance, bool firstStart);
+    // A start that will end asleep shows the strip before anything else is built: it is all
+    // the user sees of the start. Reads the strip's settings, places the strip at its edge and
+    // paints it, and registers the wake hotkey for the strip (quietly: a refusal is reported by
+    // Load, in the user's language), so that the strip works as soon as it is seen. Input that
+    // arrives before the start ends waits in the queue. False (nothing shown) when the wake method
+    // shows no strip while the hotkey works, or the window could not be made.
+    bool ShowStripEarly(HINSTANCE instance);
     // Start-up's last step: sleep at once without animation, or show nothing here.
     void SleepAtStart() { controller_.GoToSleep(false); }
 
-    void SetHotkeyWindow(HWND window) { system_.SetHotkeyWindow(window); }
+    // The hotkey of an early strip is given up first: it was registered for the strip.
+    void SetHotkeyWindow(HWND window) {
+        system_.UnregisterHotkey();
+        system_.SetHotkeyWindow(window);
+    }
 
     SleepController& controller() { return controller_; }
     WakeStripWindow& strip() { return strip_; }

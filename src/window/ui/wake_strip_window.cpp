@@ -40,11 +40,13 @@ bool WakeStripWindow::Create(HINSTANCE) {
     spec.x = spec.y = 0;
     spec.width = TwipsToPixels(110);
     spec.height = TwipsToPixels(105);
-    if (!ui::Window::Create({kClassName}, spec)) return false;
+    return ui::Window::Create({kClassName}, spec);
+}
+
+void WakeStripWindow::StartTimers() {
     SetTimer(hwnd(), kTopTimer, 60000, nullptr);
     SetTimer(hwnd(), kOnTopOnceTimer, 30000, nullptr);
     SetTimer(hwnd(), kReminderTimer, 20000, nullptr);
-    return true;
 }
 
 void WakeStripWindow::OnDestroy() {

@@ -45,8 +45,12 @@ class WakeStripWindow : public WakeStripView, public ui::Window {
     WakeStripWindow(const WakeStripWindow&) = delete;
     WakeStripWindow& operator=(const WakeStripWindow&) = delete;
 
-    // Loads the window (hidden) and starts its timers; false when it could not be created.
+    // Loads the window (hidden); false when it could not be created.
     bool Create(HINSTANCE instance);
+    // Starts the timers of the strip's own work (keeping on top, the reminder check). Apart
+    // from Create: a strip shown early in the start must not check reminders before they are
+    // loaded.
+    void StartTimers();
     WakeStripEvents& events() { return events_; }
     uint32_t colour() const { return colour_.colour(); }
 
