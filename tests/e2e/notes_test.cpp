@@ -152,6 +152,9 @@ class NotesEndToEnd : public ::testing::Test {
         EXPECT_TRUE(program.started());
         HWND main = nullptr;
         WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); });
+        // And the start over: the work after the first paint keeps the program from its input
+        // for a moment, and a synthetic drag sent meanwhile can reach it out of step.
+        WaitForInputIdle(program.process(), 20000);
         return main;
     }
     void Exit(Program& program, bool answerNo) {
