@@ -1,6 +1,7 @@
 // Throughput of format 3 (two RC4 passes and the filler) on a 10 MB text, against two bare RC4
 // passes over the same bytes written as a tight loop here: a byte-serial cipher's own limit.
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -60,6 +61,18 @@ int main() {
         sink = sink + bare[kSize / 2];
     });
 
+    // The same two passes writing into a buffer of their own, as format 3 must (it returns the
+    // file's bytes): the first touch of each new page is part of any such function's cost. On
+    // a machine where that is dear (a virtual machine's page faults) it shows here, and the
+    // ratio against this line is what the format itself adds.
+    const double freshSeconds = vp::bench::BestSeconds(5, [&] {
+        std::string out(kSize, '\0');
+        std::memcpy(out.data(), text.data(), kSize);
+        BareRc4(password, out);
+        BareRc4("yrettab esroh tcerroc", out);
+        sink = sink + out[kSize / 2];
+    });
+
     std::string file;
     const double encryptSeconds = vp::bench::BestSeconds(5, [&] {
         file = *vp::BuildFormat3File(text, key, vp::CipherSettings::kDefaultKeySuffix, random);
@@ -81,5 +94,9 @@ int main() {
                           "two bare RC4 passes", bareSeconds * 1e3, kGoal);
     vp::bench::PrintRatio("format 3 file, decrypt 10 MB", decryptSeconds * 1e3,
                           "two bare RC4 passes", bareSeconds * 1e3, kGoal);
+    vp::bench::PrintRatio("format 3 file, encrypt 10 MB", encryptSeconds * 1e3,
+                          "the passes into new memory", freshSeconds * 1e3, 0);
+    vp::bench::PrintRatio("format 3 file, decrypt 10 MB", decryptSeconds * 1e3,
+                          "the passes into new memory", freshSeconds * 1e3, 0);
     return 0;
 }
