@@ -159,8 +159,9 @@ TEST_F(ImportSwitch, AKillAtAnyStepIsCompletedAtTheNextRun) {
         EXPECT_EQ(finished.textId, 0)
             << std::string(finished.detail.begin(), finished.detail.end());
         ExpectImported();
-        if (meanwhile.starts_with("a note"))
+        if (meanwhile.starts_with("a note")) {
             EXPECT_EQ(Read(folder_ + L"\\old\\quicktmp.002"), "written meanwhile");
+        }
     }
 }
 

@@ -146,11 +146,16 @@ TEST_F(SketchModeTest, NarrowBarsDropWholePartsAndNeverCutThePenLabel) {
             EXPECT_GE(box.left, lastRight) << "part " << id << " overlaps the one before";
             EXPECT_LE(box.right, width) << "part " << id << " reaches past the bar";
             lastRight = box.right;
-            if (id == sketch_ids::kPenLabel) EXPECT_GE(box.right - box.left, text.cx);
-            if (id == sketch_ids::kWrite || id == sketch_ids::kDraw || id == sketch_ids::kClear)
+            if (id == sketch_ids::kPenLabel) {
+                EXPECT_GE(box.right - box.left, text.cx);
+            }
+            if (id == sketch_ids::kWrite || id == sketch_ids::kDraw || id == sketch_ids::kClear) {
                 EXPECT_GE(box.right - box.left, kHeight - 2);
+            }
         }
-        if (width == preferred) EXPECT_EQ(visible, 5);
+        if (width == preferred) {
+            EXPECT_EQ(visible, 5);
+        }
         // Drawing and writing stay to the last.
         if (width >= 2 * kHeight) {
             EXPECT_TRUE(IsWindowVisible(sketch_->Control(sketch_ids::kWrite)));
