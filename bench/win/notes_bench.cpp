@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "../bench_timing.h"
@@ -31,13 +32,16 @@ class Texts : public vp::NoteTexts {
 
 class BenchView : public vp::NoteView {
   public:
-    // As the window's view does: a fresh buffer for the text, its pages brought in at once.
+    // As the window's view does: a copy into a fresh buffer, its pages brought in at once.
     std::wstring Text() const override {
         std::wstring copy;
         vp::win::ResizeFresh(copy, text.size());
         copy.assign(text);
         return copy;
     }
+    // The window's view hands out the edit control's own buffer: this one hands out its own.
+    void UseText(const std::function<void(std::wstring_view)>& use) const override { use(text); }
+    // Copied into the buffer the text lives in, as the edit control copies what it is given.
     void SetText(std::wstring_view t) override { text = t; }
     size_t Caret() const override { return 0; }
     void SetCaret(size_t) override {}

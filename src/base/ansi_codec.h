@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "base/file_system.h"
 
 namespace vp {
 
@@ -18,10 +21,20 @@ class AnsiCodec {
     // Characters the code page cannot hold become '?', as the system does.
     virtual std::string Encode(std::wstring_view text) const = 0;
     virtual std::wstring Decode(std::string_view bytes) const = 0;
+    // Encode(text) handed to the sink in pieces of at most kEncodedPieceBytes, in order, so that
+    // a large note is written without a byte string of its whole size. A piece never ends
+    // between the two halves of a surrogate pair. False when the sink refused a piece.
+    virtual bool EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const;
     // For a code page of one byte per character, what each byte decodes to: a byte's position
     // is then its character's, and a search can read the bytes without decoding them. Null for
     // a code page with lead bytes.
     virtual const ByteCharacters* SingleByteCharacters() const { return nullptr; }
 };
+
+inline constexpr size_t kEncodedPieceBytes = 64 * 1024;
+
+// The end of the piece of text that starts at `at` and holds at most `units` UTF-16 units: one
+// unit earlier where the last would be the first half of a surrogate pair.
+size_t TextPieceEnd(std::wstring_view text, size_t at, size_t units);
 
 }  // namespace vp

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@
 namespace vp {
 
 enum class FileError { None, NotFound, IsFolder, AccessDenied, Locked, DiskFull, TooLarge, Other };
+
+// Takes the bytes of a file piece by piece, in order; false when it could not (the write failed).
+using BytePieceSink = std::function<bool(std::string_view piece)>;
+// Hands a file's bytes to the sink piece by piece; false when it stopped early.
+using BytePieces = std::function<bool(const BytePieceSink& sink)>;
 
 class FileSystem {
   public:
@@ -23,6 +29,19 @@ class FileSystem {
     // old one, keeping the old file's attributes (hidden, read-only off). On any failure the
     // old file is untouched and the temporary file is removed.
     virtual FileError WriteAtomic(std::wstring_view path, std::string_view bytes) = 0;
+    // WriteAtomic of bytes given in pieces, so that a large file needs no buffer of its whole
+    // size. The same guarantees and errors; pieces that stop early leave the old file as it was
+    // and give FileError::Other, unless writing a piece failed first (that error is given).
+    virtual FileError WriteAtomicPieces(std::wstring_view path, const BytePieces& pieces) {
+        std::string bytes;
+        if (!pieces([&](std::string_view piece) {
+                bytes += piece;
+                return true;
+            })) {
+            return FileError::Other;
+        }
+        return WriteAtomic(path, bytes);
+    }
     virtual bool Exists(std::wstring_view path) const = 0;  // a file, not a folder
     virtual bool IsFolder(std::wstring_view path) const = 0;
     virtual std::optional<uint64_t> Size(std::wstring_view path) const = 0;

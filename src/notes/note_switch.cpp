@@ -149,17 +149,18 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
         const std::wstring password = PasswordFor(c, false);
         if (password.empty()) return Leave::Stop;  // the note stays shown, its file untouched
         passwords_[c] = password;
-        content = crypto_
-                      ? BuildSideNoteFile(view_.Text(), SecureWString(password), crypto_->Cipher())
-                      : std::string();
+        if (crypto_) {
+            view_.UseText([&](std::wstring_view text) {
+                content = BuildSideNoteFile(text, SecureWString(password), crypto_->Cipher());
+            });
+        }
         if (content.empty()) return Leave::Stop;
-    } else {
-        content = codec_.Encode(view_.Text());
     }
     // Written whole beside the old file and moved over it: the old text survives any failure.
     const std::wstring path = NoteFilePath(dataFolder_, c, entry);
     for (;;) {
-        const FileError error = files_.WriteAtomic(path, content);
+        const FileError error =
+            entry.encrypted() ? files_.WriteAtomic(path, content) : WritePlainNote(path);
         if (error == FileError::None) break;
         switch (view_.AskSaveError(c, error)) {
             case ErrorChoice::Retry:
@@ -172,6 +173,15 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
     }
     carets_[c] = view_.Caret();
     return Leave::Done;
+}
+
+FileError NoteSwitch::WritePlainNote(const std::wstring& path) {
+    FileError error = FileError::None;
+    view_.UseText([&](std::wstring_view text) {
+        error = files_.WriteAtomicPieces(
+            path, [&](const BytePieceSink& sink) { return codec_.EncodeInPieces(text, sink); });
+    });
+    return error;
 }
 
 std::optional<std::wstring> NoteSwitch::UnlockedNoteText(int note) const {
@@ -194,7 +204,7 @@ bool NoteSwitch::ShowTarget(int t) {
     if (t == kMainNote) {
         view_.ShowZxControls(false);
         view_.CheckOption(0);
-        view_.SetText(mainSlot_);
+        view_.SetTerminatedText(mainSlot_);
         current_ = kMainNote;
         view_.SelectTreeNode(kMainNote, 0);
         view_.SetCaption(savedMainCaption_);
@@ -243,9 +253,9 @@ bool NoteSwitch::ShowTarget(int t) {
             text = std::move(opened.text);
             if (!opened.verified) {
                 const std::wstring before = view_.Text();
-                view_.SetText(text);
+                view_.SetTerminatedText(text);
                 if (!view_.ConfirmDoubtfulDecryption()) {
-                    view_.SetText(before);
+                    view_.SetTerminatedText(before);
                     passwords_.erase(t);
                     SwitchBack(previous, previousCaption);
                     return false;
@@ -259,7 +269,7 @@ bool NoteSwitch::ShowTarget(int t) {
             text = codec_.Decode(*bytes);
             view_.SelectTreeNode(t, 0);
         }
-        view_.SetText(text);
+        view_.SetTerminatedText(text);
         if (const auto caret = RememberedCaret(t)) view_.SetCaret(*caret);
         view_.RepaintText();
         if (!view_.KeyboardBrowsingTree()) view_.FocusText();
@@ -286,8 +296,7 @@ FileError NoteSwitch::SaveShownSideNote() {
     if (current_ == kMainNote) return FileError::None;
     const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, current_).entry;
     if (entry.encrypted() || entry.location == NoteLocation::Image) return FileError::None;
-    return files_.WriteAtomic(NoteFilePath(dataFolder_, current_, entry),
-                              codec_.Encode(view_.Text()));
+    return WritePlainNote(NoteFilePath(dataFolder_, current_, entry));
 }
 
 }  // namespace vp

@@ -4,6 +4,7 @@
 // without windows.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,7 +26,12 @@ class NoteView {
   public:
     virtual ~NoteView() = default;
     virtual std::wstring Text() const = 0;  // Text1
+    // Hands Text1 to `use`, where the window allows without a copy (a large note is saved on
+    // every switch). The view lives only for the call, and `use` must not touch the window.
+    virtual void UseText(const std::function<void(std::wstring_view)>& use) const { use(Text()); }
     virtual void SetText(std::wstring_view text) = 0;
+    // SetText of a text that already ends in a null, which the window can take as it is.
+    virtual void SetTerminatedText(const std::wstring& text) { SetText(text); }
     // Whether Text1 was changed other than by typing (which the switch hears of itself).
     virtual bool TextModified() const { return false; }
     // Sets or clears that flag (a saved note is no longer modified).
@@ -131,6 +137,8 @@ class NoteSwitch {
     Leave LeaveCurrent();
     bool ShowTarget(int target);  // false: the switch went back
     void SwitchBack(int previous, const std::wstring& previousCaption);
+    // Writes Text1 to the file of plain note n, encoded piece by piece (never whole in memory).
+    FileError WritePlainNote(const std::wstring& path);
     // The cached password or the one the user gives; empty when there is none.
     std::wstring PasswordFor(int note, bool hideCode);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include "platform/fresh_pages.h"
@@ -54,6 +55,28 @@ std::string WinAnsiCodec::Encode(std::wstring_view text) const {
     }
     out.resize(written);
     return out;
+}
+
+bool WinAnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const {
+    // One buffer of a fixed size, filled and handed on again and again: a large note never
+    // needs a byte string of its whole size (whose fresh pages cost more than the conversion).
+    const size_t units = kEncodedPieceBytes / MaxBytesPerUnit();
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kEncodedPieceBytes);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = TextPieceEnd(text, at, units);
+        const size_t count = end - at;
+        size_t written = CopyAsciiPrefix(text.data() + at, count, buffer.get());
+        if (written < count) {
+            const int done = WideCharToMultiByte(
+                CP_ACP, 0, text.data() + at + written, static_cast<int>(count - written),
+                buffer.get() + written, static_cast<int>(kEncodedPieceBytes - written), nullptr,
+                nullptr);
+            if (done > 0) written += static_cast<size_t>(done);
+        }
+        if (written > 0 && !sink(std::string_view(buffer.get(), written))) return false;
+        at = end;
+    }
+    return true;
 }
 
 std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {

@@ -9,6 +9,7 @@ class WinAnsiCodec : public AnsiCodec {
   public:
     std::string Encode(std::wstring_view text) const override;
     std::wstring Decode(std::string_view bytes) const override;
+    bool EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const override;
     const ByteCharacters* SingleByteCharacters() const override;
 };
 

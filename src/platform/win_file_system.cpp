@@ -24,19 +24,30 @@ std::wstring TempPathBeside(const std::wstring& target) {
            std::to_wstring(counter.fetch_add(1)) + L".tmp";
 }
 
-FileError WriteAndFlush(const std::wstring& temp, std::string_view bytes) {
-    Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return WinFileSystem::FromWin32(GetLastError());
+FileError WriteAll(HANDLE file, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
         DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
             return WinFileSystem::FromWin32(GetLastError());
         }
         done += written;
     }
+    return FileError::None;
+}
+
+FileError WriteAndFlush(const std::wstring& temp, const BytePieces& pieces) {
+    Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return WinFileSystem::FromWin32(GetLastError());
+    FileError error = FileError::None;
+    const bool whole = pieces([&](std::string_view piece) {
+        error = WriteAll(file.get(), piece);
+        return error == FileError::None;
+    });
+    if (error != FileError::None) return error;
+    if (!whole) return FileError::Other;
     if (!FlushFileBuffers(file.get())) return WinFileSystem::FromWin32(GetLastError());
     return FileError::None;
 }
@@ -104,6 +115,10 @@ std::optional<std::string> WinFileSystem::ReadAll(std::wstring_view path, FileEr
 }
 
 FileError WinFileSystem::WriteAtomic(std::wstring_view path, std::string_view bytes) {
+    return WriteAtomicPieces(path, [bytes](const BytePieceSink& sink) { return sink(bytes); });
+}
+
+FileError WinFileSystem::WriteAtomicPieces(std::wstring_view path, const BytePieces& pieces) {
     const std::wstring target = Str(path);
     const DWORD old = Attributes(target);
     const bool existed = old != INVALID_FILE_ATTRIBUTES;
@@ -111,7 +126,7 @@ FileError WinFileSystem::WriteAtomic(std::wstring_view path, std::string_view by
     if (existed && (old & FILE_ATTRIBUTE_READONLY)) return FileError::AccessDenied;
 
     const std::wstring temp = TempPathBeside(target);
-    FileError result = WriteAndFlush(temp, bytes);
+    FileError result = WriteAndFlush(temp, pieces);
     if (result == FileError::None) {
         // The new file carries the old attributes from the start, so the hidden attribute is
         // never lost, whatever happens after the move.

@@ -15,6 +15,7 @@ class WinFileSystem : public FileSystem {
     std::optional<std::string> ReadAll(std::wstring_view path,
                                        FileError* error = nullptr) const override;
     FileError WriteAtomic(std::wstring_view path, std::string_view bytes) override;
+    FileError WriteAtomicPieces(std::wstring_view path, const BytePieces& pieces) override;
     bool Exists(std::wstring_view path) const override;
     bool IsFolder(std::wstring_view path) const override;
     std::optional<uint64_t> Size(std::wstring_view path) const override;

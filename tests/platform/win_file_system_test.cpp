@@ -71,6 +71,42 @@ TEST_F(WinFs, LockedOrReadOnlyTargetKeepsItsTextAndNoTempRemains) {
     EXPECT_EQ(ListFolder().size(), 1u);
 }
 
+// A note is written encoded piece by piece: the file must hold exactly the bytes of the whole
+// text encoded at once and written whole, wherever the pieces end.
+TEST_F(WinFs, NoteWrittenInPiecesHoldsTheBytesOfAWholeEncode) {
+    const vp::win::WinAnsiCodec codec;
+    const size_t piece = vp::kEncodedPieceBytes;  // units per piece in a one-byte code page
+    const std::wstring ascii(piece, L'a');
+    const std::wstring texts[] = {
+        L"",
+        L"plain ASCII\r\nsecond line",
+        L"ab\u4e2d\u0101 \u00fc\u20ac",  // what most code pages lack becomes the default character
+        ascii,                           // exactly one piece
+        ascii + L"b",
+        // A surrogate pair across the end of the first piece, and a lone half at the very end.
+        std::wstring(piece - 1, L'c') + L"\U0001F600" + std::wstring(piece, L'\u00e4') + L"\xD83D",
+        std::wstring(3 * piece + 7, L'\u00f6'),
+    };
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(text.size());
+        const std::wstring whole = Path(L"whole.txt"), pieces = Path(L"pieces.txt");
+        ASSERT_EQ(fs().WriteAtomic(whole, codec.Encode(text)), vp::FileError::None);
+        size_t count = 0;
+        ASSERT_EQ(fs().WriteAtomicPieces(pieces,
+                                         [&](const vp::BytePieceSink& sink) {
+                                             return codec.EncodeInPieces(
+                                                 text, [&](std::string_view bytes) {
+                                                     ++count;
+                                                     EXPECT_LE(bytes.size(), piece);
+                                                     return sink(bytes);
+                                                 });
+                                         }),
+                  vp::FileError::None);
+        EXPECT_EQ(fs().ReadAll(pieces), fs().ReadAll(whole));
+        EXPECT_GE(count, codec.Encode(text).size() / piece) << "not written in pieces";
+    }
+}
+
 TEST(WinAnsiCodec, RoundTripsTheSystemCodePage) {
     const vp::win::WinAnsiCodec codec;
     const std::wstring text = L"Notiz \u00fc\u00e4\u00f6 line\r\nend";

@@ -3,6 +3,9 @@
 // `FileSystem& fs()` and `std::wstring Path(std::wstring_view name)` (a fresh folder per test).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "base/file_system.h"
@@ -43,6 +46,28 @@ TEST_F(VP_FS_FIXTURE, FailuresAreNamedAndLeaveNothingBehind) {
     EXPECT_NE(fs().WriteAtomic(Path(L"no\\such\\folder.txt"), "x"), vp::FileError::None);
     EXPECT_FALSE(fs().Size(folder).has_value());
     EXPECT_EQ(ListFolder().size(), 1u) << "only the folder itself: no temporary files left";
+}
+
+TEST_F(VP_FS_FIXTURE, WriteInPiecesJoinsThemOrLeavesTheOldFileWhole) {
+    const std::wstring file = Path(L"note.txt");
+    const auto pieces = [](std::vector<std::string> parts, bool whole) {
+        return [parts, whole](const vp::BytePieceSink& sink) {
+            for (const std::string& part : parts) {
+                if (!sink(part)) return false;
+            }
+            return whole;
+        };
+    };
+    ASSERT_EQ(fs().WriteAtomicPieces(file, pieces({"old ", "", "text"}, true)),
+              vp::FileError::None);
+    EXPECT_EQ(fs().ReadAll(file).value_or("?"), "old text");
+    // Pieces that stop half way: the old file stays as it was and no temporary file remains.
+    EXPECT_EQ(fs().WriteAtomicPieces(file, pieces({"new", " and more"}, false)),
+              vp::FileError::Other);
+    EXPECT_EQ(fs().ReadAll(file).value_or("?"), "old text");
+    EXPECT_EQ(ListFolder().size(), 1u);
+    ASSERT_EQ(fs().WriteAtomicPieces(file, pieces({}, true)), vp::FileError::None);
+    EXPECT_EQ(fs().Size(file), 0u);
 }
 
 TEST_F(VP_FS_FIXTURE, DeleteRemovesHiddenFiles) {

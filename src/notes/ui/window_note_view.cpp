@@ -43,6 +43,29 @@ std::wstring WindowNoteView::WindowText(HWND hwnd) {
 
 std::wstring WindowNoteView::Text() const { return WindowText(c_.text); }
 
+void WindowNoteView::UseText(const std::function<void(std::wstring_view)>& use) const {
+    // A multiline edit control hands out the buffer it keeps its text in: read there, a large
+    // note is not copied on every switch and autosave. The buffer is locked for the call only;
+    // the control keeps using it. Where the handle is missing or does not hold the text as
+    // expected, a copy does.
+    const auto length = c_.text ? static_cast<size_t>(GetWindowTextLengthW(c_.text)) : 0;
+    const auto buffer =
+        c_.text ? reinterpret_cast<HLOCAL>(SendMessageW(c_.text, EM_GETHANDLE, 0, 0)) : nullptr;
+    if (buffer && LocalSize(buffer) >= (length + 1) * sizeof(wchar_t)) {
+        if (const auto* text = static_cast<const wchar_t*>(LocalLock(buffer))) {
+            const struct Unlock {
+                HLOCAL buffer;
+                ~Unlock() { LocalUnlock(buffer); }
+            } unlock{buffer};
+            if (text[length] == L'\0') {
+                use(std::wstring_view(text, length));
+                return;
+            }
+        }
+    }
+    use(Text());
+}
+
 bool WindowNoteView::TextModified() const {
     return c_.text && SendMessageW(c_.text, EM_GETMODIFY, 0, 0) != 0;
 }
@@ -51,8 +74,10 @@ void WindowNoteView::SetTextModified(bool modified) {
     if (c_.text) SendMessageW(c_.text, EM_SETMODIFY, modified ? TRUE : FALSE, 0);
 }
 
-void WindowNoteView::SetText(std::wstring_view text) {
-    SetWindowTextW(c_.text, std::wstring(text).c_str());
+void WindowNoteView::SetText(std::wstring_view text) { SetTerminatedText(std::wstring(text)); }
+
+void WindowNoteView::SetTerminatedText(const std::wstring& text) {
+    SetWindowTextW(c_.text, text.c_str());
 }
 
 size_t WindowNoteView::Caret() const {

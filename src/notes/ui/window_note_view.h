@@ -34,7 +34,9 @@ class WindowNoteView : public NoteView {
     std::function<void(const std::wstring&)> onCaption;
 
     std::wstring Text() const override;
+    void UseText(const std::function<void(std::wstring_view)>& use) const override;
     void SetText(std::wstring_view text) override;
+    void SetTerminatedText(const std::wstring& text) override;
     bool TextModified() const override;
     void SetTextModified(bool modified) override;
     size_t Caret() const override;

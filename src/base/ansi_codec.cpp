@@ -1,0 +1,25 @@
+#include "base/ansi_codec.h"
+
+#include <algorithm>
+
+namespace vp {
+
+size_t TextPieceEnd(std::wstring_view text, size_t at, size_t units) {
+    const size_t end = std::min(text.size(), at + units);
+    const auto isHighSurrogate = [](wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    if (end < text.size() && end - at > 1 && isHighSurrogate(text[end - 1])) return end - 1;
+    return end;
+}
+
+bool AnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const {
+    // No unit becomes more than two bytes in a code page of this kind.
+    constexpr size_t kUnits = kEncodedPieceBytes / 2;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = TextPieceEnd(text, at, kUnits);
+        if (!sink(Encode(text.substr(at, end - at)))) return false;
+        at = end;
+    }
+    return true;
+}
+
+}  // namespace vp
