@@ -11,6 +11,26 @@ size_t TextPieceEnd(std::wstring_view text, size_t at, size_t units) {
     return end;
 }
 
+namespace {
+
+// The pieces kept whole and decoded at once.
+class JoiningDecoder : public AnsiCodec::PieceDecoder {
+  public:
+    JoiningDecoder(const AnsiCodec& codec, size_t size) : codec_(codec) { bytes_.reserve(size); }
+    void Add(std::string_view piece) override { bytes_ += piece; }
+    std::wstring Finish() override { return codec_.Decode(bytes_); }
+
+  private:
+    const AnsiCodec& codec_;
+    std::string bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<AnsiCodec::PieceDecoder> AnsiCodec::StartDecoding(size_t size) const {
+    return std::make_unique<JoiningDecoder>(*this, size);
+}
+
 bool AnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const {
     // No unit becomes more than two bytes in a code page of this kind.
     constexpr size_t kUnits = kEncodedPieceBytes / 2;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ class AnsiCodec {
     // Characters the code page cannot hold become '?', as the system does.
     virtual std::string Encode(std::wstring_view text) const = 0;
     virtual std::wstring Decode(std::string_view bytes) const = 0;
+    // Decodes bytes that come piece by piece (a file read in pieces): Finish gives Decode of all
+    // of them joined. A character split between two pieces is joined again.
+    class PieceDecoder {
+      public:
+        virtual ~PieceDecoder() = default;
+        virtual void Add(std::string_view piece) = 0;
+        virtual std::wstring Finish() = 0;
+    };
+    // A decoder for about `size` bytes (room is made once; more may come).
+    virtual std::unique_ptr<PieceDecoder> StartDecoding(size_t size) const;
     // Encode(text) handed to the sink in pieces of at most kEncodedPieceBytes, in order, so that
     // a large note is written without a byte string of its whole size. A piece never ends
     // between the two halves of a surrogate pair. False when the sink refused a piece.

@@ -29,6 +29,18 @@ class FileSystem {
     // old one, keeping the old file's attributes (hidden, read-only off). On any failure the
     // old file is untouched and the temporary file is removed.
     virtual FileError WriteAtomic(std::wstring_view path, std::string_view bytes) = 0;
+    // ReadAll handed to the sink in pieces instead of whole, so that a large file needs no buffer
+    // of its whole size; `opened` first gets the size the file has (room can be made once). The
+    // same errors as ReadAll; a sink that refuses a piece stops the read with FileError::Other.
+    virtual FileError ReadInPieces(std::wstring_view path,
+                                   const std::function<void(uint64_t size)>& opened,
+                                   const BytePieceSink& sink) const {
+        FileError error = FileError::None;
+        const std::optional<std::string> bytes = ReadAll(path, &error);
+        if (!bytes) return error;
+        opened(bytes->size());
+        return sink(*bytes) ? FileError::None : FileError::Other;
+    }
     // WriteAtomic of bytes given in pieces, so that a large file needs no buffer of its whole
     // size. The same guarantees and errors; pieces that stop early leave the old file as it was
     // and give FileError::Other, unless writing a piece failed first (that error is given).

@@ -184,6 +184,23 @@ FileError NoteSwitch::WritePlainNote(const std::wstring& path) {
     return error;
 }
 
+std::optional<std::wstring> NoteSwitch::ReadPlainNote(const std::wstring& path,
+                                                      FileError& error) const {
+    std::unique_ptr<AnsiCodec::PieceDecoder> decoder;
+    error = files_.ReadInPieces(
+        path, [&](uint64_t size) { decoder = codec_.StartDecoding(static_cast<size_t>(size)); },
+        [&](std::string_view piece) {
+            decoder->Add(piece);
+            return true;
+        });
+    if (error == FileError::NotFound) {
+        error = FileError::None;
+        return std::wstring();
+    }
+    if (error != FileError::None || !decoder) return std::nullopt;
+    return decoder->Finish();
+}
+
 std::optional<std::wstring> NoteSwitch::UnlockedNoteText(int note) const {
     const auto password = passwords_.find(note);
     if (password == passwords_.end() || !crypto_) return std::nullopt;
@@ -233,16 +250,22 @@ bool NoteSwitch::ShowTarget(int t) {
         }
         FileError error = FileError::None;
         const std::wstring path = NoteFilePath(dataFolder_, t, entry);
-        std::optional<std::string> bytes = files_.ReadAll(path, &error);
-        if (!bytes && error == FileError::NotFound) bytes.emplace();
-        if (!bytes) {
+        std::optional<std::string> bytes;   // an encrypted note's file
+        std::optional<std::wstring> plain;  // a plain note's text
+        if (entry.encrypted()) {
+            bytes = files_.ReadAll(path, &error);
+            if (!bytes && error == FileError::NotFound) bytes.emplace();
+        } else {
+            plain = ReadPlainNote(path, error);
+        }
+        if (!bytes && !plain) {
             if (view_.AskReadError(t, error) == ErrorChoice::Retry) continue;
             SwitchBack(previous, previousCaption);
             return false;
         }
         view_.SetCaption(entry.name);
         std::wstring text;
-        if (entry.encrypted() && bytes->starts_with(kEncryptedNoteMarker)) {
+        if (bytes && bytes->starts_with(kEncryptedNoteMarker)) {
             const std::wstring password = PasswordFor(t, true);
             if (password.empty()) {
                 SwitchBack(previous, previousCaption);
@@ -266,7 +289,7 @@ bool NoteSwitch::ShowTarget(int t) {
         } else {
             // A plain note, or an encrypted one whose file holds plain text: it is written
             // encrypted when it is left.
-            text = codec_.Decode(*bytes);
+            text = plain ? std::move(*plain) : codec_.Decode(*bytes);
             view_.SelectTreeNode(t, 0);
         }
         view_.SetTerminatedText(text);

@@ -139,6 +139,8 @@ class NoteSwitch {
     void SwitchBack(int previous, const std::wstring& previousCaption);
     // Writes Text1 to the file of plain note n, encoded piece by piece (never whole in memory).
     FileError WritePlainNote(const std::wstring& path);
+    // The text of a plain note's file, decoded as it is read; a missing file is an empty note.
+    std::optional<std::wstring> ReadPlainNote(const std::wstring& path, FileError& error) const;
     // The cached password or the one the user gives; empty when there is none.
     std::wstring PasswordFor(int note, bool hideCode);
 

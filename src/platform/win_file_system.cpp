@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "base/file_errors.h"
@@ -80,25 +81,40 @@ FileError WinFileSystem::FromWin32(DWORD error) {
     }
 }
 
+namespace {
+
+// Opens a file for reading and gives its size, refusing folders and files too large to read.
+FileError OpenForReading(std::wstring_view path, Handle& file, uint64_t& size) {
+    const std::wstring name = Str(path);
+    const DWORD attributes = Attributes(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return FileError::IsFolder;
+    }
+    file.reset(CreateFileW(name.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return WinFileSystem::FromWin32(GetLastError());
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file.get(), &length)) return WinFileSystem::FromWin32(GetLastError());
+    size = static_cast<uint64_t>(length.QuadPart);
+    if (size > kMaxReadBytes) return FileError::TooLarge;
+    return FileError::None;
+}
+
+}  // namespace
+
 std::optional<std::string> WinFileSystem::ReadAll(std::wstring_view path, FileError* error) const {
     auto fail = [&](FileError e) -> std::optional<std::string> {
         if (error) *error = e;
         return std::nullopt;
     };
-    const std::wstring name = Str(path);
-    const DWORD attributes = Attributes(name);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return fail(FileError::IsFolder);
+    Handle file;
+    uint64_t size = 0;
+    if (const FileError opened = OpenForReading(path, file, size); opened != FileError::None) {
+        return fail(opened);
     }
-    Handle file(CreateFileW(name.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return fail(FromWin32(GetLastError()));
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) return fail(FromWin32(GetLastError()));
-    if (static_cast<uint64_t>(size.QuadPart) > kMaxReadBytes) return fail(FileError::TooLarge);
     std::string data;
-    ResizeFresh(data, static_cast<size_t>(size.QuadPart));
+    ResizeFresh(data, static_cast<size_t>(size));
     size_t done = 0;
     while (done < data.size()) {
         DWORD got = 0;
@@ -112,6 +128,28 @@ std::optional<std::string> WinFileSystem::ReadAll(std::wstring_view path, FileEr
     data.resize(done);
     if (error) *error = FileError::None;
     return data;
+}
+
+FileError WinFileSystem::ReadInPieces(std::wstring_view path,
+                                      const std::function<void(uint64_t size)>& opened,
+                                      const BytePieceSink& sink) const {
+    Handle file;
+    uint64_t size = 0;
+    if (const FileError error = OpenForReading(path, file, size); error != FileError::None) {
+        return error;
+    }
+    opened(size);
+    // One buffer of a fixed size, read into again and again: no fresh pages for the file.
+    constexpr DWORD kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer.get(), kPiece, &got, nullptr)) {
+            return FromWin32(GetLastError());
+        }
+        if (got == 0) return FileError::None;
+        if (!sink(std::string_view(buffer.get(), got))) return FileError::Other;
+    }
 }
 
 FileError WinFileSystem::WriteAtomic(std::wstring_view path, std::string_view bytes) {

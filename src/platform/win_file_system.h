@@ -14,6 +14,8 @@ class WinFileSystem : public FileSystem {
   public:
     std::optional<std::string> ReadAll(std::wstring_view path,
                                        FileError* error = nullptr) const override;
+    FileError ReadInPieces(std::wstring_view path, const std::function<void(uint64_t size)>& opened,
+                           const BytePieceSink& sink) const override;
     FileError WriteAtomic(std::wstring_view path, std::string_view bytes) override;
     FileError WriteAtomicPieces(std::wstring_view path, const BytePieces& pieces) override;
     bool Exists(std::wstring_view path) const override;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,69 @@ TEST_F(WinFs, NoteWrittenInPiecesHoldsTheBytesOfAWholeEncode) {
                   vp::FileError::None);
         EXPECT_EQ(fs().ReadAll(pieces), fs().ReadAll(whole));
         EXPECT_GE(count, codec.Encode(text).size() / piece) << "not written in pieces";
+    }
+}
+
+std::wstring ReadDecodedInPieces(vp::FileSystem& fs, const vp::AnsiCodec& codec,
+                                 const std::wstring& path) {
+    std::unique_ptr<vp::AnsiCodec::PieceDecoder> decoder;
+    const vp::FileError error = fs.ReadInPieces(
+        path, [&](uint64_t size) { decoder = codec.StartDecoding(size); },
+        [&](std::string_view piece) {
+            EXPECT_LE(piece.size(), vp::kEncodedPieceBytes);
+            decoder->Add(piece);
+            return true;
+        });
+    EXPECT_EQ(error, vp::FileError::None);
+    return decoder ? decoder->Finish() : L"(not opened)";
+}
+
+// A note is read and decoded piece by piece: the text must be Decode of the whole file.
+TEST_F(WinFs, NoteReadInPiecesIsTheDecodeOfTheWholeFile) {
+    const vp::win::WinAnsiCodec codec;
+    const size_t piece = vp::kEncodedPieceBytes;
+    const std::string files[] = {
+        "",
+        "plain\r\nASCII",
+        std::string(piece, 'a'),
+        std::string(piece - 1, 'a') + "\xe4\x80\xff" + std::string(piece, 'b'),
+        std::string(3 * piece + 5, '\xf6'),
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes.size());
+        const std::wstring file = Path(L"note.txt");
+        ASSERT_EQ(fs().WriteAtomic(file, bytes), vp::FileError::None);
+        EXPECT_EQ(ReadDecodedInPieces(fs(), codec, file), codec.Decode(bytes));
+    }
+    EXPECT_EQ(fs().ReadInPieces(
+                  Path(L"missing.txt"), [](uint64_t) {}, [](std::string_view) { return true; }),
+              vp::FileError::NotFound);
+}
+
+// In a code page of two-byte characters a piece may end between a lead byte and its trail
+// byte, and a trail byte may look like a lead byte: both ways must give the whole conversion.
+TEST_F(WinFs, DoubleByteCharactersAcrossPieceEndsStayWhole) {
+    constexpr unsigned kShiftJis = 932;
+    CPINFO info{};
+    if (!GetCPInfo(kShiftJis, &info) || info.MaxCharSize != 2) GTEST_SKIP() << "no code page 932";
+    const vp::win::WinAnsiCodec codec(kShiftJis);
+    const size_t piece = vp::kEncodedPieceBytes;
+    // U+4E9C is 88 9F: both bytes are in the lead byte range.
+    for (const size_t ascii : {piece - 2, piece - 1, piece / 2 - 1}) {
+        SCOPED_TRACE(ascii);
+        const std::wstring text =
+            std::wstring(ascii, L'a') + std::wstring(piece, L'\u4e9c') + L"\u3042 end";
+        const std::wstring file = Path(L"note.txt");
+        ASSERT_EQ(fs().WriteAtomicPieces(file,
+                                         [&](const vp::BytePieceSink& sink) {
+                                             return codec.EncodeInPieces(text, sink);
+                                         }),
+                  vp::FileError::None);
+        const std::string bytes = fs().ReadAll(file).value_or("?");
+        EXPECT_EQ(bytes, codec.Encode(text));
+        EXPECT_EQ(bytes.size(), ascii + 2 * piece + 6);
+        EXPECT_EQ(ReadDecodedInPieces(fs(), codec, file), text);
+        EXPECT_EQ(codec.Decode(bytes), text);
     }
 }
 
