@@ -30,6 +30,14 @@ void PlaceControl(HWND control, const Dpi& dpi, int x, int y, int width, int hei
 // spec's styles) and puts it in the middle of the work area.
 void CentreOnWorkArea(WindowSpec& spec, int clientWidth, int clientHeight);
 
+// The class of a large multi-line text box: the system's edit box (same look, same messages,
+// same wrapping) with a device context of its own, registered for instance on first use.
+// Word wrapping measures every wrapped piece of a line through a DC of the box; a shared DC
+// costs a trip to the window server for each fetch and release, which made the better part of
+// putting a megabyte of text into a narrow box. The box's own DC is fetched once. Falls back
+// to L"EDIT" when the class cannot be registered.
+const wchar_t* PrivateDcEditClass(HINSTANCE instance);
+
 // Items of a dialog or window by control id.
 inline HWND Item(HWND parent, int id) { return GetDlgItem(parent, id); }
 

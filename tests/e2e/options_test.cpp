@@ -357,14 +357,7 @@ TEST_F(OptionsDialogE2e, CaretSizeAndAddressDoubleClickHoldWithoutARestart) {
 
     Start();
     HWND main = program_->MainWindow();
-    HWND note = nullptr;  // the multi-line edit box among the main window's children
-    for (HWND child = GetWindow(main, GW_CHILD); child && !note;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[32] = {};
-        GetClassNameW(child, cls, 32);
-        if (lstrcmpiW(cls, L"Edit") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
-            note = child;
-    }
+    HWND note = GetDlgItem(main, vp::main_window::kIdText1);
     ASSERT_TRUE(note);
     SetWindowTextW(note, L"see http://127.0.0.1:9/page here");
     HWND dialog = OpenDialog();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../quicktext/quick_text_window_ids.h"
+#include "core/ui/main_window_ids.h"
 #include "support/e2e_support.h"
 
 namespace {
@@ -248,17 +249,7 @@ class StandInMainProgram {
 // The main program's quick-text box (control id 105 of its main window).
 HWND QuickTextBoxOf(HWND mainWindow) { return GetDlgItem(mainWindow, 105); }
 
-HWND NoteOf(HWND mainWindow) {
-    for (HWND child = GetWindow(mainWindow, GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[32] = {};
-        GetClassNameW(child, cls, 32);
-        if (lstrcmpiW(cls, L"Edit") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
+HWND NoteOf(HWND mainWindow) { return GetDlgItem(mainWindow, vp::main_window::kIdText1); }
 
 class QuickText : public ::testing::Test {
   protected:

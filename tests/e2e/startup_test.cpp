@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/main_window_ids.h"
 #include "support/e2e_support.h"
 
 #include <atomic>
@@ -19,18 +20,7 @@ namespace {
 
 using namespace vp::e2e;
 
-HWND NoteOf(HWND mainWindow) {
-    // The note is the multi-line edit control of the main window.
-    for (HWND child = GetWindow(mainWindow, GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[32] = {};
-        GetClassNameW(child, cls, 32);
-        if (lstrcmpiW(cls, L"Edit") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
+HWND NoteOf(HWND mainWindow) { return GetDlgItem(mainWindow, vp::main_window::kIdText1); }
 
 class Startup : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 // the modal loop's endings, dialogs with catalogue texts, the topmost hand-off and DPI scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -374,6 +375,71 @@ TEST(KitControls, PlacesControlsIn96DpiPixels) {
     EXPECT_EQ(rect.bottom - rect.top, 60);
     EXPECT_EQ(GetDlgCtrlID(button), 5);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), font.get());
+}
+
+// The client area of window as the screen shows it.
+std::vector<COLORREF> ScreenPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, client.left, client.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The note's box keeps a DC of its own: it must wrap and paint as the system's edit box does,
+// also after it has grown (its painting narrows the DC's clipping to the old size), and leave
+// the DC unclipped for those who draw over it.
+TEST(KitControls, PrivateDcEditWrapsAndPaintsAsTheSystemEditAfterGrowing) {
+    Probe parent;
+    ASSERT_TRUE(parent.Make(nullptr, WS_POPUP | WS_VISIBLE));
+    SetWindowPos(parent.hwnd(), HWND_TOPMOST, 0, 0, 620, 200, SWP_SHOWWINDOW);
+    auto font = CreateMessageFont(Dpi(96));
+    const wchar_t* privateDc = PrivateDcEditClass(GetModuleHandleW(nullptr));
+    EXPECT_STRNE(privateDc, L"EDIT");
+    const std::wstring text =
+        L"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda\r\nmu nu xi omicron";
+    const DWORD style = WS_VISIBLE | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL;
+    HWND system =
+        AddControl(parent.hwnd(), {L"EDIT", 1, text, style, 0, 0, 90, 180, 0}, Dpi(96), font.get());
+    HWND own = AddControl(parent.hwnd(), {privateDc, 2, text, style, 310, 0, 90, 180, 0}, Dpi(96),
+                          font.get());
+    ASSERT_TRUE(system && own);
+    for (HWND box : {system, own}) UpdateWindow(box);
+    vp::test::Pump();
+    MoveWindow(system, 0, 0, 300, 180, TRUE);
+    MoveWindow(own, 310, 0, 300, 180, TRUE);
+    for (HWND box : {system, own}) UpdateWindow(box);
+    vp::test::Pump();
+
+    const LRESULT lines = SendMessageW(system, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 2);
+    ASSERT_EQ(SendMessageW(own, EM_GETLINECOUNT, 0, 0), lines);
+    for (WPARAM line = 0; line < WPARAM(lines); ++line) {
+        EXPECT_EQ(SendMessageW(own, EM_LINEINDEX, line, 0),
+                  SendMessageW(system, EM_LINEINDEX, line, 0));
+    }
+    const std::vector<COLORREF> expected = ScreenPixels(system);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), expected.front()),
+              std::ptrdiff_t(expected.size()));  // the text is on the screen
+    EXPECT_TRUE(ScreenPixels(own) == expected) << "the grown box paints differently";
+
+    HDC dc = GetDC(own);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, clip), 0) << "the box's DC is left clipped";
+    DeleteObject(clip);
+    ReleaseDC(own, dc);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/ui/main_window_ids.h"
 #include "platform/file_helpers.h"
 #include "texts/text_ids.h"
+#include "ui/controls.h"
 #include "ui/modal.h"
 
 namespace vp {
@@ -260,7 +261,8 @@ bool MainWindow::OnCreate() {
     separator_.Create({kSeparatorClass, CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE), IDC_SIZEWE},
                       separatorSpec);
     treeSep_ = separator_.hwnd();
-    text1_ = child(L"EDIT", L"",
+    // A box of its own class: a large file wraps in about half the time (see the class).
+    text1_ = child(ui::PrivateDcEditClass(instance_), L"",
                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                        ES_WANTRETURN | ES_NOHIDESEL,
                    kIdText1, WS_EX_CLIENTEDGE);
