@@ -98,6 +98,38 @@ class Rc4Stream {
         b_ = b;
     }
 
+    // out[k] = in[k] XOR the next key byte of both streams: the same bytes as one stream's
+    // Apply followed by the other's. Each stream's next byte waits on its own previous swap, so
+    // one stream alone leaves the processor idle most of the time; two independent streams in
+    // one loop overlap and take little longer than one.
+    static void ApplyBoth(Rc4Stream& x, Rc4Stream& y, const char* in, char* out,
+                          std::size_t count) {
+        uint8_t xa = x.a_, xb = x.b_, ya = y.a_, yb = y.b_;
+        uint8_t* xs = x.state_.data();
+        uint8_t* ys = y.state_.data();
+        for (std::size_t k = 0; k < count; ++k) {
+            xa = static_cast<uint8_t>(xa + 1);
+            ya = static_cast<uint8_t>(ya + 1);
+            const uint8_t xp = xs[xa];
+            const uint8_t yp = ys[ya];
+            xb = static_cast<uint8_t>(xb + xp);
+            yb = static_cast<uint8_t>(yb + yp);
+            const uint8_t xq = xs[xb];
+            const uint8_t yq = ys[yb];
+            xs[xa] = xq;
+            xs[xb] = xp;
+            ys[ya] = yq;
+            ys[yb] = yp;
+            out[k] =
+                static_cast<char>(static_cast<uint8_t>(in[k]) ^ xs[static_cast<uint8_t>(xp + xq)] ^
+                                  ys[static_cast<uint8_t>(yp + yq)]);
+        }
+        x.a_ = xa;
+        x.b_ = xb;
+        y.a_ = ya;
+        y.b_ = yb;
+    }
+
   private:
     std::array<uint8_t, 256> state_;
     uint8_t a_ = 0, b_ = 0;
@@ -112,8 +144,11 @@ bool AppendFormat3(std::string& out, std::string_view text, std::span<const uint
     const std::size_t head = withFiller ? 4 * fillers : text.size();
     out.resize(base + text.size() + (withFiller ? fillers : 0));
     char* cipher = out.data() + base;
+    // Both passes run together: the second key runs over every byte written, the filler too.
     Rc4Stream first(key);
-    first.Apply(text.data(), cipher, head);
+    const SecureBytes secondKey = SecondKey(key, keySuffix);
+    Rc4Stream second(secondKey);
+    Rc4Stream::ApplyBoth(first, second, text.data(), cipher, head);
     if (withFiller) {
         // Codes 65..121 drawn uniformly: 57 values, bytes at or above 4 * 57 are thrown away.
         char* filler = cipher + head;
@@ -133,10 +168,10 @@ bool AppendFormat3(std::string& out, std::string_view text, std::span<const uint
             if (byte < 4 * 57) filler[drawn++] = static_cast<char>(65 + byte % 57);
         }
         SecureZero(pool.data(), pool.size());
-        first.Apply(text.data() + head, filler + fillers, text.size() - head);
+        second.Apply(filler, filler, fillers);
+        Rc4Stream::ApplyBoth(first, second, text.data() + head, filler + fillers,
+                             text.size() - head);
     }
-    const SecureBytes second = SecondKey(key, keySuffix);
-    Rc4Stream(second).Apply(cipher, cipher, out.size() - base);
     return true;
 }
 
@@ -173,10 +208,12 @@ std::string DecryptFormat3(std::string_view data, std::span<const uint8_t> key,
     const bool withFiller = 5 * fillers < data.size();
     const std::size_t head = withFiller ? 4 * fillers : data.size();
     std::string result(data.size() - (withFiller ? fillers : 0), '\0');
-    // The second key runs over the filler too; its plain bytes are dropped on the way.
+    // Both keys in one pass. The second key runs over the filler too; its plain bytes are
+    // dropped on the way.
+    Rc4Stream first(key);
     const SecureBytes secondKey = SecondKey(key, keySuffix);
     Rc4Stream second(secondKey);
-    second.Apply(data.data(), result.data(), head);
+    Rc4Stream::ApplyBoth(first, second, data.data(), result.data(), head);
     if (withFiller) {
         std::array<char, 64> dropped;
         for (std::size_t done = 0; done < fillers;) {
@@ -185,9 +222,9 @@ std::string DecryptFormat3(std::string_view data, std::span<const uint8_t> key,
             done += count;
         }
         SecureZero(dropped.data(), dropped.size());
-        second.Apply(data.data() + head + fillers, result.data() + head, result.size() - head);
+        Rc4Stream::ApplyBoth(first, second, data.data() + head + fillers, result.data() + head,
+                             result.size() - head);
     }
-    Rc4Apply(key, result);
     return result;
 }
 

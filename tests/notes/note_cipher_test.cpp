@@ -160,7 +160,7 @@ std::string OuterLayerRemoved(std::string cipher, std::string_view password,
 
 TEST(Format3, ThreeCharacterPasswordInsertsTwoFillersAfterTheEighthCharacterAboveTen) {
     const std::string_view suffix = CipherSettings::kDefaultKeySuffix;
-    for (std::size_t length : {1u, 9u, 10u, 11u, 12u, 40u}) {
+    for (std::size_t length : {1u, 9u, 10u, 11u, 12u, 40u, 1000u}) {
         SCOPED_TRACE(length);
         const std::string plain(length, 'z');
         SeededRandom random(length);
