@@ -327,8 +327,7 @@ bool App::StartUp() {
 bool App::StartWillSleep() {
     bool sleeps = false;
     Guarded("start will sleep", [&] {
-        sleeps = store_.Get(setting::kInitialised) == L"ja" &&
-                 store_.Get(setting::kStartNoSleep) != L"1" &&
+        sleeps = Settings::IsInitialised(store_) && !Settings::ReadStartNoSleep(store_) &&
                  ParseStartCommandLine(commandLine_).kind == StartKind::Plain;
     });
     return sleeps;

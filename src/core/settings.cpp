@@ -133,7 +133,9 @@ int Settings::ReadInt(std::wstring_view name, int64_t low, int64_t high, int fal
     return static_cast<int>(ParseIntegerIn(Text(name), low, high).value_or(fallback));
 }
 
-bool Settings::IsInitialised() { return Text(setting::kInitialised) == L"ja"; }
+bool Settings::IsInitialised(SettingsStore& store) {
+    return store.Get(setting::kInitialised) == L"ja";
+}
 
 std::optional<int> Settings::ReadLanguageOffset() {
     auto offset = ParseIntegerIn(Text(setting::kLanguage), 0, 20000);
@@ -163,7 +165,9 @@ int Settings::ReadOpacity() {
 
 int Settings::ReadAnimation() { return ReadInt(setting::kAnimation, 0, 2, 0); }
 bool Settings::ReadSleepOnFocusLoss() { return Text(setting::kSleepOnFocusLoss) == L"3"; }
-bool Settings::ReadStartNoSleep() { return ReadOn(setting::kStartNoSleep); }
+bool Settings::ReadStartNoSleep(SettingsStore& store) {
+    return store.Get(setting::kStartNoSleep) == L"1";
+}
 bool Settings::ReadEscapeSleeps() { return Text(setting::kEscapeSleeps) != L"0"; }
 bool Settings::ReadAutoFocus() { return ReadOn(setting::kAutoFocus); }
 bool Settings::ReadAutoFocusRestore() { return ReadOn(setting::kAutoFocusRestore); }

@@ -103,7 +103,7 @@ class Settings {
     std::optional<double> ReadDecimal(std::wstring_view name);
 
     // ---- window and behaviour -------------------------------------------------------------
-    bool IsInitialised();                     // f = "ja"
+    bool IsInitialised() { return IsInitialised(store_); }  // f = "ja"
     std::optional<int> ReadLanguageOffset();  // one of the eight offsets, else nullopt
     bool ReadTaskBar();
     int ReadTop();           // 10 if negative, missing or garbage
@@ -117,7 +117,11 @@ class Settings {
     int ReadOpacity();            // 25..250, or 0 for opaque
     int ReadAnimation();          // 0..2, else 0
     bool ReadSleepOnFocusLoss();  // SmoothSleep = "3"
-    bool ReadStartNoSleep();
+    bool ReadStartNoSleep() { return ReadStartNoSleep(store_); }
+    // The same two rules on the bare store: the first phase of a start reads them, before this
+    // object is built, to know whether the start ends asleep.
+    static bool IsInitialised(SettingsStore& store);
+    static bool ReadStartNoSleep(SettingsStore& store);
     bool ReadEscapeSleeps();  // on unless "0"
     bool ReadAutoFocus();
     bool ReadAutoFocusRestore();
