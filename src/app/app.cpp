@@ -25,6 +25,7 @@
 #include "platform/win_drives.h"
 #include "remind/reminder_migration.h"
 #include "texts/text_ids.h"
+#include "ui/dialog.h"
 #include "ui/texts.h"
 
 namespace vp {
@@ -36,9 +37,7 @@ namespace {
 bool IsModelessDialogMessage(MSG& message) {
     HWND active = GetActiveWindow();
     if (!active || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
-    wchar_t className[16] = {};
-    GetClassNameW(active, className, 16);
-    return lstrcmpW(className, L"#32770") == 0 && IsDialogMessageW(active, &message);
+    return ui::IsDialogWindow(active) && IsDialogMessageW(active, &message);
 }
 
 constexpr wchar_t kInstanceMutex[] = L"Local\\Vellumpad.Running";

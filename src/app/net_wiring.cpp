@@ -4,6 +4,7 @@
 
 #include "net/net_settings.h"
 #include "platform/file_helpers.h"
+#include "ui/dialog.h"
 
 namespace vp {
 
@@ -16,9 +17,7 @@ struct DialogSearch {
 
 BOOL CALLBACK FindOtherDialog(HWND window, LPARAM search) {
     auto* state = reinterpret_cast<DialogSearch*>(search);
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (window != state->except && IsWindowVisible(window) && lstrcmpW(className, L"#32770") == 0) {
+    if (window != state->except && IsWindowVisible(window) && ui::IsDialogWindow(window)) {
         state->found = true;
         return FALSE;
     }

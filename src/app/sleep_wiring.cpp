@@ -12,6 +12,7 @@
 #include "notes/ui/dont_ask_again_box.h"
 #include "platform/win_ansi_codec.h"
 #include "texts/text_ids.h"
+#include "ui/dialog.h"
 
 namespace vp {
 
@@ -250,9 +251,7 @@ void SleepWiring::Unload() {
 }
 
 BOOL CALLBACK SleepWiring::FindDialog(HWND window, LPARAM found) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (IsWindowVisible(window) && lstrcmpW(className, L"#32770") == 0) {
+    if (IsWindowVisible(window) && ui::IsDialogWindow(window)) {
         *reinterpret_cast<bool*>(found) = true;
         return FALSE;
     }

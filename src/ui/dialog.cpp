@@ -4,6 +4,12 @@
 
 namespace vp::ui {
 
+bool IsDialogWindow(HWND window) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    return lstrcmpW(className, L"#32770") == 0;  // the system's dialog class
+}
+
 Dialog::~Dialog() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }

@@ -16,6 +16,10 @@
 
 namespace vp::ui {
 
+// Whether window is a dialog box of the system's dialog class: one of ours, a message box, or a
+// common dialog such as Open.
+bool IsDialogWindow(HWND window);
+
 class Dialog {
   public:
     Dialog(const Dialog&) = delete;
