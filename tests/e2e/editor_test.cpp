@@ -70,13 +70,6 @@ POINT CharPoint(HWND edit, int index) {
     return point;
 }
 
-void MouseButton(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
-}
-
 // Waits while this thread's windows go on working: a drop target of the test serves the
 // program's drag only while its thread takes messages.
 void Rest(int milliseconds) {
@@ -92,23 +85,14 @@ void Rest(int milliseconds) {
 void DragWithTheMouse(POINT from, POINT to, bool ctrl) {
     vp::test::SendMouseMove(from.x, from.y);
     Rest(200);
-    MouseButton(true);
+    vp::test::SendLeftButton(true);
     Rest(150);
-    constexpr int kSteps = 8;
-    for (int step = 1; step <= kSteps; ++step) {
-        vp::test::SendMouseMove(from.x + (to.x - from.x) * step / kSteps,
-                                from.y + (to.y - from.y) * step / kSteps);
-        Rest(40);
-    }
-    INPUT control{};
-    control.type = INPUT_KEYBOARD;
-    control.ki.wVk = VK_CONTROL;
-    if (ctrl) SendInput(1, &control, sizeof(control));
+    vp::test::MoveMouseInSteps(from, to, Rest);
+    if (ctrl) vp::test::SendKey(VK_CONTROL, true);
     Rest(300);
-    MouseButton(false);
+    vp::test::SendLeftButton(false);
     Rest(300);
-    control.ki.dwFlags = KEYEVENTF_KEYUP;
-    if (ctrl) SendInput(1, &control, sizeof(control));
+    if (ctrl) vp::test::SendKey(VK_CONTROL, false);
 }
 
 std::pair<DWORD, DWORD> SelectionOf(HWND edit) {
@@ -298,20 +282,13 @@ TEST_F(EditorEndToEnd, TheCrosshairDraggedOntoAnotherProgramReadsItsText) {
         const POINT to{point.x + 6, point.y + 7};
         SendMouseMove(from.x, from.y);
         Rest(200);
-        INPUT shiftKey{};
-        shiftKey.type = INPUT_KEYBOARD;
-        shiftKey.ki.wVk = VK_SHIFT;
-        if (shift) SendInput(1, &shiftKey, sizeof(shiftKey));
-        MouseButton(true);
+        if (shift) vp::test::SendKey(VK_SHIFT, true);
+        vp::test::SendLeftButton(true);
         Rest(150);
-        shiftKey.ki.dwFlags = KEYEVENTF_KEYUP;
-        if (shift) SendInput(1, &shiftKey, sizeof(shiftKey));
-        for (int step = 1; step <= 8; ++step) {
-            SendMouseMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
-            Rest(40);
-        }
+        if (shift) vp::test::SendKey(VK_SHIFT, false);
+        vp::test::MoveMouseInSteps(from, to, Rest);
         hiddenDuringTheDrag = !IsWindowVisible(main);
-        MouseButton(false);
+        vp::test::SendLeftButton(false);
         // The drag is over when the main window is back.
         EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 10000))
             << "the main window did not come back";
@@ -472,13 +449,13 @@ TEST_F(EditorEndToEnd, APlainClickInsideTheSelectionStillPlacesTheCaret) {
         SendMessageTimeoutW(text, EM_SETSEL, 0, 6, SMTO_ABORTIFHUNG, 5000, nullptr);
         vp::test::SendMouseMove(from.x, from.y);
         Sleep(200);
-        MouseButton(true);
+        vp::test::SendLeftButton(true);
         Sleep(100);
         if (jitter) {
             vp::test::SendMouseMove(from.x + jitter, from.y + jitter);
             Sleep(100);
         }
-        MouseButton(false);
+        vp::test::SendLeftButton(false);
         EXPECT_TRUE(WaitFor(
             [&] {
                 return SelectionOf(text) == std::pair<DWORD, DWORD>{2, 2};
@@ -693,8 +670,8 @@ TEST_F(EditorEndToEnd, CtrlPOpensThePrintDialogOrSaysWhyNot) {
             GetWindowRect(tree, &box);
             vp::test::SendMouseMove(box.left + 8, box.bottom - 8);
             Sleep(100);
-            MouseButton(true);
-            MouseButton(false);
+            vp::test::SendLeftButton(true);
+            vp::test::SendLeftButton(false);
             Sleep(300);
         }
         vp::test::PressKeys({VK_CONTROL, 'P'});

@@ -18,22 +18,15 @@ namespace {
 using namespace vp::e2e;
 using vp::test::SendMouseMove;
 
-void SendButton(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
-}
-
 // Lets the program take the input that was sent.
 void Settle(DWORD milliseconds = 150) { Sleep(milliseconds); }
 
 void ClickAt(POINT screen) {
     SendMouseMove(screen.x, screen.y);
     Settle(80);
-    SendButton(true);
+    vp::test::SendLeftButton(true);
     Settle(60);
-    SendButton(false);
+    vp::test::SendLeftButton(false);
     Settle();
 }
 
@@ -91,13 +84,13 @@ HCURSOR PointerAt(POINT screen) {
 void Drag(POINT from, POINT to) {
     SendMouseMove(from.x, from.y);
     Settle(80);
-    SendButton(true);
+    vp::test::SendLeftButton(true);
     Settle(80);
     for (int step = 1; step <= 4; ++step) {
         SendMouseMove(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
         Settle(60);
     }
-    SendButton(false);
+    vp::test::SendLeftButton(false);
     Settle();
 }
 

@@ -155,30 +155,6 @@ TEST_F(SmallToolsEndToEnd, TaskManagerSystemInformationAndRulerOpenFromTheMenus)
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(ruler); }));
 }
 
-void SendButton(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
-}
-
-void SendControl(bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = VK_CONTROL;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
-}
-
-// The mouse moved in steps, as a hand moves it.
-void MoveInSteps(POINT from, POINT to) {
-    for (int step = 1; step <= 8; ++step) {
-        vp::test::SendMouseMove(from.x + (to.x - from.x) * step / 8,
-                                from.y + (to.y - from.y) * step / 8);
-        Sleep(40);
-    }
-}
-
 // The pencil dragged with the real mouse: Ctrl fixes the first corner, the release the last;
 // the main window steps aside during the drag and comes back after it.
 TEST_F(SmallToolsEndToEnd, TheRulerMeasuresADragOfThePencil) {
@@ -201,7 +177,7 @@ TEST_F(SmallToolsEndToEnd, TheRulerMeasuresADragOfThePencil) {
 
     vp::test::SendMouseMove(pencil.x, pencil.y);
     Sleep(200);
-    SendButton(true);
+    vp::test::SendLeftButton(true);
     // The ruler reads the pointer where it is when it takes Ctrl, so the hand goes on only once
     // the main window has stepped aside (under Wine without a window manager that takes a
     // moment, and the ruler's thread does nothing else meanwhile).
@@ -210,19 +186,19 @@ TEST_F(SmallToolsEndToEnd, TheRulerMeasuresADragOfThePencil) {
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(ruler, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     Sleep(150);
-    MoveInSteps(pencil, first);
+    vp::test::MoveMouseInSteps(pencil, first, Sleep);
     // Where the pointer really is (the mouse's own units may round a pixel off).
     POINT from{}, to{};
     GetCursorPos(&from);
-    SendControl(true);
+    vp::test::SendKey(VK_CONTROL, true);
     Sleep(100);
-    SendControl(false);
+    vp::test::SendKey(VK_CONTROL, false);
     Sleep(150);
-    MoveInSteps(first, last);
+    vp::test::MoveMouseInSteps(first, last, Sleep);
     GetCursorPos(&to);
     ASSERT_NEAR(to.x - from.x, last.x - first.x, 2);
     EXPECT_FALSE(IsWindowVisible(main)) << "the main window came back during the drag";
-    SendButton(false);
+    vp::test::SendLeftButton(false);
     HWND pixels = GetDlgItem(ruler, vp::tools::ruler_ids::kPixels);
     ASSERT_TRUE(WaitFor([&] { return !TextOf(pixels).empty(); }, 10000)) << "nothing measured";
     std::wstring measured = TextOf(pixels);

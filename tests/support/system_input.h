@@ -19,6 +19,36 @@ inline void SendMouseMove(int x, int y) {
     SendInput(1, &input, sizeof(input));
 }
 
+// The left button pressed or let go where the pointer is.
+inline void SendLeftButton(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// One key pressed or let go: Ctrl or Shift held during a drag.
+inline void SendKey(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// The mouse moved from `from` to `to` in eight steps, as a hand moves it; pause(40) after each
+// step lets the program follow (a plain Sleep, or a wait that keeps the test's own windows
+// answering when one of them is the drop target).
+template <typename Pause>
+void MoveMouseInSteps(POINT from, POINT to, Pause pause) {
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        SendMouseMove(from.x + (to.x - from.x) * step / kSteps,
+                      from.y + (to.y - from.y) * step / kSteps);
+        pause(40);
+    }
+}
+
 // Presses the keys in order and releases them in reverse order (Ctrl, Shift, Q: Ctrl+Shift+Q).
 inline void PressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> inputs;

@@ -86,39 +86,46 @@ TEST(TextFromScreen, ReadsTheControlsOfAnotherProcess) {
     EXPECT_EQ(WaitForSingleObject(helper.process(), 0), WAIT_TIMEOUT);
 }
 
-// A browser pane is asked to select all and copy; its text comes from the clipboard, and the
-// user's clipboard (text, picture, a private format) is back as it was afterwards, also when the
-// pane never answers.
-TEST(TextFromScreen, ABrowserPaneIsReadThroughTheClipboardAndTheUsersClipboardComesBack) {
-    using namespace vp::test;
-    TargetProcess helper;
-    ASSERT_NE(helper.window(), nullptr);
-    win::UniqueWindow owner(
-        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
-    const Bytes secret = {9, 8, 7, 0, 6};
-    const auto fillUsersClipboard = [&] {
-        return FillClipboard(owner.get(), {{CF_UNICODETEXT, TextBytes(L"The user's own text")},
-                                           {CF_DIB, SmallPicture()},
-                                           {PrivateFormat(), secret}});
-    };
-    const auto expectUsersClipboard = [&] {
-        EXPECT_EQ(ClipboardText(owner.get()), L"The user's own text");
-        const auto picture = ClipboardFormat(owner.get(), CF_DIB);
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(DibPixels(*picture), DibPixels(SmallPicture()));
-        const auto back = ClipboardFormat(owner.get(), PrivateFormat());
-        ASSERT_TRUE(back);
-        EXPECT_EQ(Bytes(back->begin(), back->begin() + static_cast<ptrdiff_t>(secret.size())),
-                  secret);
-    };
+// The helper process and the user's clipboard before a browser pane is read through it: a
+// text, a picture and a private format, owned by a window of this thread.
+class BrowserPaneRead : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(helper.window(), nullptr) << "the helper process did not show its window";
+        ASSERT_TRUE(test::FillClipboard(owner.get(), {{CF_UNICODETEXT, test::TextBytes(kUsersText)},
+                                                      {CF_DIB, test::SmallPicture()},
+                                                      {test::PrivateFormat(), kSecret}}));
+    }
 
-    ASSERT_TRUE(fillUsersClipboard());
+    // Everything SetUp put on the clipboard is there as it was.
+    void ExpectUsersClipboard() const {
+        EXPECT_EQ(test::ClipboardText(owner.get()), kUsersText);
+        const auto picture = test::ClipboardFormat(owner.get(), CF_DIB);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(test::DibPixels(*picture), test::DibPixels(test::SmallPicture()));
+        const auto back = test::ClipboardFormat(owner.get(), test::PrivateFormat());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(
+            test::Bytes(back->begin(), back->begin() + static_cast<ptrdiff_t>(kSecret.size())),
+            kSecret);
+    }
+
+    static constexpr wchar_t kUsersText[] = L"The user's own text";
+    const test::Bytes kSecret = {9, 8, 7, 0, 6};
+    TargetProcess helper;
+    win::UniqueWindow owner{
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)};
+};
+
+// A browser pane is asked to select all and copy; its text comes from the clipboard, and the
+// user's clipboard is back as it was afterwards, also when the pane never answers.
+TEST_F(BrowserPaneRead, ItsTextComesThroughTheClipboardAndTheUsersClipboardComesBack) {
     const ScreenTarget pane = helper.Target(6);
     ASSERT_EQ(pane.className, L"Internet Explorer_Server");
     const ScreenRead read = ReadScreenTarget(pane, ReadMethod::kByKind);
     EXPECT_EQ(read.text, L"Page heading\r\nA paragraph of the page.");
     EXPECT_FALSE(read.plainText);
-    expectUsersClipboard();
+    ExpectUsersClipboard();
 
     // A pane whose thread never looks at its messages: nothing, within the timeouts, and the
     // clipboard untouched.
@@ -142,20 +149,12 @@ TEST(TextFromScreen, ABrowserPaneIsReadThroughTheClipboardAndTheUsersClipboardCo
     EXPECT_EQ(ReadScreenTarget(hungPane, ReadMethod::kByKind).text, L"");
     EXPECT_LT(GetTickCount64() - start, 8000u);
     EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
-    expectUsersClipboard();
+    ExpectUsersClipboard();
 }
 
 // A pane that carries out the copy only after the reading gave up on it: its late copy is
 // undone, and the user's clipboard is back.
-TEST(TextFromScreen, ALateCopyOfABrowserPaneIsUndone) {
-    using namespace vp::test;
-    TargetProcess helper;
-    ASSERT_NE(helper.window(), nullptr);
-    win::UniqueWindow owner(
-        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
-    const Bytes secret = {9, 8, 7, 0, 6};
-    ASSERT_TRUE(FillClipboard(owner.get(), {{CF_UNICODETEXT, TextBytes(L"The user's own text")},
-                                            {PrivateFormat(), secret}}));
+TEST_F(BrowserPaneRead, ALateCopyIsUndone) {
     const ScreenTarget late = helper.Target(7);
     ASSERT_EQ(late.className, L"Internet Explorer_Server");
     EXPECT_EQ(ReadScreenTarget(late, ReadMethod::kByKind).text, L"");
@@ -178,12 +177,9 @@ TEST(TextFromScreen, ALateCopyOfABrowserPaneIsUndone) {
         },
         10000))
         << "the pane never made its late copy";
-    EXPECT_TRUE(
-        pumpUntil([&] { return ClipboardText(owner.get()) == L"The user's own text"; }, 3000))
-        << "the clipboard holds: " << ClipboardText(owner.get()).c_str();
-    const auto back = ClipboardFormat(owner.get(), PrivateFormat());
-    ASSERT_TRUE(back);
-    EXPECT_EQ(Bytes(back->begin(), back->begin() + static_cast<ptrdiff_t>(secret.size())), secret);
+    EXPECT_TRUE(pumpUntil([&] { return test::ClipboardText(owner.get()) == kUsersText; }, 3000))
+        << "the clipboard holds: " << test::ClipboardText(owner.get()).c_str();
+    ExpectUsersClipboard();
 }
 
 TEST(TextFromScreen, ATargetThatDiesDuringTheReadEndsIt) {
