@@ -12,12 +12,15 @@
 #include "app/sleep_wiring.h"
 #include "app/tool_wiring.h"
 #include "platform/fault_log.h"
+#include "platform/fresh_pages.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     SetProcessDPIAware();
     // Caught faults go to the debugger output from the start; the log file, when switched on,
     // follows once the settings are read.
     vp::win::StartFaultLog({});
+    // Big notes, files and ciphers size their buffers with one mapping call, not a fault a page.
+    vp::SetPageBringer(&vp::win::BringInPages);
     int result = 1;
     vp::Guarded(
         "program",

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/fresh_pages.h"
 #include "core/settings_store.h"
 
 namespace vp {
@@ -142,7 +143,7 @@ bool AppendFormat3(std::string& out, std::string_view text, std::span<const uint
     const bool withFiller = 5 * fillers < text.size();
     const std::size_t base = out.size();
     const std::size_t head = withFiller ? 4 * fillers : text.size();
-    out.resize(base + text.size() + (withFiller ? fillers : 0));
+    ResizeFresh(out, base + text.size() + (withFiller ? fillers : 0));
     char* cipher = out.data() + base;
     // Both passes run together: the second key runs over every byte written, the filler too.
     Rc4Stream first(key);
@@ -207,7 +208,8 @@ std::string DecryptFormat3(std::string_view data, std::span<const uint8_t> key,
     const std::size_t fillers = Format3FillerCount(key.size());
     const bool withFiller = 5 * fillers < data.size();
     const std::size_t head = withFiller ? 4 * fillers : data.size();
-    std::string result(data.size() - (withFiller ? fillers : 0), '\0');
+    std::string result;
+    ResizeFresh(result, data.size() - (withFiller ? fillers : 0));
     // Both keys in one pass. The second key runs over the filler too; its plain bytes are
     // dropped on the way.
     Rc4Stream first(key);

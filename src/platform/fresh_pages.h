@@ -1,12 +1,11 @@
-// Large buffers whose pages are brought in by one system call.
-//
-// A buffer of a megabyte or more comes from the heap as fresh pages, and each of them costs a
-// page fault on its first touch. Where a fault is dear (a busy virtual machine, where every
-// one exits to the host) that was most of the time of a note switch. Locking and at once
-// unlocking the range makes the system map all its pages in one call; nothing stays locked.
+// Large buffers whose pages are brought in by one system call (see base/fresh_pages.h): locking
+// and at once unlocking the range makes the system map all its pages in one call; nothing stays
+// locked. The program installs BringInPages as the portable code's page bringer at start.
 #pragma once
 
 #include <cstddef>
+
+#include "base/fresh_pages.h"
 
 namespace vp::win {
 
@@ -18,9 +17,7 @@ void BringInPages(void* start, size_t bytes);
 // Sizes a string-like buffer to count units, bringing its new pages in first.
 template <typename Buffer>
 void ResizeFresh(Buffer& buffer, size_t count) {
-    buffer.reserve(count);
-    BringInPages(buffer.data(), count * sizeof(*buffer.data()));
-    buffer.resize(count);
+    vp::ResizeFresh(buffer, count, &BringInPages);
 }
 
 }  // namespace vp::win

@@ -1,13 +1,17 @@
 // Throughput of format 3 (two RC4 passes and the filler) on a 10 MB text, against two bare RC4
 // passes over the same bytes written as a tight loop here: a byte-serial cipher's own limit.
+// Built for Windows only: the format sizes its output as the program does, with the platform's
+// page bringer installed.
 #include <array>
 #include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
 
-#include "bench_timing.h"
+#include "../bench_timing.h"
+#include "base/fresh_pages.h"
 #include "notes/note_cipher.h"
+#include "platform/fresh_pages.h"
 
 namespace {
 
@@ -43,6 +47,7 @@ void BareRc4(const std::string& key, std::string& bytes) {
 }  // namespace
 
 int main() {
+    vp::SetPageBringer(&vp::win::BringInPages);  // as the program does at start
     constexpr std::size_t kSize = 10 * 1024 * 1024;
     constexpr double kGoal = 1.5;
     std::string text(kSize, '\0');
@@ -62,11 +67,12 @@ int main() {
     });
 
     // The same two passes writing into a buffer of their own, as format 3 must (it returns the
-    // file's bytes): the first touch of each new page is part of any such function's cost. On
-    // a machine where that is dear (a virtual machine's page faults) it shows here, and the
-    // ratio against this line is what the format itself adds.
+    // file's bytes), sized the same way: bringing in new pages is part of any such function's
+    // cost. On a machine where that is dear (a virtual machine's page faults) it shows here, and
+    // the ratio against this line is what the format itself adds.
     const double freshSeconds = vp::bench::BestSeconds(5, [&] {
-        std::string out(kSize, '\0');
+        std::string out;
+        vp::ResizeFresh(out, kSize);
         std::memcpy(out.data(), text.data(), kSize);
         BareRc4(password, out);
         BareRc4("yrettab esroh tcerroc", out);
