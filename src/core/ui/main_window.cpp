@@ -169,6 +169,12 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_QUERYENDSESSION:
             return controller_.OnExitRequested(true) ? TRUE : FALSE;
+        case WM_WINDOWPOSCHANGING:
+            if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) OnShowing();
+            return std::nullopt;
+        case kMsgAfterFirstPaint:
+            CreateTips();
+            return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
             info->ptMinTrackSize = {TwipsToPixels(2400), TwipsToPixels(1500)};
@@ -206,6 +212,27 @@ void MainWindow::AddTool(HWND control, const std::wstring& tip) {
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<wchar_t*>(tip.c_str());
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainWindow::CreateTips() {
+    if (tooltip_) return;
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
+                               nullptr, instance_, nullptr);
+    AddTool(optKeyListen_, texts_.GetText(kTextFocuslessInput));
+    AddTool(command5_, texts_.GetText(kTextShowHideVellumpadList));
+    AddTool(command7_, texts_.GetText(kTextShowHideToolbar));
+    AddTool(command6_, texts_.GetText(kTextMenu));
+    AddTool(command1_, WithoutAmpersand(texts_.GetText(kTextSleep)));
+    AddTool(barcmd2_, texts_.GetText(kTextRun));
+    AddTool(barcmd1_, texts_.GetText(kTextReminderMainWindow));
+    AddTool(chkVol_, texts_.GetText(kTextVolumeHotkeys));
+    AddTool(chkTop_, texts_.GetText(kTextAlwaysOnTop));
+    AddTool(copyQuickText_, WithoutAmpersand(texts_.GetText(kTextPaste)));
+    AddTool(options_[0], texts_.GetText(kTextMainNote));
+    for (int i = 1; i < 5; ++i) AddTool(options_[i], texts_.GetText(kTextVellumpads));
+
+    UpdateTitleTip();
 }
 
 bool MainWindow::OnCreate() {
@@ -298,22 +325,6 @@ bool MainWindow::OnCreate() {
     EnableWindow(barcmd1_, FALSE);
     EnableWindow(barcmd2_, FALSE);
     tPc_.Create(hwnd());
-
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
-                               nullptr, instance_, nullptr);
-    AddTool(optKeyListen_, texts_.GetText(kTextFocuslessInput));
-    AddTool(command5_, texts_.GetText(kTextShowHideVellumpadList));
-    AddTool(command7_, texts_.GetText(kTextShowHideToolbar));
-    AddTool(command6_, texts_.GetText(kTextMenu));
-    AddTool(command1_, WithoutAmpersand(texts_.GetText(kTextSleep)));
-    AddTool(barcmd2_, texts_.GetText(kTextRun));
-    AddTool(barcmd1_, texts_.GetText(kTextReminderMainWindow));
-    AddTool(chkVol_, texts_.GetText(kTextVolumeHotkeys));
-    AddTool(chkTop_, texts_.GetText(kTextAlwaysOnTop));
-    AddTool(copyQuickText_, WithoutAmpersand(texts_.GetText(kTextPaste)));
-    AddTool(options_[0], texts_.GetText(kTextMainNote));
-    for (int i = 1; i < 5; ++i) AddTool(options_[i], texts_.GetText(kTextVellumpads));
 
     title_ = texts_.GetText(kTextUntitled);
     BuildMenu();
@@ -621,9 +632,11 @@ void MainWindow::Maximize() { ShowWindow(hwnd(), SW_MAXIMIZE); }
 bool MainWindow::maximized() const { return IsZoomed(hwnd()) != 0; }
 
 void MainWindow::ShowAwake(bool focusNote) {
+    // The layer first: changed on a shown window it costs a second trip through the window
+    // manager.
+    SetAlwaysOnTop(alwaysOnTop_);
     if (!IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_SHOW);
     SetTimer(hwnd(), kTimer1, 60000, nullptr);
-    SetAlwaysOnTop(alwaysOnTop_);
     if (focusNote) {
         SetForegroundWindow(hwnd());
         SetFocus(text1_);
@@ -663,6 +676,17 @@ void MainWindow::Place(HWND control, const TwipRect& rect, int offsetLeft, int o
 }
 
 void MainWindow::Layout() {
+    const bool shown = hwnd() && (GetWindowLongPtrW(hwnd(), GWL_STYLE) & WS_VISIBLE);
+    LayOut(shown ? Placement::All : Placement::NoteOnly);
+}
+
+// Before the window shows (ShowWindow or a SetWindowPos that shows it): the controls a hidden
+// layout left where they were go to their places now, so the first paint is whole.
+void MainWindow::OnShowing() {
+    if (!controlsPlaced_) LayOut(Placement::All);
+}
+
+void MainWindow::LayOut(Placement placement) {
     if (!hwnd() || !text1_) return;
     RECT client{}, outer{};
     GetClientRect(hwnd(), &client);
@@ -695,6 +719,12 @@ void MainWindow::Layout() {
     }
     input.barItemsWidth = sketchBar_ ? sketchLeft + sketchWidth : sketchLeft - 90;
     layout_ = LayOutFrame(input, content_);
+    controlsPlaced_ = placement == Placement::All;
+    if (!controlsPlaced_) {
+        Place(text1_, layout_.note, layout_.content.left, layout_.content.top);
+        Place(imgNote_, layout_.note, layout_.content.left, layout_.content.top);
+        return;
+    }
 
     Place(command1_, layout_.topRow[kCommand1]);
     Place(command6_, layout_.topRow[kCommand6]);
@@ -793,6 +823,10 @@ RECT MainWindow::NoteAreaRect() const {
 bool MainWindow::OnPaint() {
     win::PaintDC paint(hwnd());
     if (paint.get()) PaintFrame(paint.get());
+    if (!painted_) {
+        painted_ = true;
+        PostMessageW(hwnd(), kMsgAfterFirstPaint, 0, 0);
+    }
     return true;
 }
 

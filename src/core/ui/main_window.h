@@ -234,7 +234,16 @@ class MainWindow : public ui::Window {
         int barLeftAtPress_ = 0;  // twips
     };
 
+    // Computes the frame's layout and places the controls. While the window is hidden (during
+    // the start, or asleep) only the note box follows at once, because a text put into it wraps
+    // at its width; the other controls are placed once, just before the window shows.
     void Layout();
+    enum class Placement { NoteOnly, All };
+    void LayOut(Placement placement);
+    void OnShowing();
+    // The tooltips of the frame's buttons: made after the first paint, as nothing shows them
+    // before the pointer has rested on a button.
+    void CreateTips();
     void PaintFrame(HDC dc);
     bool OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnZxScroll(UINT code);
@@ -301,6 +310,8 @@ class MainWindow : public ui::Window {
     bool settingQuickText_ = false, settingSwitch_ = false, escapeSleeps_ = true;
     ContentState content_;
     FrameLayout layout_;
+    bool controlsPlaced_ = false;  // false: a layout waits for the window to show
+    bool painted_ = false;
     ui::Dpi dpi_;
 
     bool dragging_ = false;

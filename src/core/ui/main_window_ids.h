@@ -39,4 +39,8 @@ enum TimerId : unsigned {
     kTopRepairTimer = 0x5E02,      // 100 ms after a wake, once
 };
 
+// Posted by the main window to itself once its first paint is done: work that nothing on
+// screen needs waits for it. (WM_APP + 0x50; the header does without <windows.h>.)
+inline constexpr unsigned kMsgAfterFirstPaint = 0x8000 + 0x50;
+
 }  // namespace vp::main_window

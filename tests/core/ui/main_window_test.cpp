@@ -6,7 +6,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "support/window_pump.h"
 
@@ -40,19 +42,25 @@ bool MenuEnabled(HMENU menu, UINT id) {
 
 // A named CALLBACK function: a lambda converts only to the default calling convention, which
 // is not the system's on 32-bit Windows.
-BOOL CALLBACK TakeToolTip(HWND candidate, LPARAM found) {
+struct ToolTipSearch {
+    HWND owner;
+    HWND found = nullptr;
+};
+BOOL CALLBACK TakeToolTip(HWND candidate, LPARAM param) {
+    auto* search = reinterpret_cast<ToolTipSearch*>(param);
     wchar_t cls[64] = {};
     GetClassNameW(candidate, cls, 64);
-    if (std::wstring(cls) != TOOLTIPS_CLASSW) return TRUE;
-    *reinterpret_cast<HWND*>(found) = candidate;
+    if (std::wstring(cls) != TOOLTIPS_CLASSW || GetWindow(candidate, GW_OWNER) != search->owner)
+        return TRUE;
+    search->found = candidate;
     return FALSE;
 }
 
 // The window's tool tip control.
-HWND ToolTipControl() {
-    HWND tip = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), TakeToolTip, reinterpret_cast<LPARAM>(&tip));
-    return tip;
+HWND ToolTipControl(HWND window) {
+    ToolTipSearch search{window};
+    EnumThreadWindows(GetCurrentThreadId(), TakeToolTip, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // The text of a tool of the window: a control, or an area by its id.
@@ -63,7 +71,7 @@ std::wstring ToolTipOf(HWND window, UINT_PTR tool) {
     info.hwnd = window;
     info.uId = tool;
     info.lpszText = buffer;
-    if (HWND tip = ToolTipControl())
+    if (HWND tip = ToolTipControl(window))
         SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
     return buffer;
 }
@@ -80,7 +88,7 @@ std::wstring ToolTipAt(HWND window, POINT client) {
     hit.pt = client;
     hit.ti.cbSize = sizeof(hit.ti);
     hit.ti.lpszText = buffer;
-    HWND tip = ToolTipControl();
+    HWND tip = ToolTipControl(window);
     if (!tip || !SendMessageW(tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return {};
     return ToolTipOf(window, hit.ti.uId);
 }
@@ -217,6 +225,67 @@ TEST_F(MainWindowTest, SeparatorDoubleClickTogglesTheTreeAndDraggingToTheEdgeHid
     EXPECT_TRUE(window.treeShown());
     GetWindowRect(separator, &bar);
     EXPECT_NEAR(bar.left, shownAt, 3);
+}
+
+// A control's place in its parent's client area.
+std::array<LONG, 4> PlaceOf(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+BOOL CALLBACK CollectPlace(HWND child, LPARAM places) {
+    reinterpret_cast<std::vector<std::array<LONG, 4>>*>(places)->push_back(PlaceOf(child));
+    return TRUE;
+}
+// Every control's place, in creation order.
+std::vector<std::array<LONG, 4>> PlacesOf(HWND window) {
+    std::vector<std::array<LONG, 4>> places;
+    EnumChildWindows(window, CollectPlace, reinterpret_cast<LPARAM>(&places));
+    return places;
+}
+
+// A hidden window (a start, or asleep) places only its note box at once, since a text put into
+// it wraps at its width; the other controls follow once, as the window shows. Shown, it must
+// look exactly as a window that was laid out while visible.
+TEST(MainWindowLayout, HiddenItPlacesOnlyTheNoteAndShowingPlacesTheRest) {
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    TextCatalogue texts;
+    texts.SetLanguage(lang::kEnglish);
+    CountingController controller;
+    MainWindow visible{GetModuleHandleW(nullptr), texts, controller};
+    MainWindow hidden{GetModuleHandleW(nullptr), texts, controller};
+    ASSERT_TRUE(visible.Create());
+    ASSERT_TRUE(hidden.Create());
+    ShowWindow(visible.handle(), SW_SHOWNA);
+    // The same changes to both: the bar and the tree, the status line, a new size.
+    for (MainWindow* window : {&visible, &hidden}) {
+        window->SetLayoutMode(3);
+        window->SetStatusLineShown(false);
+        SetWindowPos(window->handle(), nullptr, 0, 0, 620, 380,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    test::Pump();
+    const auto expected = PlacesOf(visible.handle());
+    EXPECT_EQ(PlaceOf(hidden.note()), PlaceOf(visible.note()))
+        << "the hidden window's note box did not follow its layout";
+    EXPECT_NE(PlacesOf(hidden.handle()), expected)
+        << "every control was placed while hidden: nothing was saved";
+
+    // Shown by SetWindowPos (as a wake may do) or by ShowWindow: placed before the first paint.
+    SetWindowPos(hidden.handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    EXPECT_EQ(PlacesOf(hidden.handle()), expected);
+    ShowWindow(hidden.handle(), SW_HIDE);
+    hidden.SetStatusLineShown(true);
+    visible.SetStatusLineShown(true);
+    ShowWindow(hidden.handle(), SW_SHOWNA);
+    EXPECT_EQ(PlacesOf(hidden.handle()), PlacesOf(visible.handle()));
+    // The tooltips come after the first paint.
+    test::Pump();
+    HWND copy = GetDlgItem(hidden.handle(), kCopyQuickTextId);
+    EXPECT_EQ(ToolTipOf(hidden.handle(), copy), L"Paste");
 }
 
 }  // namespace
