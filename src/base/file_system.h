@@ -3,6 +3,7 @@
 // wide strings in the program; the POSIX implementation maps "\" to "/".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +13,11 @@
 namespace vp {
 
 enum class FileError { None, NotFound, IsFolder, AccessDenied, Locked, DiskFull, TooLarge, Other };
+
+// The most bytes ReadInPieces hands on at once. Small enough that a piece is still in the
+// processor's cache when the sink decodes it, and no buffer of the file's size is needed; large
+// enough that a 1 MB note takes only 16 reads.
+inline constexpr size_t kReadPieceBytes = 64 * 1024;
 
 // Takes the bytes of a file piece by piece, in order; false when it could not (the write failed).
 using BytePieceSink = std::function<bool(std::string_view piece)>;

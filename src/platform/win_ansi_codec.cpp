@@ -11,10 +11,10 @@
 
 namespace vp::win {
 namespace {
-// The conversion functions take int lengths: convert in pieces below that limit. A piece
-// ends on a whole character: never between the two halves of a surrogate pair or a lead
-// byte and its trail byte.
-constexpr size_t kPiece = 1u << 24;
+// The conversion functions take int lengths: one call converts at most this much. A call ends
+// on a whole character: never between the two halves of a surrogate pair or a lead byte and
+// its trail byte.
+constexpr size_t kMostPerCall = 1u << 24;
 
 // Every ANSI code page keeps 0..127 as ASCII, and a DBCS trail byte can only follow a lead
 // byte (which is above 127). So a run of ASCII at the start converts one to one, and what
@@ -46,8 +46,32 @@ size_t WholeCharacterBytes(UINT codePage, std::string_view bytes) {
     return ((bytes.size() - cut) & 1) != 0 ? bytes.size() - 1 : bytes.size();
 }
 
-// Decodes a file as it is read, into one text whose room is made once: no buffer for the
-// file's bytes. A lead byte at the end of a piece waits for the first byte of the next.
+// Converts text that ends on a whole character into out from `written` on, and gives where the
+// bytes end. Out grows to the worst case only where the text is not all ASCII, and is never
+// shrunk: a buffer used again for the next piece keeps its room.
+size_t EncodeInto(UINT codePage, std::wstring_view text, std::string& out, size_t written) {
+    if (out.size() - written < text.size()) ResizeFresh(out, written + text.size());
+    const size_t ascii = CopyAsciiPrefix(text.data(), text.size(), out.data() + written);
+    written += ascii;
+    text.remove_prefix(ascii);
+    if (text.empty()) return written;
+    // One pass into room for the worst case instead of measuring first.
+    const size_t worst = text.size() * MaxBytesPerUnit(codePage);
+    if (out.size() - written < worst) out.resize(written + worst);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = TextPieceEnd(text, at, kMostPerCall);
+        const int done = WideCharToMultiByte(
+            codePage, 0, text.data() + at, static_cast<int>(end - at), out.data() + written,
+            static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX)), nullptr, nullptr);
+        if (done > 0) written += static_cast<size_t>(done);
+        at = end;
+    }
+    return written;
+}
+
+// Decodes bytes as they come, into one text whose room is made once: a file read in pieces
+// needs no buffer for its bytes, and bytes given whole are simply one piece. A lead byte at the
+// end of a piece waits for the first byte of the next.
 class WinPieceDecoder : public AnsiCodec::PieceDecoder {
   public:
     WinPieceDecoder(UINT codePage, size_t size) : codePage_(codePage) { ResizeFresh(out_, size); }
@@ -65,6 +89,7 @@ class WinPieceDecoder : public AnsiCodec::PieceDecoder {
     }
     std::wstring Finish() override {
         if (lead_) {
+            // Alone it converts as it would at the very end of the whole text.
             const char lone = *lead_;
             lead_.reset();
             Convert(std::string_view(&lone, 1));
@@ -80,12 +105,15 @@ class WinPieceDecoder : public AnsiCodec::PieceDecoder {
         const size_t ascii = CopyAsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()),
                                              bytes.size(), out_.data() + written_);
         written_ += ascii;
-        if (ascii == bytes.size()) return;
-        const int done = MultiByteToWideChar(
-            codePage_, 0, bytes.data() + ascii, static_cast<int>(bytes.size() - ascii),
-            out_.data() + written_,
-            static_cast<int>(std::min<size_t>(out_.size() - written_, INT_MAX)));
-        if (done > 0) written_ += static_cast<size_t>(done);
+        for (size_t at = ascii; at < bytes.size();) {
+            size_t n = std::min(kMostPerCall, bytes.size() - at);
+            if (at + n < bytes.size()) n = WholeCharacterBytes(codePage_, bytes.substr(at, n));
+            const int done = MultiByteToWideChar(
+                codePage_, 0, bytes.data() + at, static_cast<int>(n), out_.data() + written_,
+                static_cast<int>(std::min<size_t>(out_.size() - written_, INT_MAX)));
+            if (done > 0) written_ += static_cast<size_t>(done);
+            at += n;
+        }
     }
 
     UINT codePage_;
@@ -99,66 +127,30 @@ std::unique_ptr<AnsiCodec::PieceDecoder> WinAnsiCodec::StartDecoding(size_t size
     return std::make_unique<WinPieceDecoder>(codePage_, size);
 }
 
+std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
+    WinPieceDecoder decoder(codePage_, bytes.size());
+    decoder.Add(bytes);
+    return decoder.Finish();
+}
+
 std::string WinAnsiCodec::Encode(std::wstring_view text) const {
     std::string out;
-    ResizeFresh(out, text.size());
-    size_t at = CopyAsciiPrefix(text.data(), text.size(), out.data());
-    size_t written = at;
-    if (at < text.size()) out.resize(at + (text.size() - at) * MaxBytesPerUnit(codePage_));
-    while (at < text.size()) {
-        size_t n = std::min(kPiece, text.size() - at);
-        if (at + n < text.size() && IS_HIGH_SURROGATE(text[at + n - 1])) --n;
-        // One pass into room for the worst case instead of measuring first.
-        const int room = static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX));
-        const int done = WideCharToMultiByte(codePage_, 0, text.data() + at, static_cast<int>(n),
-                                             out.data() + written, room, nullptr, nullptr);
-        if (done > 0) written += static_cast<size_t>(done);
-        at += n;
-    }
-    out.resize(written);
+    out.resize(EncodeInto(codePage_, text, out, 0));
     return out;
 }
 
 bool WinAnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const {
-    // One buffer of a fixed size, filled and handed on again and again: a large note never
-    // needs a byte string of its whole size (whose fresh pages cost more than the conversion).
+    // One buffer, filled and handed on again and again: a large note never needs a byte string
+    // of its whole size (whose fresh pages cost more than the conversion).
     const size_t units = kEncodedPieceBytes / MaxBytesPerUnit(codePage_);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kEncodedPieceBytes);
+    std::string buffer;
     for (size_t at = 0; at < text.size();) {
         const size_t end = TextPieceEnd(text, at, units);
-        const size_t count = end - at;
-        size_t written = CopyAsciiPrefix(text.data() + at, count, buffer.get());
-        if (written < count) {
-            const int done = WideCharToMultiByte(
-                codePage_, 0, text.data() + at + written, static_cast<int>(count - written),
-                buffer.get() + written, static_cast<int>(kEncodedPieceBytes - written), nullptr,
-                nullptr);
-            if (done > 0) written += static_cast<size_t>(done);
-        }
-        if (written > 0 && !sink(std::string_view(buffer.get(), written))) return false;
+        const size_t written = EncodeInto(codePage_, text.substr(at, end - at), buffer, 0);
+        if (written > 0 && !sink(std::string_view(buffer.data(), written))) return false;
         at = end;
     }
     return true;
-}
-
-std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
-    // A byte never becomes more than one UTF-16 unit in an ANSI code page.
-    std::wstring out;
-    ResizeFresh(out, bytes.size());
-    size_t at = CopyAsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                out.data());
-    size_t written = at;
-    while (at < bytes.size()) {
-        size_t n = std::min(kPiece, bytes.size() - at);
-        if (at + n < bytes.size()) n = WholeCharacterBytes(codePage_, bytes.substr(at, n));
-        const int room = static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX));
-        const int done = MultiByteToWideChar(codePage_, 0, bytes.data() + at, static_cast<int>(n),
-                                             out.data() + written, room);
-        if (done > 0) written += static_cast<size_t>(done);
-        at += n;
-    }
-    out.resize(written);
-    return out;
 }
 
 const ByteCharacters* WinAnsiCodec::SingleByteCharacters() const {

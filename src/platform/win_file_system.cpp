@@ -140,11 +140,11 @@ FileError WinFileSystem::ReadInPieces(std::wstring_view path,
     }
     opened(size);
     // One buffer of a fixed size, read into again and again: no fresh pages for the file.
-    constexpr DWORD kPiece = 64 * 1024;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadPieceBytes);
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), buffer.get(), kPiece, &got, nullptr)) {
+        if (!ReadFile(file.get(), buffer.get(), static_cast<DWORD>(kReadPieceBytes), &got,
+                      nullptr)) {
             return FromWin32(GetLastError());
         }
         if (got == 0) return FileError::None;

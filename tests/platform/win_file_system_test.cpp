@@ -114,7 +114,7 @@ std::wstring ReadDecodedInPieces(vp::FileSystem& fs, const vp::AnsiCodec& codec,
     const vp::FileError error = fs.ReadInPieces(
         path, [&](uint64_t size) { decoder = codec.StartDecoding(size); },
         [&](std::string_view piece) {
-            EXPECT_LE(piece.size(), vp::kEncodedPieceBytes);
+            EXPECT_LE(piece.size(), vp::kReadPieceBytes);
             decoder->Add(piece);
             return true;
         });
@@ -125,7 +125,7 @@ std::wstring ReadDecodedInPieces(vp::FileSystem& fs, const vp::AnsiCodec& codec,
 // A note is read and decoded piece by piece: the text must be Decode of the whole file.
 TEST_F(WinFs, NoteReadInPiecesIsTheDecodeOfTheWholeFile) {
     const vp::win::WinAnsiCodec codec;
-    const size_t piece = vp::kEncodedPieceBytes;
+    const size_t piece = vp::kReadPieceBytes;
     const std::string files[] = {
         "",
         "plain\r\nASCII",
@@ -168,6 +168,42 @@ TEST_F(WinFs, DoubleByteCharactersAcrossPieceEndsStayWhole) {
         EXPECT_EQ(bytes.size(), ascii + 2 * piece + 6);
         EXPECT_EQ(ReadDecodedInPieces(fs(), codec, file), text);
         EXPECT_EQ(codec.Decode(bytes), text);
+    }
+}
+
+// Bytes that end on a lead byte, or hold one before a byte that cannot trail it, are not
+// whole characters: decoded at once or split anywhere, they must give what the system gives.
+TEST(WinAnsiCodec, BrokenDoubleByteCharactersDecodeAsTheSystemDoesWhereverTheyAreSplit) {
+    constexpr unsigned kShiftJis = 932;
+    CPINFO info{};
+    if (!GetCPInfo(kShiftJis, &info) || info.MaxCharSize != 2) GTEST_SKIP() << "no code page 932";
+    const vp::win::WinAnsiCodec codec(kShiftJis);
+    const auto systemDecode = [](const std::string& bytes) {
+        std::wstring out(bytes.size() + 1, L'\0');
+        out.resize(size_t(MultiByteToWideChar(kShiftJis, 0, bytes.data(), int(bytes.size()),
+                                              out.data(), int(out.size()))));
+        return out;
+    };
+    // 88 9F is one character whose trail byte is also in the lead byte range.
+    const std::string cases[] = {
+        "\x88",
+        "ab\x88",
+        "\x88\x9f\x88",
+        "\x88\x9f\x88\x9f\x88",
+        "a\x88\n\x88\x9f",
+        "\x88\x9f\x88\x9fz",
+        std::string("\x88\0b", 3),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        const std::wstring expected = systemDecode(bytes);
+        EXPECT_EQ(codec.Decode(bytes), expected);
+        for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+            const auto decoder = codec.StartDecoding(1);
+            decoder->Add(std::string_view(bytes).substr(0, cut));
+            decoder->Add(std::string_view(bytes).substr(cut));
+            EXPECT_EQ(decoder->Finish(), expected) << "cut at " << cut;
+        }
     }
 }
 
