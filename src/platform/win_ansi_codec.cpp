@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -22,18 +23,23 @@ constexpr size_t kMostPerCall = 1u << 24;
 // conversion, which on a large note costs more than writing the file.
 template <typename From, typename To>
 size_t CopyAsciiPrefix(const From* from, size_t count, To* to) {
+    // A block of units is read whole and tested with one compare, then copied: the compiler
+    // turns both into a few wide instructions, where a unit at a time costs a branch each.
+    constexpr size_t kBlock = 16;
     size_t i = 0;
+    for (; count - i >= kBlock; i += kBlock) {
+        From block[kBlock];
+        std::memcpy(block, from + i, sizeof block);
+        unsigned all = 0;
+        for (const From unit : block) all |= static_cast<unsigned>(unit);
+        if (all >= 0x80u) break;
+        for (size_t k = 0; k < kBlock; ++k) to[i + k] = static_cast<To>(block[k]);
+    }
     while (i < count && static_cast<unsigned>(from[i]) < 0x80u) {
         to[i] = static_cast<To>(from[i]);
         ++i;
     }
     return i;
-}
-
-// The most bytes one UTF-16 unit can become in the code page (2 for DBCS).
-size_t MaxBytesPerUnit(UINT codePage) {
-    CPINFO info{};
-    return GetCPInfo(codePage, &info) && info.MaxCharSize > 1 ? info.MaxCharSize : 1;
 }
 
 // How many of the bytes end on a whole character: all of them, or one fewer where the last is
@@ -46,28 +52,49 @@ size_t WholeCharacterBytes(UINT codePage, std::string_view bytes) {
     return ((bytes.size() - cut) & 1) != 0 ? bytes.size() - 1 : bytes.size();
 }
 
-// Converts text that ends on a whole character into out from `written` on, and gives where the
-// bytes end. Out grows to the worst case only where the text is not all ASCII, and is never
-// shrunk: a buffer used again for the next piece keeps its room.
-size_t EncodeInto(UINT codePage, std::wstring_view text, std::string& out, size_t written) {
-    if (out.size() - written < text.size()) ResizeFresh(out, written + text.size());
-    const size_t ascii = CopyAsciiPrefix(text.data(), text.size(), out.data() + written);
-    written += ascii;
-    text.remove_prefix(ascii);
-    if (text.empty()) return written;
-    // One pass into room for the worst case instead of measuring first.
-    const size_t worst = text.size() * MaxBytesPerUnit(codePage);
-    if (out.size() - written < worst) out.resize(written + worst);
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = TextPieceEnd(text, at, kMostPerCall);
-        const int done = WideCharToMultiByte(
-            codePage, 0, text.data() + at, static_cast<int>(end - at), out.data() + written,
-            static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX)), nullptr, nullptr);
-        if (done > 0) written += static_cast<size_t>(done);
-        at = end;
+// Converts text into a byte buffer. The most bytes a UTF-16 unit can become (2 for DBCS) is
+// asked of the system once, when a unit is first not ASCII.
+class Encoder {
+  public:
+    explicit Encoder(UINT codePage) : codePage_(codePage) {}
+
+    size_t MaxBytesPerUnit() {
+        if (maxBytesPerUnit_ == 0) {
+            CPINFO info{};
+            maxBytesPerUnit_ =
+                GetCPInfo(codePage_, &info) && info.MaxCharSize > 1 ? info.MaxCharSize : 1;
+        }
+        return maxBytesPerUnit_;
     }
-    return written;
-}
+
+    // Converts text that ends on a whole character into out from `written` on, and gives where
+    // the bytes end. Out grows to the worst case only where the text is not all ASCII, and is
+    // never shrunk: a buffer used again for the next piece keeps its room.
+    size_t Into(std::wstring_view text, std::string& out, size_t written) {
+        if (out.size() - written < text.size()) ResizeFresh(out, written + text.size());
+        const size_t ascii = CopyAsciiPrefix(text.data(), text.size(), out.data() + written);
+        written += ascii;
+        text.remove_prefix(ascii);
+        if (text.empty()) return written;
+        // One pass into room for the worst case instead of measuring first.
+        const size_t worst = text.size() * MaxBytesPerUnit();
+        if (out.size() - written < worst) out.resize(written + worst);
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = TextPieceEnd(text, at, kMostPerCall);
+            const int done = WideCharToMultiByte(
+                codePage_, 0, text.data() + at, static_cast<int>(end - at), out.data() + written,
+                static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX)), nullptr,
+                nullptr);
+            if (done > 0) written += static_cast<size_t>(done);
+            at = end;
+        }
+        return written;
+    }
+
+  private:
+    UINT codePage_;
+    size_t maxBytesPerUnit_ = 0;
+};
 
 // Decodes bytes as they come, into one text whose room is made once: a file read in pieces
 // needs no buffer for its bytes, and bytes given whole are simply one piece. A lead byte at the
@@ -135,18 +162,19 @@ std::wstring WinAnsiCodec::Decode(std::string_view bytes) const {
 
 std::string WinAnsiCodec::Encode(std::wstring_view text) const {
     std::string out;
-    out.resize(EncodeInto(codePage_, text, out, 0));
+    out.resize(Encoder(codePage_).Into(text, out, 0));
     return out;
 }
 
 bool WinAnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const {
     // One buffer, filled and handed on again and again: a large note never needs a byte string
     // of its whole size (whose fresh pages cost more than the conversion).
-    const size_t units = kEncodedPieceBytes / MaxBytesPerUnit(codePage_);
+    Encoder encoder(codePage_);
+    const size_t units = kEncodedPieceBytes / encoder.MaxBytesPerUnit();
     std::string buffer;
     for (size_t at = 0; at < text.size();) {
         const size_t end = TextPieceEnd(text, at, units);
-        const size_t written = EncodeInto(codePage_, text.substr(at, end - at), buffer, 0);
+        const size_t written = encoder.Into(text.substr(at, end - at), buffer, 0);
         if (written > 0 && !sink(std::string_view(buffer.data(), written))) return false;
         at = end;
     }

@@ -247,6 +247,13 @@ TEST(WinAnsiCodec, MatchesTheSystemConversionWhereverTheAsciiRunEnds) {
     }
     const std::string high = std::string(5, 'x') + "\x80\x9f\xff" + "yz";
     EXPECT_EQ(codec.Decode(high), systemDecode(high));
+    // The ASCII run is tested in blocks of units: it may end anywhere in a block or after it.
+    for (size_t ascii = 0; ascii <= 40; ++ascii) {
+        const std::wstring text = std::wstring(ascii, L'k') + L"\u20ac" + std::wstring(20, L'm');
+        EXPECT_EQ(codec.Encode(text), systemEncode(text)) << ascii;
+        const std::string bytes = std::string(ascii, 'k') + "\x80" + std::string(20, 'm');
+        EXPECT_EQ(codec.Decode(bytes), systemDecode(bytes)) << ascii;
+    }
 }
 
 }  // namespace
