@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/fresh_pages.h"
 
@@ -40,16 +41,6 @@ size_t CopyAsciiPrefix(const From* from, size_t count, To* to) {
         ++i;
     }
     return i;
-}
-
-// How many of the bytes end on a whole character: all of them, or one fewer where the last is
-// a lead byte waiting for its trail byte. A trail byte may look like a lead byte, so the run of
-// such bytes at the end is counted: it starts on a character (the byte before it ends one), and
-// an odd run ends on a lone lead byte.
-size_t WholeCharacterBytes(UINT codePage, std::string_view bytes) {
-    size_t cut = bytes.size();
-    while (cut > 0 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[cut - 1]))) --cut;
-    return ((bytes.size() - cut) & 1) != 0 ? bytes.size() - 1 : bytes.size();
 }
 
 // Converts text into a byte buffer. The most bytes a UTF-16 unit can become (2 for DBCS) is
@@ -97,35 +88,73 @@ class Encoder {
 };
 
 // Decodes bytes as they come, into one text whose room is made once: a file read in pieces
-// needs no buffer for its bytes, and bytes given whole are simply one piece. A lead byte at the
-// end of a piece waits for the first byte of the next.
+// needs no buffer for its bytes, and bytes given whole are simply one piece. The bytes of a
+// character cut by the end of a piece wait for the rest of it in the next.
 class WinPieceDecoder : public AnsiCodec::PieceDecoder {
   public:
-    WinPieceDecoder(UINT codePage, size_t size) : codePage_(codePage) { ResizeFresh(out_, size); }
+    WinPieceDecoder(UINT codePage, size_t size)
+        : codePage_(codePage),
+          utf8_(codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8)) {
+        ResizeFresh(out_, size);
+    }
     void Add(std::string_view piece) override {
         if (piece.empty()) return;
-        if (lead_) {
-            const char pair[2] = {*lead_, piece.front()};
-            lead_.reset();
-            Convert(std::string_view(pair, 2));
-            piece.remove_prefix(1);
+        if (!held_.empty()) {
+            // The held bytes start a character that the first bytes of this piece end; a piece
+            // too short for that leaves it waiting still.
+            const size_t rest = std::min(piece.size(), RestOfCharacter(piece));
+            held_.append(piece.substr(0, rest));
+            piece.remove_prefix(rest);
+            const size_t whole = piece.empty() ? WholeCharacterBytes(held_) : held_.size();
+            Convert(std::string_view(held_).substr(0, whole));
+            held_.erase(0, whole);
+            if (piece.empty()) return;
         }
-        const size_t whole = WholeCharacterBytes(codePage_, piece);
-        if (whole < piece.size()) lead_ = piece.back();
+        const size_t whole = WholeCharacterBytes(piece);
+        held_.assign(piece.substr(whole));
         Convert(piece.substr(0, whole));
     }
     std::wstring Finish() override {
-        if (lead_) {
-            // Alone it converts as it would at the very end of the whole text.
-            const char lone = *lead_;
-            lead_.reset();
-            Convert(std::string_view(&lone, 1));
-        }
+        // Alone, a cut character converts as it would at the very end of the whole text.
+        Convert(held_);
+        held_.clear();
         out_.resize(written_);
         return std::move(out_);
     }
 
   private:
+    // How many of the bytes end on a whole character: all of them, or fewer where the last
+    // character is cut short.
+    size_t WholeCharacterBytes(std::string_view bytes) const {
+        if (utf8_) {
+            // Every byte but a continuation byte (10xxxxxx) starts a character, and its top bits
+            // say how many bytes the character has.
+            for (size_t back = 1; back <= std::min<size_t>(bytes.size(), 4); ++back) {
+                const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+                if ((byte & 0xC0) == 0x80) continue;
+                const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                return back < length ? bytes.size() - back : bytes.size();
+            }
+            return bytes.size();
+        }
+        // A DBCS trail byte may look like a lead byte, so the run of such bytes at the end is
+        // counted: it starts on a character (the byte before it ends one), and an odd run ends
+        // on a lone lead byte.
+        size_t cut = bytes.size();
+        while (cut > 0 && IsDBCSLeadByteEx(codePage_, static_cast<BYTE>(bytes[cut - 1]))) --cut;
+        return ((bytes.size() - cut) & 1) != 0 ? bytes.size() - 1 : bytes.size();
+    }
+
+    // How many bytes at the start of the bytes finish a character cut short before them: the
+    // trail byte of a DBCS character, or the continuation bytes of a UTF-8 one (a character
+    // has at most three; more are stray bytes, each on its own).
+    size_t RestOfCharacter(std::string_view bytes) const {
+        if (!utf8_) return 1;
+        size_t rest = 0;
+        while (rest < 3 && rest < bytes.size() && (bytes[rest] & 0xC0) == 0x80) ++rest;
+        return rest;
+    }
+
     // Bytes that end on a whole character; a byte never becomes more than one UTF-16 unit.
     void Convert(std::string_view bytes) {
         if (out_.size() - written_ < bytes.size()) out_.resize(written_ + bytes.size());
@@ -134,7 +163,7 @@ class WinPieceDecoder : public AnsiCodec::PieceDecoder {
         written_ += ascii;
         for (size_t at = ascii; at < bytes.size();) {
             size_t n = std::min(kMostPerCall, bytes.size() - at);
-            if (at + n < bytes.size()) n = WholeCharacterBytes(codePage_, bytes.substr(at, n));
+            if (at + n < bytes.size()) n = WholeCharacterBytes(bytes.substr(at, n));
             const int done = MultiByteToWideChar(
                 codePage_, 0, bytes.data() + at, static_cast<int>(n), out_.data() + written_,
                 static_cast<int>(std::min<size_t>(out_.size() - written_, INT_MAX)));
@@ -144,9 +173,10 @@ class WinPieceDecoder : public AnsiCodec::PieceDecoder {
     }
 
     UINT codePage_;
+    bool utf8_;
     std::wstring out_;
     size_t written_ = 0;
-    std::optional<char> lead_;
+    std::string held_;  // the start of a character cut by the end of a piece
 };
 }  // namespace
 

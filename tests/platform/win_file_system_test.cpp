@@ -207,6 +207,49 @@ TEST(WinAnsiCodec, BrokenDoubleByteCharactersDecodeAsTheSystemDoesWhereverTheyAr
     }
 }
 
+// Windows can run with UTF-8 as its ANSI code page: a character is then up to four bytes, and
+// a piece may end anywhere inside one. Decoded whole or split anywhere, the bytes must give
+// what the system gives for the whole, broken sequences included.
+TEST(WinAnsiCodec, Utf8AsTheCodePageKeepsCharactersWholeAcrossPieceEnds) {
+    const vp::win::WinAnsiCodec codec(CP_UTF8);
+    const auto systemDecode = [](const std::string& bytes) {
+        std::wstring out(bytes.size() + 1, L'\0');
+        out.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()),
+                                              out.data(), int(out.size()))));
+        return out;
+    };
+    const std::string cases[] = {
+        "a\xc3\xa4\xe4\xb8\xad\xf0\x9f\x98\x80z",  // two, three and four bytes
+        "\xe4\xb8",                                // cut short at the end
+        "\xe4\xb8\xc3\xa4\xe4a",                   // cut short before another character
+        "\xf0\x9f\x98\x80\x80\x80\xe0\x80",        // stray continuation bytes, overlong
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        const std::wstring expected = systemDecode(bytes);
+        EXPECT_EQ(codec.Decode(bytes), expected);
+        for (size_t first = 0; first <= bytes.size(); ++first) {
+            for (size_t second = first; second <= bytes.size(); ++second) {
+                const auto decoder = codec.StartDecoding(1);
+                const std::string_view all(bytes);
+                decoder->Add(all.substr(0, first));
+                decoder->Add(all.substr(first, second - first));
+                decoder->Add(all.substr(second));
+                EXPECT_EQ(decoder->Finish(), expected) << "cut at " << first << ", " << second;
+            }
+        }
+    }
+    // A note read from a file: every piece end falls inside a three-byte character.
+    const std::wstring text = L"x" + std::wstring(vp::kReadPieceBytes, L'\u4e2d');
+    const std::string bytes = codec.Encode(text);
+    ASSERT_EQ(bytes.size(), 1 + 3 * vp::kReadPieceBytes);
+    const auto decoder = codec.StartDecoding(bytes.size());
+    for (size_t at = 0; at < bytes.size(); at += vp::kReadPieceBytes) {
+        decoder->Add(std::string_view(bytes).substr(at, vp::kReadPieceBytes));
+    }
+    EXPECT_EQ(decoder->Finish(), text);
+}
+
 TEST(WinAnsiCodec, RoundTripsTheSystemCodePage) {
     const vp::win::WinAnsiCodec codec;
     const std::wstring text = L"Notiz \u00fc\u00e4\u00f6 line\r\nend";
