@@ -171,6 +171,14 @@ TEST_F(WinFs, DoubleByteCharactersAcrossPieceEndsStayWhole) {
     }
 }
 
+// What the system makes of the bytes, converted in one call.
+std::wstring SystemDecode(unsigned codePage, const std::string& bytes) {
+    std::wstring out(bytes.size() + 1, L'\0');
+    out.resize(size_t(MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), out.data(),
+                                          int(out.size()))));
+    return out;
+}
+
 // Bytes that end on a lead byte, or hold one before a byte that cannot trail it, are not
 // whole characters: decoded at once or split anywhere, they must give what the system gives.
 TEST(WinAnsiCodec, BrokenDoubleByteCharactersDecodeAsTheSystemDoesWhereverTheyAreSplit) {
@@ -178,12 +186,6 @@ TEST(WinAnsiCodec, BrokenDoubleByteCharactersDecodeAsTheSystemDoesWhereverTheyAr
     CPINFO info{};
     if (!GetCPInfo(kShiftJis, &info) || info.MaxCharSize != 2) GTEST_SKIP() << "no code page 932";
     const vp::win::WinAnsiCodec codec(kShiftJis);
-    const auto systemDecode = [](const std::string& bytes) {
-        std::wstring out(bytes.size() + 1, L'\0');
-        out.resize(size_t(MultiByteToWideChar(kShiftJis, 0, bytes.data(), int(bytes.size()),
-                                              out.data(), int(out.size()))));
-        return out;
-    };
     // 88 9F is one character whose trail byte is also in the lead byte range.
     const std::string cases[] = {
         "\x88",
@@ -196,7 +198,7 @@ TEST(WinAnsiCodec, BrokenDoubleByteCharactersDecodeAsTheSystemDoesWhereverTheyAr
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
-        const std::wstring expected = systemDecode(bytes);
+        const std::wstring expected = SystemDecode(kShiftJis, bytes);
         EXPECT_EQ(codec.Decode(bytes), expected);
         for (size_t cut = 0; cut <= bytes.size(); ++cut) {
             const auto decoder = codec.StartDecoding(1);
@@ -212,21 +214,16 @@ TEST(WinAnsiCodec, BrokenDoubleByteCharactersDecodeAsTheSystemDoesWhereverTheyAr
 // what the system gives for the whole, broken sequences included.
 TEST(WinAnsiCodec, Utf8AsTheCodePageKeepsCharactersWholeAcrossPieceEnds) {
     const vp::win::WinAnsiCodec codec(CP_UTF8);
-    const auto systemDecode = [](const std::string& bytes) {
-        std::wstring out(bytes.size() + 1, L'\0');
-        out.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()),
-                                              out.data(), int(out.size()))));
-        return out;
-    };
     const std::string cases[] = {
         "a\xc3\xa4\xe4\xb8\xad\xf0\x9f\x98\x80z",  // two, three and four bytes
         "\xe4\xb8",                                // cut short at the end
-        "\xe4\xb8\xc3\xa4\xe4a",                   // cut short before another character
-        "\xf0\x9f\x98\x80\x80\x80\xe0\x80",        // stray continuation bytes, overlong
+        "\xe4\xb8\xc3\xa4\xe4"
+        "a",                                 // cut short before another character
+        "\xf0\x9f\x98\x80\x80\x80\xe0\x80",  // stray continuation bytes, overlong
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
-        const std::wstring expected = systemDecode(bytes);
+        const std::wstring expected = SystemDecode(CP_UTF8, bytes);
         EXPECT_EQ(codec.Decode(bytes), expected);
         for (size_t first = 0; first <= bytes.size(); ++first) {
             for (size_t second = first; second <= bytes.size(); ++second) {
@@ -268,12 +265,6 @@ TEST(WinAnsiCodec, MatchesTheSystemConversionWhereverTheAsciiRunEnds) {
                                               int(out.size()), nullptr, nullptr)));
         return out;
     };
-    const auto systemDecode = [](const std::string& bytes) {
-        std::wstring out(bytes.size() + 1, L'\0');
-        out.resize(size_t(MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()),
-                                              out.data(), int(out.size()))));
-        return out;
-    };
     const std::wstring longAscii(70000, L'a');
     const std::wstring texts[] = {
         L"",
@@ -286,16 +277,16 @@ TEST(WinAnsiCodec, MatchesTheSystemConversionWhereverTheAsciiRunEnds) {
     for (const std::wstring& text : texts) {
         EXPECT_EQ(codec.Encode(text), systemEncode(text)) << text.size();
         const std::string bytes = systemEncode(text);
-        EXPECT_EQ(codec.Decode(bytes), systemDecode(bytes)) << text.size();
+        EXPECT_EQ(codec.Decode(bytes), SystemDecode(CP_ACP, bytes)) << text.size();
     }
     const std::string high = std::string(5, 'x') + "\x80\x9f\xff" + "yz";
-    EXPECT_EQ(codec.Decode(high), systemDecode(high));
+    EXPECT_EQ(codec.Decode(high), SystemDecode(CP_ACP, high));
     // The ASCII run is tested in blocks of units: it may end anywhere in a block or after it.
     for (size_t ascii = 0; ascii <= 40; ++ascii) {
         const std::wstring text = std::wstring(ascii, L'k') + L"\u20ac" + std::wstring(20, L'm');
         EXPECT_EQ(codec.Encode(text), systemEncode(text)) << ascii;
         const std::string bytes = std::string(ascii, 'k') + "\x80" + std::string(20, 'm');
-        EXPECT_EQ(codec.Decode(bytes), systemDecode(bytes)) << ascii;
+        EXPECT_EQ(codec.Decode(bytes), SystemDecode(CP_ACP, bytes)) << ascii;
     }
 }
 
