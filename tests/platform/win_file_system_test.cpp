@@ -217,9 +217,8 @@ TEST(WinAnsiCodec, Utf8AsTheCodePageKeepsCharactersWholeAcrossPieceEnds) {
     const std::string cases[] = {
         "a\xc3\xa4\xe4\xb8\xad\xf0\x9f\x98\x80z",  // two, three and four bytes
         "\xe4\xb8",                                // cut short at the end
-        "\xe4\xb8\xc3\xa4\xe4"
-        "a",                                 // cut short before another character
-        "\xf0\x9f\x98\x80\x80\x80\xe0\x80",  // stray continuation bytes, overlong
+        "\xe4\xb8\xc3\xa4z",                       // cut short before another character
+        "\xf0\x9f\x98\x80\x80\x80\xe0\x80",        // stray continuation bytes, overlong
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
