@@ -141,6 +141,7 @@ void MainWindow::OnDestroy() {
     KillTimer(hwnd(), kTimer1);
     KillTimer(hwnd(), kTmrClk);
     KillTimer(hwnd(), kTopTimer);
+    KillTimer(hwnd(), kTipsTimer);
     PostQuitMessage(0);
 }
 
@@ -172,9 +173,6 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case WM_WINDOWPOSCHANGING:
             if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) OnShowing();
             return std::nullopt;
-        case kMsgAfterFirstPaint:
-            CreateTips();
-            return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
             info->ptMinTrackSize = {TwipsToPixels(2400), TwipsToPixels(1500)};
@@ -326,6 +324,8 @@ bool MainWindow::OnCreate() {
     EnableWindow(barcmd2_, FALSE);
     tPc_.Create(hwnd());
 
+    // A timer message comes only when no paint is pending: the tooltips after the first paint.
+    SetTimer(hwnd(), kTipsTimer, USER_TIMER_MINIMUM, nullptr);
     title_ = texts_.GetText(kTextUntitled);
     BuildMenu();
     SetTimer(hwnd(), kTimer1, 60000, nullptr);
@@ -823,10 +823,6 @@ RECT MainWindow::NoteAreaRect() const {
 bool MainWindow::OnPaint() {
     win::PaintDC paint(hwnd());
     if (paint.get()) PaintFrame(paint.get());
-    if (!painted_) {
-        painted_ = true;
-        PostMessageW(hwnd(), kMsgAfterFirstPaint, 0, 0);
-    }
     return true;
 }
 
@@ -1001,6 +997,10 @@ bool MainWindow::OnTimer(UINT_PTR id) {
             }
             UpdateClock();
             Layout();
+            break;
+        case kTipsTimer:
+            KillTimer(hwnd(), kTipsTimer);
+            CreateTips();
             break;
         case kTopTimer:
             KillTimer(hwnd(), kTopTimer);

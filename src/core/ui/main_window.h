@@ -241,8 +241,8 @@ class MainWindow : public ui::Window {
     enum class Placement { NoteOnly, All };
     void LayOut(Placement placement);
     void OnShowing();
-    // The tooltips of the frame's buttons: made after the first paint, as nothing shows them
-    // before the pointer has rested on a button.
+    // The tooltips of the frame's buttons: made once the first paint is done (kTipsTimer), as
+    // nothing shows them before the pointer has rested on a button.
     void CreateTips();
     void PaintFrame(HDC dc);
     bool OnDrawItem(const DRAWITEMSTRUCT& item);
@@ -311,7 +311,6 @@ class MainWindow : public ui::Window {
     ContentState content_;
     FrameLayout layout_;
     bool controlsPlaced_ = false;  // false: a layout waits for the window to show
-    bool painted_ = false;
     ui::Dpi dpi_;
 
     bool dragging_ = false;

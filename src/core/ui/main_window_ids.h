@@ -37,10 +37,7 @@ enum TimerId : unsigned {
     kStartDragDropTimer = 0x4F4C,  // drag and drop is registered once the loop runs
     kAutoSleepTimer = 0x5E01,      // 5 ms after the focus left: sleep when set so
     kTopRepairTimer = 0x5E02,      // 100 ms after a wake, once
+    kTipsTimer = 0x5E03,           // once, when no paint is pending: the buttons' tooltips
 };
-
-// Posted by the main window to itself once its first paint is done: work that nothing on
-// screen needs waits for it. (WM_APP + 0x50; the header does without <windows.h>.)
-inline constexpr unsigned kMsgAfterFirstPaint = 0x8000 + 0x50;
 
 }  // namespace vp::main_window

@@ -16,6 +16,7 @@ using namespace sketch_ids;
 
 // The pen-width scroll bar's length at most, in squares of the bar's height.
 constexpr int kScrollSquares = 3;
+constexpr UINT_PTR kTipsTimer = 1;
 
 // The filter "Bitmap (*.bmp)|*.bmp" as the file dialog wants it.
 std::wstring DialogFilter(std::wstring text) {
@@ -70,8 +71,22 @@ bool SketchMode::OnCreate() {
     add(L"STATIC", kPenLabel, PenWidthLabel(1).c_str(), SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY);
     add(L"BUTTON", kClear, L"C", BS_PUSHBUTTON | WS_TABSTOP);
 
+    // A timer message comes only when no paint is pending: the tooltips after the first paint.
+    SetTimer(bar, kTipsTimer, USER_TIMER_MINIMUM, nullptr);
+    return true;
+}
+
+bool SketchMode::OnTimer(UINT_PTR id) {
+    if (id != kTipsTimer) return false;
+    KillTimer(hwnd(), kTipsTimer);
+    CreateTips();
+    return true;
+}
+
+void SketchMode::CreateTips() {
+    if (tooltip_) return;
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, bar,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
                                nullptr, nullptr, nullptr);
     const std::pair<int, int> tips[] = {{kWrite, kTextWrite},
                                         {kDraw, kTextDraw},
@@ -82,12 +97,11 @@ bool SketchMode::OnCreate() {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = bar;
+        tool.hwnd = hwnd();
         tool.uId = reinterpret_cast<UINT_PTR>(Control(id));
         tool.lpszText = const_cast<wchar_t*>(tip.c_str());
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    return true;
 }
 
 int SketchMode::PenLabelWidth() const {

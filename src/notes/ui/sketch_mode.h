@@ -68,6 +68,7 @@ class SketchMode : public ui::Window {
   protected:
     bool OnCreate() override;
     void OnSize(UINT kind, int width, int height) override;
+    bool OnTimer(UINT_PTR id) override;
     bool OnCommand(int id, int code, HWND control) override;
     std::optional<LRESULT> OnControlColour(UINT message, HDC dc, HWND control) override;
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -81,6 +82,9 @@ class SketchMode : public ui::Window {
     void ChooseColour();
     void DrawButton(const DRAWITEMSTRUCT& item) const;
     int PenLabelWidth() const;  // the widest width text, " 20 ", whole
+    // The bar's tooltips: made once no paint is pending, as nothing shows them before the
+    // pointer has rested on a part.
+    void CreateTips();
 
     const TextCatalogue& texts_;
     SketchHost host_;

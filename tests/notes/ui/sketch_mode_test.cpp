@@ -3,11 +3,14 @@
 // keeps its hook.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "core/text_catalogue.h"
 #include "notes/ui/sketch_mode.h"
@@ -161,6 +164,43 @@ TEST_F(SketchModeTest, NarrowBarsDropWholePartsAndNeverCutThePenLabel) {
             EXPECT_TRUE(IsWindowVisible(sketch_->Control(sketch_ids::kWrite)));
             EXPECT_TRUE(IsWindowVisible(sketch_->Control(sketch_ids::kDraw)));
         }
+    }
+}
+
+BOOL CALLBACK TakeOwnedToolTip(HWND candidate, LPARAM search) {
+    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(search);
+    wchar_t cls[64] = {};
+    GetClassNameW(candidate, cls, 64);
+    if (std::wstring(cls) != TOOLTIPS_CLASSW || GetWindow(candidate, GW_OWNER) != found->first)
+        return TRUE;
+    found->second = candidate;
+    return FALSE;
+}
+
+// The bar's tooltips come once the first paint is done, from the message loop, and then every
+// part but the scroll bar has its text.
+TEST_F(SketchModeTest, ThePartsGetTheirTooltipsOnceTheLoopRuns) {
+    HWND bar = sketch_->hwnd();
+    // A popup made with a child for its parent is owned by the child's top-level window.
+    std::pair<HWND, HWND> search{GetAncestor(bar, GA_ROOT), nullptr};
+    for (int waited = 0; waited < 2000 && !search.second; waited += 10) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        EnumThreadWindows(GetCurrentThreadId(), TakeOwnedToolTip,
+                          reinterpret_cast<LPARAM>(&search));
+        if (!search.second) Sleep(10);
+    }
+    ASSERT_NE(search.second, nullptr) << "the bar never made its tooltips";
+    for (int id :
+         {sketch_ids::kWrite, sketch_ids::kDraw, sketch_ids::kPenLabel, sketch_ids::kClear}) {
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = bar;
+        tool.uId = reinterpret_cast<UINT_PTR>(sketch_->Control(id));
+        tool.lpszText = text;
+        SendMessageW(search.second, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STRNE(text, L"") << "part " << id << " has no tooltip";
     }
 }
 
