@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/tooltips.h"
 #include "support/window_pump.h"
 
 namespace vp {
@@ -40,29 +41,6 @@ bool MenuEnabled(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
-// A named CALLBACK function: a lambda converts only to the default calling convention, which
-// is not the system's on 32-bit Windows.
-struct ToolTipSearch {
-    HWND owner;
-    HWND found = nullptr;
-};
-BOOL CALLBACK TakeToolTip(HWND candidate, LPARAM param) {
-    auto* search = reinterpret_cast<ToolTipSearch*>(param);
-    wchar_t cls[64] = {};
-    GetClassNameW(candidate, cls, 64);
-    if (std::wstring(cls) != TOOLTIPS_CLASSW || GetWindow(candidate, GW_OWNER) != search->owner)
-        return TRUE;
-    search->found = candidate;
-    return FALSE;
-}
-
-// The window's tool tip control.
-HWND ToolTipControl(HWND window) {
-    ToolTipSearch search{window};
-    EnumThreadWindows(GetCurrentThreadId(), TakeToolTip, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The text of a tool of the window: a control, or an area by its id.
 std::wstring ToolTipOf(HWND window, UINT_PTR tool) {
     wchar_t buffer[512] = {};
@@ -71,7 +49,7 @@ std::wstring ToolTipOf(HWND window, UINT_PTR tool) {
     info.hwnd = window;
     info.uId = tool;
     info.lpszText = buffer;
-    if (HWND tip = ToolTipControl(window))
+    if (HWND tip = test::ToolTipOwnedBy(window))
         SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
     return buffer;
 }
@@ -88,7 +66,7 @@ std::wstring ToolTipAt(HWND window, POINT client) {
     hit.pt = client;
     hit.ti.cbSize = sizeof(hit.ti);
     hit.ti.lpszText = buffer;
-    HWND tip = ToolTipControl(window);
+    HWND tip = test::ToolTipOwnedBy(window);
     if (!tip || !SendMessageW(tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return {};
     return ToolTipOf(window, hit.ti.uId);
 }

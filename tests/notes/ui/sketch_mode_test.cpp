@@ -9,11 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <utility>
 
 #include "core/text_catalogue.h"
 #include "notes/ui/sketch_mode.h"
+#include "support/tooltips.h"
 
 namespace vp {
 namespace {
@@ -167,30 +166,18 @@ TEST_F(SketchModeTest, NarrowBarsDropWholePartsAndNeverCutThePenLabel) {
     }
 }
 
-BOOL CALLBACK TakeOwnedToolTip(HWND candidate, LPARAM search) {
-    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(search);
-    wchar_t cls[64] = {};
-    GetClassNameW(candidate, cls, 64);
-    if (std::wstring(cls) != TOOLTIPS_CLASSW || GetWindow(candidate, GW_OWNER) != found->first)
-        return TRUE;
-    found->second = candidate;
-    return FALSE;
-}
-
 // The bar's tooltips come once the first paint is done, from the message loop, and then every
 // part but the scroll bar has its text.
 TEST_F(SketchModeTest, ThePartsGetTheirTooltipsOnceTheLoopRuns) {
     HWND bar = sketch_->hwnd();
-    // A popup made with a child for its parent is owned by the child's top-level window.
-    std::pair<HWND, HWND> search{GetAncestor(bar, GA_ROOT), nullptr};
-    for (int waited = 0; waited < 2000 && !search.second; waited += 10) {
+    HWND tooltip = nullptr;
+    for (int waited = 0; waited < 2000 && !tooltip; waited += 10) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        EnumThreadWindows(GetCurrentThreadId(), TakeOwnedToolTip,
-                          reinterpret_cast<LPARAM>(&search));
-        if (!search.second) Sleep(10);
+        tooltip = test::ToolTipOwnedBy(GetAncestor(bar, GA_ROOT));
+        if (!tooltip) Sleep(10);
     }
-    ASSERT_NE(search.second, nullptr) << "the bar never made its tooltips";
+    ASSERT_NE(tooltip, nullptr) << "the bar never made its tooltips";
     for (int id :
          {sketch_ids::kWrite, sketch_ids::kDraw, sketch_ids::kPenLabel, sketch_ids::kClear}) {
         wchar_t text[256] = {};
@@ -199,7 +186,7 @@ TEST_F(SketchModeTest, ThePartsGetTheirTooltipsOnceTheLoopRuns) {
         tool.hwnd = bar;
         tool.uId = reinterpret_cast<UINT_PTR>(sketch_->Control(id));
         tool.lpszText = text;
-        SendMessageW(search.second, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
         EXPECT_STRNE(text, L"") << "part " << id << " has no tooltip";
     }
 }
