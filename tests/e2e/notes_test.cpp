@@ -488,11 +488,14 @@ TEST_F(NotesEndToEnd, SplitterHidesAndShowsTheTree) {
     };
     RECT mainBounds{};
     GetWindowRect(main, &mainBounds);
+    // The bar follows the pointer while the button is down; the tree goes with the release, so
+    // a drag whose release was lost is dragged again too.
+    const auto barAtEdge = barAt(pixels(15), pixels(15 + 90));
     EXPECT_TRUE(dragUntil([&] { return int(mainBounds.left + 1); },  // past the left edge
-                          barAt(pixels(15), pixels(15 + 90))))
+                          [&] { return barAtEdge() && !IsWindowVisible(tree); }))
         << "dragged away";
-    // The bar follows the pointer while the button is down; the tree goes with the release.
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(tree); }, 2000)) << "the tree stayed";
+    EXPECT_TRUE(barAtEdge()) << "the bar is not at the edge";
+    EXPECT_FALSE(IsWindowVisible(tree)) << "the tree stayed";
     settle();
 
     // Dragged out 600 twips: the tree shows that wide, the bar right of it.
