@@ -32,8 +32,9 @@ build/native/CMakeCache.txt:
 	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DVP_WERROR=$(WERROR)
 build/x64/CMakeCache.txt:
 	cmake -S . -B build/x64 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVP_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+# The 32-bit build is shipped but cannot run here: its programs and libraries only, no tests.
 build/x86/CMakeCache.txt:
-	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVP_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVP_WERROR=$(WERROR) -DVP_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 
 native: deps build/native/CMakeCache.txt
 	cmake --build build/native -j $(JOBS)
@@ -44,19 +45,17 @@ x86: deps build/x86/CMakeCache.txt
 
 check-native: native
 	cd build/native && ctest --output-on-failure -j $(JOBS)
+# Wine programs run side by side in VP_LANES lanes, each its own display and prefix.
+VP_LANES ?= 3
+export VP_LANES
 check-wine: x64
-	scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure --repeat after-timeout:2 -j $(JOBS)'
+	scripts/wine-lanes $(VP_LANES) bash -c 'cd build/x64 && ctest --output-on-failure -j $(VP_LANES)'
 
 # Everything: native tests (ASan+UBSan), then the x64 build's tests under Wine; the 32-bit
-# build is compiled to prove it builds (this kernel cannot run 32-bit code). A Wine test that
-# times out is run once more: under load a Wine process can hang before its first line, which
-# is Wine's, not the test's; a test that really hangs times out twice and still fails.
-test: all dist
-	@scripts/home-unchanged snapshot build/home-before.txt
-	@cd build/native && ctest --output-on-failure -j $(JOBS)
-	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure --repeat after-timeout:2 -j $(JOBS)'
-	@scripts/wine-session scripts/test-dist
-	@scripts/home-unchanged check build/home-before.txt
+# build is compiled to prove it builds (this kernel cannot run 32-bit code). Each phase is
+# timed and the times are printed at the end (scripts/make-test).
+test: deps
+	@JOBS=$(JOBS) MAKE=$(MAKE) scripts/make-test
 
 # Installers (NSIS) and portable zips of both architectures in build/dist/.
 dist: x64 x86
