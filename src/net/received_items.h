@@ -3,8 +3,14 @@
 // its place. A text and a file can wait side by side: a text arriving after an unsaved file
 // neither mixes into the file's bytes nor throws the file away. The last arrival decides what
 // the insert button does; once that is done the other one is next.
+//
+// What waits is bounded as one message is: a peer sending one large text after another must
+// not pile them up until the memory runs out. A message that would take the waiting total past
+// the limit is refused as a message past the limit would be.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -14,7 +20,12 @@ namespace vp::net {
 
 class ReceivedItems {
   public:
-    void Add(ReceivedMessage message);
+    // False, and nothing changes, when what waits would then pass the limit.
+    bool Add(ReceivedMessage message);
+    void SetLimit(uint64_t limitBytes) { limit_ = limitBytes; }
+    // What waits, counted as the wire carried it: a text's characters (at least one byte each
+    // in any code page), a file's bytes.
+    uint64_t waitingBytes() const;
 
     bool empty() const { return !hasText_ && !file_; }
     // True when the insert button saves a file, false when it inserts text.
@@ -32,6 +43,7 @@ class ReceivedItems {
     bool hasText_ = false;
     std::optional<ReceivedMessage> file_;
     bool fileLast_ = false;
+    uint64_t limit_ = std::numeric_limits<uint64_t>::max();
 };
 
 }  // namespace vp::net

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/guarded.h"
 #include "platform/fresh_pages.h"
 #include "platform/system_message.h"
 #include "net/message_buffer.h"
@@ -155,7 +156,8 @@ int TcpReceiver::Start(uint16_t port, uint64_t limitBytes) {
     if (!stop_) return static_cast<int>(GetLastError());
     unsigned generation = ++generation_;
     worker_ = std::thread([this, socket = listener.release(), limitBytes, generation] {
-        Run(socket, limitBytes, generation);
+        // Nothing may leave the thread: that would end the program with the user's edits.
+        Guarded("network: receiver", [&] { Run(socket, limitBytes, generation); });
     });
     return 0;
 }
@@ -191,7 +193,19 @@ void TcpReceiver::Run(SOCKET listenerSocket, uint64_t limit, unsigned generation
         for (;;) {
             UniqueSocket connection(accept(listener.get(), nullptr, nullptr));
             if (!connection) break;
-            ReadConnection(connection.get(), limit, generation);
+            // What earlier messages keep waiting counts against the limit.
+            const uint64_t waiting = waitingBytes_.load();
+            const uint64_t room = waiting < limit ? limit - waiting : 0;
+            // A message the memory cannot hold (its bytes, or its text once decoded) is refused
+            // like one past the limit; the receiver and the program go on.
+            Guarded(
+                "network: receive",
+                [&] { ReadConnection(connection.get(), room, generation); },
+                [&](std::string_view) {
+                    auto refused = std::make_unique<ReceiveReport>();
+                    refused->kind = ReceiveReport::Kind::TooLarge;
+                    Post(std::move(refused), generation);
+                });
             if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return;
         }
     }

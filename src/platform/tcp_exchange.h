@@ -74,6 +74,9 @@ class TcpReceiver {
     uint16_t port() const { return port_; }
     // How long a connection may stay silent before it is dropped.
     void SetIdleTimeout(DWORD milliseconds) { idleTimeout_ = milliseconds; }
+    // What the window keeps waiting from earlier messages: the limit counts over all of it, so
+    // a new message may only take what is left.
+    void SetWaitingBytes(uint64_t bytes) { waitingBytes_ = bytes; }
 
     // Takes ownership of a posted report; null when it belongs to an earlier Start.
     std::unique_ptr<ReceiveReport> TakeReport(WPARAM wParam, LPARAM lParam) const;
@@ -91,6 +94,7 @@ class TcpReceiver {
     uint16_t port_ = 0;
     unsigned generation_ = 0;
     DWORD idleTimeout_ = 120000;
+    std::atomic<uint64_t> waitingBytes_ = 0;
 };
 
 struct SendReport {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -188,6 +189,61 @@ TEST_F(Network, BadInputIsDroppedAndMemoryStaysBounded) {
     EXPECT_EQ(Note(), before) << "nothing inserted on its own";
     EXPECT_TRUE(program_->process() && WaitForSingleObject(program_->process(), 0) == WAIT_TIMEOUT)
         << "still running";
+}
+
+// A peer sending one large text after another, none inserted: what waits stays within one
+// message's limit, the rest is refused with the reason, and the program goes on.
+TEST_F(Network, LargeTextsPilingUpAreRefusedPastTheLimit) {
+    WriteValue(L"NetMaxMB", L"32");
+    Start();
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
+    const SIZE_T startBytes = memory.PagefileUsage;
+
+    const std::string text = "#VP " + std::string(24u << 20, 'x');
+    SendMessagePieces({text});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    for (int i = 0; i < 4; ++i) SendMessagePieces({text});
+    ASSERT_TRUE(WaitFor([&] {
+        return Item(net::kIdReceiveStatus).find(L"32 MB") != std::wstring::npos;
+    })) << Item(net::kIdReceiveStatus);
+
+    GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
+    const SIZE_T grown = memory.PagefileUsage > startBytes ? memory.PagefileUsage - startBytes : 0;
+    std::printf("private bytes grew by %zu MB for five texts of 24 MB\n", grown >> 20);
+    // One text waits, decoded (two bytes a character); five would take 240 MB.
+    EXPECT_LT(grown, SIZE_T(100) << 20) << "the texts piled up";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert))) << "the first still waits";
+    EXPECT_EQ(WaitForSingleObject(program_->process(), 0), DWORD(WAIT_TIMEOUT)) << "still running";
+}
+
+// A text arrives while the program sleeps, its normal state: "Insert text" puts it into the
+// note, which is not hidden (only the window is).
+TEST_F(Network, InsertWorksWhileTheProgramSleeps) {
+    WriteValue(L"StartNoSleep", L"0");
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(WaitFor([&] {
+        main_ = program_->MainWindow();
+        SOCKET probe = main_ ? Connect() : INVALID_SOCKET;
+        if (probe == INVALID_SOCKET) return false;
+        closesocket(probe);
+        return true;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main_); })) << "it did not go to sleep";
+    const std::wstring before = Note();
+
+    SendMessagePieces({"#VP while asleep"});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_FALSE(IsWindowVisible(main_)) << "the text woke the window";
+    Press(form, net::kIdInsert);
+    EXPECT_TRUE(WaitFor([&] { return Note() == before + L"while asleep"; })) << Note();
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
 }
 
 TEST_F(Network, ToolsMenuOpensReceiveModeWhichActivatesAndHides) {

@@ -141,5 +141,28 @@ TEST(ReceivedItems, TextAndFileNeverMix) {
     EXPECT_EQ(items.TakeText(), L"first");
 }
 
+// A peer sending one large text after another: what waits stays within one message's limit,
+// and a refused message leaves what waits as it was.
+TEST(ReceivedItems, WhatWaitsStaysWithinTheLimit) {
+    ReceivedItems items;
+    items.SetLimit(10);
+    EXPECT_TRUE(items.Add(Text(L"12345")));
+    EXPECT_FALSE(items.Add(Text(L"1234")));  // 5 + CR LF + 4
+    EXPECT_EQ(items.text(), L"12345");
+    EXPECT_TRUE(items.Add(Text(L"12")));
+    EXPECT_EQ(items.waitingBytes(), 9u);
+    EXPECT_FALSE(items.Add(File("ab")));
+    EXPECT_FALSE(items.fileNext());
+    EXPECT_FALSE(items.Add(Text(std::wstring(11, L'x'))));
+
+    EXPECT_EQ(items.TakeText(), L"12345\r\n12");
+    EXPECT_TRUE(items.Add(File(std::string(10, 'a'))));
+    EXPECT_TRUE(items.Add(File(std::string(10, 'b'))));  // takes the older file's place
+    EXPECT_EQ(items.waitingBytes(), 10u);
+    EXPECT_FALSE(items.Add(Text(L"1")));
+    EXPECT_FALSE(items.Add(File(std::string(11, 'c'))));
+    EXPECT_EQ(items.file()->fileBytes, std::string(10, 'b'));
+}
+
 }  // namespace
 }  // namespace vp::net
