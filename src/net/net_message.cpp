@@ -28,8 +28,18 @@ std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes
     }
     if (!all.starts_with(kFilePrefix)) return std::nullopt;
     message.isFile = true;
-    size_t searchEnd = std::min(all.size(), kFilePrefix.size() + kMaxPathBytes + 1);
-    size_t bar = all.substr(0, searchEnd).find('|');
+    const size_t searchEnd = std::min(all.size(), kFilePrefix.size() + kMaxPathBytes + 1);
+    // The bar is the first one that is a character of its own: in a double-byte code page the
+    // second half of a character can be the byte "|" ("ポ" in Shift-JIS is 83 7C).
+    size_t bar = std::string_view::npos;
+    for (size_t at = kFilePrefix.size(); at < searchEnd; ++at) {
+        const auto byte = static_cast<unsigned char>(all[at]);
+        if (byte == '|') {
+            bar = at;
+            break;
+        }
+        if (codec.IsLeadByte(byte)) ++at;
+    }
     // The path needs at least two characters: "#VF x|" names no usable path.
     if (bar != std::string_view::npos && bar > kFilePrefix.size() + 1) {
         message.senderPath = codec.Decode(all.substr(kFilePrefix.size(), bar - kFilePrefix.size()));
