@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "base/guarded.h"
 #include "notes/side_note_entry.h"
 #include "texts/text_ids.h"
 #include "transfer/package_format.h"
@@ -58,8 +59,9 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 void OpenExportWizard(HWND owner, const TextCatalogue& texts, SettingsStore& store,
-                      std::wstring_view dataFolder) {
+                      std::wstring_view dataFolder, const std::function<void()>& saveNotes) {
     ExportWizard::Setup setup;
+    setup.saveNotes = saveNotes;
     setup.dataFolder = std::wstring(dataFolder);
     setup.importerPath = ProgramFolder() + L"\\vptransf.exe";
     SYSTEMTIME today;
@@ -217,6 +219,8 @@ void ExportWizard::Browse() {
 
 void ExportWizard::StartBuild() {
     building_ = true;
+    // The package takes the files as they are on disk: the latest edits go there first.
+    if (setup_.saveNotes) Guarded("export: save notes", setup_.saveNotes);
     SendMessageW(progress_, PBM_SETPOS, 0, 0);
     // The rows' checks as the user left them.
     for (size_t i = 0; i < setup_.externalNotes.size(); ++i)
