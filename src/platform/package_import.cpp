@@ -314,6 +314,9 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
     }
     RegFile settings = package.settings;
     RewriteNotesFolder(settings, folder);
+    // The handles of windows running here stay; a package's are another computer's.
+    const auto present = ExportUserKey(kMainKey, kRegFileRoot);
+    KeepThisComputersValues(settings, present ? &*present : nullptr);
     {
         DWORD error = 0;
         if (!WriteNewFile(staging + L"\\" + kStagedSettingsName, WriteRegFile(settings), &error)) {
@@ -336,7 +339,7 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
         EmptyAndRemoveFolder(staging);
         return Failed(L"4", error);
     }
-    if (const auto present = ExportUserKey(kMainKey, kRegFileRoot)) {
+    if (present) {
         const std::wstring name = FreeName(backup, std::wstring(kSettingsBackupName) + L".reg");
         DWORD error = 0;
         if (!WriteNewFile(backup + L"\\" + name, WriteRegFile(*present), &error)) {
