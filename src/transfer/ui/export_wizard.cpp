@@ -234,9 +234,19 @@ void ExportWizard::StartBuild() {
     request.computerName = ComputerNameOrUnknown();
     const HWND window = hwnd();
     worker_ = std::thread([this, window, request = std::move(request)] {
-        result_ = WriteExportPackage(request, [window](int percent) {
-            PostMessageW(window, kProgress, static_cast<WPARAM>(percent), 0);
-        });
+        // Notes too large for this process end the export with a message, not the program.
+        Guarded(
+            "export: package",
+            [&] {
+                result_ = WriteExportPackage(request, [window](int percent) {
+                    PostMessageW(window, kProgress, static_cast<WPARAM>(percent), 0);
+                });
+            },
+            [&](std::string_view what) {
+                result_ = ExportResult{};
+                result_.step = 9;
+                result_.description = std::wstring(what.begin(), what.end());
+            });
         PostMessageW(window, kFinished, 0, 0);
     });
 }
