@@ -10,8 +10,10 @@ uint64_t ReceivedItems::waitingBytes() const {
 
 bool ReceivedItems::Add(ReceivedMessage message) {
     // A newer file takes the older one's place, so the older one's bytes do not count.
-    const uint64_t staying = text_.size() + (file_ && !message.isFile ? file_->fileBytes.size() : 0);
-    const uint64_t coming = message.isFile ? message.fileBytes.size() : message.text.size() + (hasText_ ? 2 : 0);
+    const uint64_t staying =
+        text_.size() + (file_ && !message.isFile ? file_->fileBytes.size() : 0);
+    const uint64_t coming =
+        message.isFile ? message.fileBytes.size() : message.text.size() + (hasText_ ? 2 : 0);
     if (coming > limit_ || staying > limit_ - coming) return false;
     fileLast_ = message.isFile;
     if (message.isFile) {

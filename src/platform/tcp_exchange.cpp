@@ -199,8 +199,7 @@ void TcpReceiver::Run(SOCKET listenerSocket, uint64_t limit, unsigned generation
             // A message the memory cannot hold (its bytes, or its text once decoded) is refused
             // like one past the limit; the receiver and the program go on.
             Guarded(
-                "network: receive",
-                [&] { ReadConnection(connection.get(), room, generation); },
+                "network: receive", [&] { ReadConnection(connection.get(), room, generation); },
                 [&](std::string_view) {
                     auto refused = std::make_unique<ReceiveReport>();
                     refused->kind = ReceiveReport::Kind::TooLarge;

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     // Limits small enough that a claimed size beyond them is refused in the directory, and
     // the default ones, under which extraction itself must stay bounded.
-    const vp::ZipReader::Limits small{.maxEntrySize = 1 << 20, .maxTotalSize = 4 << 20,
-                                      .maxEntries = 64};
+    const vp::ZipReader::Limits small{
+        .maxEntrySize = 1 << 20, .maxTotalSize = 4 << 20, .maxEntries = 64};
     for (const vp::ZipReader& reader : {vp::ZipReader(input, small), vp::ZipReader(input)}) {
         if (reader.error() != vp::ZipError::None && !reader.entries().empty()) __builtin_trap();
         vp::ZipWriter again;
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (back.entries().size() != again.entryCount()) __builtin_trap();
     }
     // The importer's whole reading of a package holding these bytes as its archive.
-    (void)vp::LoadImportPackage(std::string("MZ\0Vpc01.01.2024 10:00|PC|", 27) + std::string(input));
+    (void)vp::LoadImportPackage(std::string("MZ\0Vpc01.01.2024 10:00|PC|", 27) +
+                                std::string(input));
     return 0;
 }

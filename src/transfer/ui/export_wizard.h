@@ -53,7 +53,7 @@ class ExportWizard : public ui::Dialog {
     struct Setup {
         std::wstring dataFolder, importerPath, defaultTarget;
         std::vector<ExternalNoteRow> externalNotes;  // image notes' names without " (Image)"
-        std::function<void()> saveNotes;              // see OpenExportWizard
+        std::function<void()> saveNotes;             // see OpenExportWizard
     };
     ExportWizard(const TextCatalogue& texts, Setup setup);
     ~ExportWizard() override;
