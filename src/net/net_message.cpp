@@ -61,11 +61,20 @@ bool IsReservedDeviceName(std::wstring_view name) {
            stem[3] >= L'0' && stem[3] <= L'9';
 }
 
+// Characters that are not shown but change how a name looks: a right-to-left override makes
+// "x\u202Efdp.exe" read as "xexe.pdf". None belongs in a proposed file name.
+bool IsFormatCharacter(wchar_t ch) {
+    return ch == 0x00AD || ch == 0x061C || ch == 0x180E || (ch >= 0x200B && ch <= 0x200F) ||
+           (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2060 && ch <= 0x206F) || ch == 0xFEFF ||
+           (ch >= 0xFFF9 && ch <= 0xFFFB);
+}
+
 }  // namespace
 
 std::wstring ProposedFileName(std::wstring_view senderPath) {
     size_t slash = senderPath.find_last_of(L"\\/:");
     std::wstring name(slash == std::wstring_view::npos ? senderPath : senderPath.substr(slash + 1));
+    std::erase_if(name, IsFormatCharacter);
     for (wchar_t& ch : name) {
         if (ch < 32 || std::wstring_view(L"<>:\"/\\|?*").find(ch) != std::wstring_view::npos) {
             ch = L'_';

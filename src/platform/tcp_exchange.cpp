@@ -226,6 +226,7 @@ void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned gen
         Post(std::move(report), generation);
     };
     net::MessageBuffer buffer(limit, MakeMessageMemory);
+    const ULONGLONG deadline = GetTickCount64() + connectionDeadline_;
     for (;;) {
         std::span<char> room = buffer.Room(kPiece);
         if (room.empty()) return endWith(ReceiveReport::Kind::BrokenOff, WSAENOBUFS);
@@ -236,7 +237,9 @@ void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned gen
         if (WSARecv(connection, &piece, 1, &got, &flags, &overlapped, nullptr) != 0) {
             int error = WSAGetLastError();
             if (error != WSA_IO_PENDING) return endWith(ReceiveReport::Kind::BrokenOff, error);
-            DWORD woke = WaitFor(stop_, done.get(), idleTimeout_);
+            const ULONGLONG now = GetTickCount64();
+            const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+            DWORD woke = WaitFor(stop_, done.get(), std::min(idleTimeout_, left));
             if (woke != WAIT_OBJECT_0 + 1) {
                 // The read must be over before its buffer goes away.
                 CancelIo(reinterpret_cast<HANDLE>(connection));

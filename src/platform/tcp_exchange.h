@@ -74,6 +74,9 @@ class TcpReceiver {
     uint16_t port() const { return port_; }
     // How long a connection may stay silent before it is dropped.
     void SetIdleTimeout(DWORD milliseconds) { idleTimeout_ = milliseconds; }
+    // How long one connection may take in all: a peer that trickles a byte now and then
+    // must not hold the receiver, and the senders waiting behind it, for ever.
+    void SetConnectionDeadline(DWORD milliseconds) { connectionDeadline_ = milliseconds; }
     // What the window keeps waiting from earlier messages: the limit counts over all of it, so
     // a new message may only take what is left.
     void SetWaitingBytes(uint64_t bytes) { waitingBytes_ = bytes; }
@@ -94,6 +97,7 @@ class TcpReceiver {
     uint16_t port_ = 0;
     unsigned generation_ = 0;
     DWORD idleTimeout_ = 120000;
+    DWORD connectionDeadline_ = 15 * 60000;  // a full message over a slow line fits
     std::atomic<uint64_t> waitingBytes_ = 0;
 };
 

@@ -104,6 +104,8 @@ TEST(NetMessage, ProposedNameIsTheLastPartOfThePathOnly) {
         {L"nul.txt", L""},
         {L"com1", L""},
         {L"console.txt", L"console.txt"},
+        {L"C:\\x\u202Efdp.exe", L"xfdp.exe"},  // shown as "xexe.pdf" with the override
+        {L"re\u200Bport\u2066.txt\u2069\uFEFF", L"report.txt"},
         {L"", L""},
     };
     for (const Case& c : cases)
