@@ -100,6 +100,19 @@ std::unique_ptr<net::MessageMemory> MakeMessageMemory(uint64_t maxBytes) {
     return net::MakeGrowingMemory(maxBytes);
 }
 
+// The peer's address without its port, as the user would type it to send back.
+std::wstring AddressText(const sockaddr_storage& peer, int length) {
+    sockaddr_storage address = peer;
+    if (address.ss_family == AF_INET) reinterpret_cast<sockaddr_in&>(address).sin_port = 0;
+    if (address.ss_family == AF_INET6) reinterpret_cast<sockaddr_in6&>(address).sin6_port = 0;
+    wchar_t text[INET6_ADDRSTRLEN + 32] = {};
+    DWORD size = static_cast<DWORD>(std::size(text));
+    if (WSAAddressToStringW(reinterpret_cast<sockaddr*>(&address), static_cast<DWORD>(length),
+                            nullptr, text, &size) != 0)
+        return {};
+    return text;
+}
+
 template <typename Report>
 void PostReport(HWND window, UINT message, unsigned generation, std::unique_ptr<Report> report) {
     if (PostMessageW(window, message, generation, reinterpret_cast<LPARAM>(report.get()))) {
@@ -178,7 +191,9 @@ std::unique_ptr<ReceiveReport> TcpReceiver::TakeReport(WPARAM wParam, LPARAM lPa
     return report;
 }
 
-void TcpReceiver::Post(std::unique_ptr<ReceiveReport> report, unsigned generation) {
+void TcpReceiver::Post(std::unique_ptr<ReceiveReport> report, const std::wstring& sender,
+                       unsigned generation) {
+    report->sender = sender;
     PostReport(window_, message_, generation, std::move(report));
 }
 
@@ -191,26 +206,32 @@ void TcpReceiver::Run(SOCKET listenerSocket, uint64_t limit, unsigned generation
         WSAEnumNetworkEvents(listener.get(), accepting.get(), &events);
         // One connection at a time; the others wait in the backlog until this one has ended.
         for (;;) {
-            UniqueSocket connection(accept(listener.get(), nullptr, nullptr));
+            sockaddr_storage peer{};
+            int peerLength = sizeof peer;
+            UniqueSocket connection(
+                accept(listener.get(), reinterpret_cast<sockaddr*>(&peer), &peerLength));
             if (!connection) break;
+            const std::wstring sender = AddressText(peer, peerLength);
             // What earlier messages keep waiting counts against the limit.
             const uint64_t waiting = waitingBytes_.load();
             const uint64_t room = waiting < limit ? limit - waiting : 0;
             // A message the memory cannot hold (its bytes, or its text once decoded) is refused
             // like one past the limit; the receiver and the program go on.
             Guarded(
-                "network: receive", [&] { ReadConnection(connection.get(), room, generation); },
+                "network: receive",
+                [&] { ReadConnection(connection.get(), sender, room, generation); },
                 [&](std::string_view) {
                     auto refused = std::make_unique<ReceiveReport>();
                     refused->kind = ReceiveReport::Kind::TooLarge;
-                    Post(std::move(refused), generation);
+                    Post(std::move(refused), sender, generation);
                 });
             if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return;
         }
     }
 }
 
-void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned generation) {
+void TcpReceiver::ReadConnection(SOCKET connection, const std::wstring& sender, uint64_t limit,
+                                 unsigned generation) {
     // The accepted socket inherits the listener's event selection; it is read with overlapped
     // reads instead, which wait for data as cheaply as blocking ones and can still be stopped.
     WSAEventSelect(connection, nullptr, 0);
@@ -223,7 +244,7 @@ void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned gen
     auto endWith = [&](ReceiveReport::Kind kind, int error) {
         report->kind = kind;
         report->error = error;
-        Post(std::move(report), generation);
+        Post(std::move(report), sender, generation);
     };
     net::MessageBuffer buffer(limit, MakeMessageMemory);
     const ULONGLONG deadline = GetTickCount64() + connectionDeadline_;

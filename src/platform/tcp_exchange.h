@@ -53,7 +53,8 @@ struct ReceiveReport {
     };
     Kind kind = Kind::NoMessage;
     net::ReceivedMessage message;
-    int error = 0;  // BrokenOff: the socket error (WSAETIMEDOUT for a silent peer)
+    int error = 0;        // BrokenOff: the socket error (WSAETIMEDOUT for a silent peer)
+    std::wstring sender;  // the peer's address, as "192.168.1.5"; empty when unknown
 };
 
 class TcpReceiver {
@@ -86,8 +87,10 @@ class TcpReceiver {
 
   private:
     void Run(SOCKET listener, uint64_t limit, unsigned generation);
-    void ReadConnection(SOCKET connection, uint64_t limit, unsigned generation);
-    void Post(std::unique_ptr<ReceiveReport> report, unsigned generation);
+    void ReadConnection(SOCKET connection, const std::wstring& sender, uint64_t limit,
+                        unsigned generation);
+    void Post(std::unique_ptr<ReceiveReport> report, const std::wstring& sender,
+              unsigned generation);
 
     HWND window_;
     UINT message_;

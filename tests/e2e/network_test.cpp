@@ -113,7 +113,7 @@ TEST_F(Network, TextsArriveWholeAndWaitForInsert) {
     ASSERT_TRUE(form) << "the window shows itself when a message arrives";
     SendMessagePieces({"#VP sec", "ond ", "#VP is data", " too"});
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
     EXPECT_EQ(Item(net::kIdInsert), L"Insert text");
     Sleep(300);
     EXPECT_EQ(Note(), before) << "nothing is inserted without the user's click";
@@ -136,7 +136,7 @@ TEST_F(Network, FileOfTwentyMegabytesArrivesByteForByte) {
     ASSERT_TRUE(form);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
     EXPECT_EQ(Item(net::kIdInsert), L"Save received file");
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A file has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A file has been received over network! (127.0.0.1)");
 
     // The save dialog proposes only the file name; the user picks the place.
     Press(form, net::kIdInsert);
@@ -205,7 +205,7 @@ TEST_F(Network, LargeTextsPilingUpAreRefusedPastTheLimit) {
     HWND form = WaitForForm();
     ASSERT_TRUE(form);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
     for (int i = 0; i < 4; ++i) SendMessagePieces({text});
     ASSERT_TRUE(WaitFor([&] {
         return Item(net::kIdReceiveStatus).find(L"32 MB") != std::wstring::npos;
@@ -293,7 +293,7 @@ TEST_F(Network, ALockedNoteKeepsTheTextWaiting) {
     Sleep(500);
     EXPECT_EQ(Note(), before) << "a locked note took the text";
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert))) << "the text is still waiting";
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
 
     // Unlocked, the same click inserts it.
     SendMessageW(note, EM_SETREADONLY, FALSE, 0);

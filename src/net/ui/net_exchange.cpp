@@ -324,7 +324,10 @@ void NetExchange::OnReceived(win::ReceiveReport& report) {
     MessageBeep(MB_OK);
     receiver_->SetWaitingBytes(received_.waitingBytes());
     Form();  // the window is up to date before it shows
-    SetReceiveStatus(Text(isFile ? text::kFileReceived : text::kTextReceived), true);
+    // Who sent it: nothing received is taken without the user seeing where it came from.
+    std::wstring status = Text(isFile ? text::kFileReceived : text::kTextReceived);
+    if (!report.sender.empty()) status += L" (" + report.sender + L")";
+    SetReceiveStatus(status, true);
     UpdateInsertButton();
     ShowReceiveView();
 }
