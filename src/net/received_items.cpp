@@ -5,19 +5,19 @@
 namespace vp::net {
 
 uint64_t ReceivedItems::waitingBytes() const {
-    return text_.size() + (file_ ? file_->fileBytes.size() : 0);
+    uint64_t bytes = text_.size();
+    for (const ReceivedMessage& file : files_) bytes += file.fileBytes.size();
+    return bytes;
 }
 
 bool ReceivedItems::Add(ReceivedMessage message) {
-    // A newer file takes the older one's place, so the older one's bytes do not count.
-    const uint64_t staying =
-        text_.size() + (file_ && !message.isFile ? file_->fileBytes.size() : 0);
+    const uint64_t waiting = waitingBytes();
     const uint64_t coming =
         message.isFile ? message.fileBytes.size() : message.text.size() + (hasText_ ? 2 : 0);
-    if (coming > limit_ || staying > limit_ - coming) return false;
+    if (coming > limit_ || waiting > limit_ - coming) return false;
     fileLast_ = message.isFile;
     if (message.isFile) {
-        file_ = std::move(message);
+        files_.push_back(std::move(message));
         return true;
     }
     if (hasText_) text_ += L"\r\n";
@@ -28,13 +28,16 @@ bool ReceivedItems::Add(ReceivedMessage message) {
 
 std::wstring ReceivedItems::TakeText() {
     hasText_ = false;
-    fileLast_ = file_.has_value();
+    fileLast_ = !files_.empty();
     return std::exchange(text_, {});
 }
 
 std::optional<ReceivedMessage> ReceivedItems::TakeFile() {
+    if (files_.empty()) return std::nullopt;
     fileLast_ = false;
-    return std::exchange(file_, std::nullopt);
+    ReceivedMessage file = std::move(files_.front());
+    files_.pop_front();
+    return file;
 }
 
 }  // namespace vp::net
