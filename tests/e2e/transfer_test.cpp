@@ -378,11 +378,8 @@ HWND DialogOf(const Program& program, const std::wstring& caption) {
 // The user types into a side note and exports at once, well before the next autosave: the
 // package holds what was typed.
 TEST_F(Transfer, AnExportFromTheRunningProgramHoldsItsUnsavedEdits) {
-    WriteValue(L"FldrSavNotZw", source_);
+    WriteInstalledStart(source_);
     WriteValue(L"lang", L"400");
-    WriteValue(L"f", L"ja");
-    WriteValue(L"lVer", L"5.5.53");
-    WriteValue(L"StartNoSleep", L"1");
     WriteValue(L"zzNot2", L"\tSecond_");
     WriteFileBytes(source_ + L"\\quicktmp.002", "saved");
     Program program;
