@@ -206,7 +206,8 @@ TEST_F(Network, LargeTextsPilingUpAreRefusedPastTheLimit) {
     ASSERT_TRUE(form);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
     EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
-    for (int i = 0; i < 4; ++i) SendMessagePieces({text});
+    // The receiver cuts these off once they pass what is left of the limit.
+    for (int i = 0; i < 4; ++i) vp::test::SendPieces(kPort, {text});
     ASSERT_TRUE(WaitFor([&] {
         return Item(net::kIdReceiveStatus).find(L"32 MB") != std::wstring::npos;
     })) << Item(net::kIdReceiveStatus);
