@@ -206,8 +206,20 @@ TEST_F(Network, LargeTextsPilingUpAreRefusedPastTheLimit) {
     ASSERT_TRUE(form);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
     EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
-    // The receiver cuts these off once they pass what is left of the limit.
-    for (int i = 0; i < 4; ++i) vp::test::SendPieces(kPort, {text});
+    // The receiver cuts these off once they pass what is left of the limit; a send that
+    // stalls fails the test instead of holding it.
+    for (int i = 0; i < 4; ++i) {
+        SOCKET s = Connect();
+        ASSERT_NE(s, INVALID_SOCKET) << "text " << i;
+        const DWORD wait = 30000;
+        for (int option : {SO_SNDTIMEO, SO_RCVTIMEO})
+            setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&wait), sizeof wait);
+        vp::test::SendAll(s, text);
+        shutdown(s, SD_SEND);
+        char ignored;
+        EXPECT_LE(recv(s, &ignored, 1, 0), 0) << "text " << i;
+        closesocket(s);
+    }
     ASSERT_TRUE(WaitFor([&] {
         return Item(net::kIdReceiveStatus).find(L"32 MB") != std::wstring::npos;
     })) << Item(net::kIdReceiveStatus);
