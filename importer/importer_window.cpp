@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "base/guarded.h"
 #include "transfer/importer_texts.h"
 
 namespace vp {
@@ -125,10 +126,22 @@ void ImporterWindow::OnNext() {
     const HWND window = hwnd();
     worker_ = std::thread([this, window, folder] {
         ImportOutcome outcome;
-        if (!StopRunningProgram(kProgramExitWaitMs))
-            outcome = {importer_text::kStillRunning, {}};
-        else
-            outcome = ImportIntoFolder(package_, folder);
+        Guarded(
+            "importer: import",
+            [&] {
+                if (!StopRunningProgram(kProgramExitWaitMs))
+                    outcome = {importer_text::kStillRunning, {}};
+                else
+                    outcome = ImportIntoFolder(package_, folder);
+            },
+            [&](std::string_view what) {
+                // Once the switch has begun its journal is there: then the folder is half
+                // switched, and saying the old notes were kept would be wrong.
+                std::wstring detail(what.begin(), what.end());
+                outcome = HasInterruptedImport(folder)
+                              ? ImportOutcome{importer_text::kHalfSwitched, folder + L": " + detail}
+                              : ImportOutcome{importer_text::kFailedKept, detail};
+            });
         outcome_ = outcome;
         PostMessageW(window, kImportDone, 0, 0);
     });

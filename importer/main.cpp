@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/guarded.h"
 #include "core/settings_store.h"
 #include "core/settings_keys.h"
 #include "core/text_catalogue.h"
@@ -130,13 +131,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         if (!done) return 1;
     }
 
-    win::WinFileSystem fs;
-    const auto own = fs.ReadAll(OwnPath());
     ImportPackage package;
-    if (own)
-        package = LoadImportPackage(*own);
-    else
-        package.refusal = ImportRefusal::NoData;
+    // A package this process cannot hold (a 32-bit program, a large external note) is refused
+    // like a damaged one instead of ending the program.
+    Guarded(
+        "importer: read package",
+        [&] {
+            win::WinFileSystem fs;
+            const auto own = fs.ReadAll(OwnPath());
+            if (own)
+                package = LoadImportPackage(*own);
+            else
+                package.refusal = ImportRefusal::NoData;
+        },
+        [&](std::string_view what) {
+            package = ImportPackage{};
+            package.refusal = ImportRefusal::Damaged;
+            package.detail = std::wstring(what.begin(), what.end());
+        });
     switch (package.refusal) {
         case ImportRefusal::None:
             break;

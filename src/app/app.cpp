@@ -27,10 +27,20 @@
 #include "texts/text_ids.h"
 #include "ui/dialog.h"
 #include "ui/texts.h"
+#include "../quicktext/quick_text_window_ids.h"
 
 namespace vp {
 
 namespace {
+
+// A stored handle may be left by a toolbar control that has gone, or come from another computer:
+// only the command box of a running toolbar control (its hidden edit box) gets commands.
+bool IsToolbarCommandBox(HWND box) {
+    if (!IsWindow(box) || GetDlgCtrlID(box) != quicktext::IDC_txtComm) return false;
+    wchar_t className[64] = {};
+    GetClassNameW(GetParent(box), className, 64);
+    return lstrcmpW(className, quicktext::kControlWindowClass) == 0;
+}
 
 // Tab, Enter and Escape in the program's modeless dialogs (the network window, for one): the
 // active window, when it is a dialog, gets the keys first.
@@ -693,7 +703,7 @@ bool App::AskSaveMainNote() {
 
 void App::SendToToolbar(const std::wstring& text) {
     if (!toolbarBox_) return;
-    if (!IsWindow(toolbarBox_)) {
+    if (!IsToolbarCommandBox(toolbarBox_)) {
         toolbarBox_ = nullptr;  // the toolbar control is gone
         return;
     }

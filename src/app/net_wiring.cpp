@@ -52,7 +52,10 @@ net::NetExchange& NetWiring::Exchange() {
 
 bool NetWiring::InsertIntoNote(const std::wstring& text) {
     HWND note = app_.mainWindow().note();
-    if (app_.mainNote().Locked() || !IsWindowVisible(note)) return false;
+    // The note's own visibility (hidden by the sketch pad): while the window sleeps, the normal
+    // state when a text arrives, the note still takes it.
+    const bool noteShown = (GetWindowLongPtrW(note, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (app_.mainNote().Locked() || !noteShown) return false;
     if (app_.mainNote().ShownNote() != 0) app_.mainNote().Select();
     // After the selection, which stays; without one at the cursor.
     DWORD start = 0, end = 0;

@@ -163,7 +163,7 @@ void OptionsWiring::OpenTransfer() {
     exporting_ = true;
     Guarded("options: export wizard", [&] {
         OpenExportWizard(app_.mainWindow().handle(), app_.texts(), app_.store(),
-                         app_.state().notesFolder);
+                         app_.state().notesFolder, [this] { app_.ForcedSave(); });
     });
     exporting_ = false;
 }

@@ -40,6 +40,9 @@ class AnsiCodec {
     // is then its character's, and a search can read the bytes without decoding them. Null for
     // a code page with lead bytes.
     virtual const ByteCharacters* SingleByteCharacters() const { return nullptr; }
+    // Whether the byte begins a character of two bytes (Shift-JIS, GBK, Big5 ...): the byte
+    // after it is then that character's second half, whatever its value, even "|" or "\\".
+    virtual bool IsLeadByte(unsigned char) const { return false; }
 };
 
 inline constexpr size_t kEncodedPieceBytes = 64 * 1024;

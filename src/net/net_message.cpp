@@ -28,8 +28,18 @@ std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes
     }
     if (!all.starts_with(kFilePrefix)) return std::nullopt;
     message.isFile = true;
-    size_t searchEnd = std::min(all.size(), kFilePrefix.size() + kMaxPathBytes + 1);
-    size_t bar = all.substr(0, searchEnd).find('|');
+    const size_t searchEnd = std::min(all.size(), kFilePrefix.size() + kMaxPathBytes + 1);
+    // The bar is the first one that is a character of its own: in a double-byte code page the
+    // second half of a character can be the byte "|" ("ポ" in Shift-JIS is 83 7C).
+    size_t bar = std::string_view::npos;
+    for (size_t at = kFilePrefix.size(); at < searchEnd; ++at) {
+        const auto byte = static_cast<unsigned char>(all[at]);
+        if (byte == '|') {
+            bar = at;
+            break;
+        }
+        if (codec.IsLeadByte(byte)) ++at;
+    }
     // The path needs at least two characters: "#VF x|" names no usable path.
     if (bar != std::string_view::npos && bar > kFilePrefix.size() + 1) {
         message.senderPath = codec.Decode(all.substr(kFilePrefix.size(), bar - kFilePrefix.size()));
@@ -51,11 +61,20 @@ bool IsReservedDeviceName(std::wstring_view name) {
            stem[3] >= L'0' && stem[3] <= L'9';
 }
 
+// Characters that are not shown but change how a name looks: a right-to-left override makes
+// "x\u202Efdp.exe" read as "xexe.pdf". None belongs in a proposed file name.
+bool IsFormatCharacter(wchar_t ch) {
+    return ch == 0x00AD || ch == 0x061C || ch == 0x180E || (ch >= 0x200B && ch <= 0x200F) ||
+           (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2060 && ch <= 0x206F) || ch == 0xFEFF ||
+           (ch >= 0xFFF9 && ch <= 0xFFFB);
+}
+
 }  // namespace
 
 std::wstring ProposedFileName(std::wstring_view senderPath) {
     size_t slash = senderPath.find_last_of(L"\\/:");
     std::wstring name(slash == std::wstring_view::npos ? senderPath : senderPath.substr(slash + 1));
+    std::erase_if(name, IsFormatCharacter);
     for (wchar_t& ch : name) {
         if (ch < 32 || std::wstring_view(L"<>:\"/\\|?*").find(ch) != std::wstring_view::npos) {
             ch = L'_';

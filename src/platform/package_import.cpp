@@ -301,8 +301,9 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
         }
     }
     // An earlier import into this folder that was killed in the middle is finished first.
-    if (ImportOutcome earlier = FinishInterruptedImport(folder); earlier.textId != 0)
-        return earlier;
+    // When it cannot be finished, the folder stays half switched: that is what the user hears.
+    if (FinishInterruptedImport(folder).textId != 0)
+        return {importer_text::kEarlierPending, folder};
 
     // 1. Stage every new file and the settings as they will be written.
     const std::wstring staging = base + kStagingName;
@@ -314,6 +315,9 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
     }
     RegFile settings = package.settings;
     RewriteNotesFolder(settings, folder);
+    // The handles of windows running here stay; a package's are another computer's.
+    const auto present = ExportUserKey(kMainKey, kRegFileRoot);
+    KeepThisComputersValues(settings, present ? &*present : nullptr);
     {
         DWORD error = 0;
         if (!WriteNewFile(staging + L"\\" + kStagedSettingsName, WriteRegFile(settings), &error)) {
@@ -336,7 +340,7 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
         EmptyAndRemoveFolder(staging);
         return Failed(L"4", error);
     }
-    if (const auto present = ExportUserKey(kMainKey, kRegFileRoot)) {
+    if (present) {
         const std::wstring name = FreeName(backup, std::wstring(kSettingsBackupName) + L".reg");
         DWORD error = 0;
         if (!WriteNewFile(backup + L"\\" + name, WriteRegFile(*present), &error)) {
@@ -371,8 +375,13 @@ ImportOutcome ImportIntoFolder(const ImportPackage& package, std::wstring_view f
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
             undone &=
                 MoveFileExW(it->to.c_str(), it->from.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
-        if (undone) EndSwitch(base);
-        return outcome;
+        if (undone) {
+            EndSwitch(base);
+            return outcome;
+        }
+        // Some notes are the new ones and some the old ones; the journal finishes the switch
+        // at the next run. Nothing was kept as it was, and the user must not be told so.
+        return ImportOutcome{importer_text::kHalfSwitched, folder + L": " + outcome.detail};
     };
     for (const JournalMove& step : plan) {
         if (proceed && !proceed()) return {importer_text::kFailedKept, L"stopped"};

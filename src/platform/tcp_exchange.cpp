@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/guarded.h"
 #include "platform/fresh_pages.h"
 #include "platform/system_message.h"
 #include "net/message_buffer.h"
@@ -99,6 +100,19 @@ std::unique_ptr<net::MessageMemory> MakeMessageMemory(uint64_t maxBytes) {
     return net::MakeGrowingMemory(maxBytes);
 }
 
+// The peer's address without its port, as the user would type it to send back.
+std::wstring AddressText(const sockaddr_storage& peer, int length) {
+    sockaddr_storage address = peer;
+    if (address.ss_family == AF_INET) reinterpret_cast<sockaddr_in&>(address).sin_port = 0;
+    if (address.ss_family == AF_INET6) reinterpret_cast<sockaddr_in6&>(address).sin6_port = 0;
+    wchar_t text[INET6_ADDRSTRLEN + 32] = {};
+    DWORD size = static_cast<DWORD>(std::size(text));
+    if (WSAAddressToStringW(reinterpret_cast<sockaddr*>(&address), static_cast<DWORD>(length),
+                            nullptr, text, &size) != 0)
+        return {};
+    return text;
+}
+
 template <typename Report>
 void PostReport(HWND window, UINT message, unsigned generation, std::unique_ptr<Report> report) {
     if (PostMessageW(window, message, generation, reinterpret_cast<LPARAM>(report.get()))) {
@@ -155,7 +169,8 @@ int TcpReceiver::Start(uint16_t port, uint64_t limitBytes) {
     if (!stop_) return static_cast<int>(GetLastError());
     unsigned generation = ++generation_;
     worker_ = std::thread([this, socket = listener.release(), limitBytes, generation] {
-        Run(socket, limitBytes, generation);
+        // Nothing may leave the thread: that would end the program with the user's edits.
+        Guarded("network: receiver", [&] { Run(socket, limitBytes, generation); });
     });
     return 0;
 }
@@ -176,7 +191,9 @@ std::unique_ptr<ReceiveReport> TcpReceiver::TakeReport(WPARAM wParam, LPARAM lPa
     return report;
 }
 
-void TcpReceiver::Post(std::unique_ptr<ReceiveReport> report, unsigned generation) {
+void TcpReceiver::Post(std::unique_ptr<ReceiveReport> report, const std::wstring& sender,
+                       unsigned generation) {
+    report->sender = sender;
     PostReport(window_, message_, generation, std::move(report));
 }
 
@@ -189,15 +206,32 @@ void TcpReceiver::Run(SOCKET listenerSocket, uint64_t limit, unsigned generation
         WSAEnumNetworkEvents(listener.get(), accepting.get(), &events);
         // One connection at a time; the others wait in the backlog until this one has ended.
         for (;;) {
-            UniqueSocket connection(accept(listener.get(), nullptr, nullptr));
+            sockaddr_storage peer{};
+            int peerLength = sizeof peer;
+            UniqueSocket connection(
+                accept(listener.get(), reinterpret_cast<sockaddr*>(&peer), &peerLength));
             if (!connection) break;
-            ReadConnection(connection.get(), limit, generation);
+            const std::wstring sender = AddressText(peer, peerLength);
+            // What earlier messages keep waiting counts against the limit.
+            const uint64_t waiting = waitingBytes_.load();
+            const uint64_t room = waiting < limit ? limit - waiting : 0;
+            // A message the memory cannot hold (its bytes, or its text once decoded) is refused
+            // like one past the limit; the receiver and the program go on.
+            Guarded(
+                "network: receive",
+                [&] { ReadConnection(connection.get(), sender, room, generation); },
+                [&](std::string_view) {
+                    auto refused = std::make_unique<ReceiveReport>();
+                    refused->kind = ReceiveReport::Kind::TooLarge;
+                    Post(std::move(refused), sender, generation);
+                });
             if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return;
         }
     }
 }
 
-void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned generation) {
+void TcpReceiver::ReadConnection(SOCKET connection, const std::wstring& sender, uint64_t limit,
+                                 unsigned generation) {
     // The accepted socket inherits the listener's event selection; it is read with overlapped
     // reads instead, which wait for data as cheaply as blocking ones and can still be stopped.
     WSAEventSelect(connection, nullptr, 0);
@@ -210,9 +244,10 @@ void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned gen
     auto endWith = [&](ReceiveReport::Kind kind, int error) {
         report->kind = kind;
         report->error = error;
-        Post(std::move(report), generation);
+        Post(std::move(report), sender, generation);
     };
     net::MessageBuffer buffer(limit, MakeMessageMemory);
+    const ULONGLONG deadline = GetTickCount64() + connectionDeadline_;
     for (;;) {
         std::span<char> room = buffer.Room(kPiece);
         if (room.empty()) return endWith(ReceiveReport::Kind::BrokenOff, WSAENOBUFS);
@@ -223,7 +258,9 @@ void TcpReceiver::ReadConnection(SOCKET connection, uint64_t limit, unsigned gen
         if (WSARecv(connection, &piece, 1, &got, &flags, &overlapped, nullptr) != 0) {
             int error = WSAGetLastError();
             if (error != WSA_IO_PENDING) return endWith(ReceiveReport::Kind::BrokenOff, error);
-            DWORD woke = WaitFor(stop_, done.get(), idleTimeout_);
+            const ULONGLONG now = GetTickCount64();
+            const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+            DWORD woke = WaitFor(stop_, done.get(), std::min(idleTimeout_, left));
             if (woke != WAIT_OBJECT_0 + 1) {
                 // The read must be over before its buffer goes away.
                 CancelIo(reinterpret_cast<HANDLE>(connection));

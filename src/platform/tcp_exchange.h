@@ -53,7 +53,8 @@ struct ReceiveReport {
     };
     Kind kind = Kind::NoMessage;
     net::ReceivedMessage message;
-    int error = 0;  // BrokenOff: the socket error (WSAETIMEDOUT for a silent peer)
+    int error = 0;        // BrokenOff: the socket error (WSAETIMEDOUT for a silent peer)
+    std::wstring sender;  // the peer's address, as "192.168.1.5"; empty when unknown
 };
 
 class TcpReceiver {
@@ -74,14 +75,22 @@ class TcpReceiver {
     uint16_t port() const { return port_; }
     // How long a connection may stay silent before it is dropped.
     void SetIdleTimeout(DWORD milliseconds) { idleTimeout_ = milliseconds; }
+    // How long one connection may take in all: a peer that trickles a byte now and then
+    // must not hold the receiver, and the senders waiting behind it, for ever.
+    void SetConnectionDeadline(DWORD milliseconds) { connectionDeadline_ = milliseconds; }
+    // What the window keeps waiting from earlier messages: the limit counts over all of it, so
+    // a new message may only take what is left.
+    void SetWaitingBytes(uint64_t bytes) { waitingBytes_ = bytes; }
 
     // Takes ownership of a posted report; null when it belongs to an earlier Start.
     std::unique_ptr<ReceiveReport> TakeReport(WPARAM wParam, LPARAM lParam) const;
 
   private:
     void Run(SOCKET listener, uint64_t limit, unsigned generation);
-    void ReadConnection(SOCKET connection, uint64_t limit, unsigned generation);
-    void Post(std::unique_ptr<ReceiveReport> report, unsigned generation);
+    void ReadConnection(SOCKET connection, const std::wstring& sender, uint64_t limit,
+                        unsigned generation);
+    void Post(std::unique_ptr<ReceiveReport> report, const std::wstring& sender,
+              unsigned generation);
 
     HWND window_;
     UINT message_;
@@ -91,6 +100,8 @@ class TcpReceiver {
     uint16_t port_ = 0;
     unsigned generation_ = 0;
     DWORD idleTimeout_ = 120000;
+    DWORD connectionDeadline_ = 15 * 60000;  // a full message over a slow line fits
+    std::atomic<uint64_t> waitingBytes_ = 0;
 };
 
 struct SendReport {

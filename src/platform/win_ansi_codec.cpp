@@ -230,4 +230,8 @@ const ByteCharacters* WinAnsiCodec::SingleByteCharacters() const {
     return table ? &*table : nullptr;
 }
 
+bool WinAnsiCodec::IsLeadByte(unsigned char byte) const {
+    return IsDBCSLeadByteEx(codePage_ == CP_ACP ? GetACP() : codePage_, byte) != FALSE;
+}
+
 }  // namespace vp::win

@@ -14,6 +14,7 @@ class WinAnsiCodec : public AnsiCodec {
     bool EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const override;
     std::unique_ptr<PieceDecoder> StartDecoding(size_t size) const override;
     const ByteCharacters* SingleByteCharacters() const override;
+    bool IsLeadByte(unsigned char byte) const override;
 
   private:
     unsigned codePage_;

@@ -12,12 +12,12 @@ inline constexpr int kTitle = 101, kDescription = 102, kExportDate = 103, kSourc
                      kFolderMissing = 109, kDoneStarting = 110, kDone = 111, kNotInstalled = 112,
                      kAccessDenied = 114, kDamaged = 115, kForbiddenFile = 116, kNoData = 117,
                      kStillRunning = 118, kForeignKey = 119, kFailedKept = 120, kBrowseTitle = 121,
-                     kEarlierFinished = 122, kEarlierPending = 123;
+                     kEarlierFinished = 122, kEarlierPending = 123, kHalfSwitched = 124;
 inline constexpr int kAll[] = {
     kTitle,        kDescription, kExportDate,      kSourceComputer, kWarning,      kNotesPath,
     kNext,         kCancel,      kFolderMissing,   kDoneStarting,   kDone,         kNotInstalled,
     kAccessDenied, kDamaged,     kForbiddenFile,   kNoData,         kStillRunning, kForeignKey,
-    kFailedKept,   kBrowseTitle, kEarlierFinished, kEarlierPending};
+    kFailedKept,   kBrowseTitle, kEarlierFinished, kEarlierPending, kHalfSwitched};
 }  // namespace vp::importer_text
 
 namespace vp {

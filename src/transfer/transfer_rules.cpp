@@ -98,6 +98,7 @@ std::vector<TransferredNote> PrepareExportSettings(
                              RegFileKey{std::wstring(kRegFileRoot), false, {}});
         root = &settings.keys.front();
     }
+    DropThisComputersValues(settings);
     std::wstring folder(dataFolder);
     if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
     if (RegFileValue* value = root->Find(kNotesFolderValue))
@@ -119,6 +120,29 @@ std::vector<TransferredNote> PrepareExportSettings(
             *value = MakeRegString(value->name, prefix + target + text->substr(old.size()));
     }
     return files;
+}
+
+bool IsThisComputersValue(std::wstring_view name) {
+    return EqualsNoCase(name, std::wstring_view(setting::kRunningInstance)) ||
+           EqualsNoCase(name, std::wstring_view(setting::kQuickTextToolbar));
+}
+
+void DropThisComputersValues(RegFile& settings) {
+    if (RegFileKey* root = settings.Find(kRegFileRoot))
+        std::erase_if(root->values,
+                      [](const RegFileValue& value) { return IsThisComputersValue(value.name); });
+}
+
+void KeepThisComputersValues(RegFile& settings, const RegFile* present) {
+    DropThisComputersValues(settings);
+    RegFileKey* root = settings.Find(kRegFileRoot);
+    const RegFileKey* now = nullptr;
+    if (present)
+        for (const RegFileKey& key : present->keys)
+            if (EqualsNoCase(std::wstring_view(key.path), kRegFileRoot)) now = &key;
+    if (!root || !now) return;
+    for (const RegFileValue& value : now->values)
+        if (IsThisComputersValue(value.name)) root->values.push_back(value);
 }
 
 std::wstring ReplacePath(std::wstring_view text, std::wstring_view from, std::wstring_view to) {

@@ -47,6 +47,15 @@ std::vector<TransferredNote> PrepareExportSettings(
     RegFile& settings, std::wstring_view dataFolder, const std::vector<ExternalNoteRow>& rows,
     const std::function<bool(const std::wstring&)>& fileExists);
 
+// Values that describe this computer's running windows (the program's command box, the
+// toolbar control's box): window handles mean nothing elsewhere, so they are not exported.
+bool IsThisComputersValue(std::wstring_view name);
+// Removes them from the settings' root key.
+void DropThisComputersValues(RegFile& settings);
+// For an import: the settings keep this computer's own values of that kind from `present`
+// (the settings as they are now, when they could be read) instead of the package's.
+void KeepThisComputersValues(RegFile& settings, const RegFile* present);
+
 // Replaces every occurrence of from in text by to where from ends at a path boundary: the end
 // of the text, a backslash, or a character no file name holds (separators of settings values
 // such as a tab, "µ", "|"). "C:\notes" is not a prefix of "C:\notes2". Without case.

@@ -1,5 +1,8 @@
 #include "transfer/zip_archive.h"
 
+#include <algorithm>
+#include <new>
+
 #include <zlib.h>
 
 #include <limits>
@@ -285,6 +288,45 @@ ZipError ZipReader::Parse(Limits limits) {
     return ZipError::None;
 }
 
+namespace {
+
+// Decoded output grows by this much at a time: what a header claims is never set aside in
+// advance, only what the data really decodes to.
+constexpr size_t kInflatePiece = 1 << 20;
+
+// Inflates packed into out, at most `expected` bytes and one more to notice a stream that is
+// longer than its header says. None, SizeMismatch or Damaged.
+ZipError InflateBounded(std::string_view packed, uint64_t expected, std::string& out) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return ZipError::Damaged;
+    const uint64_t most = expected + 1;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (zs.avail_in == 0 && !packed.empty()) {
+            const size_t in = std::min<size_t>(packed.size(), kInflatePiece);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+            zs.avail_in = static_cast<uInt>(in);
+            packed.remove_prefix(in);
+        }
+        const uint64_t have = out.size();
+        if (have >= most) break;
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(kInflatePiece, most - have));
+        out.resize(static_cast<size_t>(have) + room);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
+        zs.avail_out = static_cast<uInt>(room);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(static_cast<size_t>(have) + (room - zs.avail_out));
+        // No progress with all input taken: the stream ends short of its end mark.
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0 && packed.empty()) break;
+        if (rc == Z_BUF_ERROR) rc = Z_OK;
+    }
+    inflateEnd(&zs);
+    if (out.size() != expected) return ZipError::SizeMismatch;
+    return rc == Z_STREAM_END ? ZipError::None : ZipError::Damaged;
+}
+
+}  // namespace
+
 std::optional<std::string> ZipReader::Extract(const ZipEntryInfo& entry, ZipError* error) const {
     auto fail = [&](ZipError e) -> std::optional<std::string> {
         if (error) *error = e;
@@ -294,24 +336,17 @@ std::optional<std::string> ZipReader::Extract(const ZipEntryInfo& entry, ZipErro
     if (entry.dataOffset + entry.compressedSize > data_.size()) return fail(ZipError::Truncated);
     const std::string_view packed = data_.substr(entry.dataOffset, entry.compressedSize);
     std::string out;
-    if (entry.method == kStored) {
-        out = std::string(packed);
-    } else {
-        // Inflate into exactly the header's size; one byte more is room to notice a stream
-        // that decodes to more than the header says.
-        out.resize(entry.size + 1);
-        z_stream zs{};
-        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return fail(ZipError::Damaged);
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-        zs.avail_in = static_cast<uInt>(packed.size());
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
-        zs.avail_out = static_cast<uInt>(out.size());
-        const int rc = inflate(&zs, Z_FINISH);
-        const uint64_t produced = zs.total_out;
-        inflateEnd(&zs);
-        if (produced != entry.size) return fail(ZipError::SizeMismatch);
-        if (rc != Z_STREAM_END) return fail(ZipError::Damaged);
-        out.resize(entry.size);
+    try {
+        if (entry.method == kStored) {
+            out = std::string(packed);
+        } else if (const ZipError inflated = InflateBounded(packed, entry.size, out);
+                   inflated != ZipError::None) {
+            return fail(inflated);
+        }
+    } catch (const std::bad_alloc&) {
+        // More than this process can hold (a 32-bit program, a large entry): refused, not
+        // ended.
+        return fail(ZipError::TooLarge);
     }
     if (ZipCrc32(out) != entry.crc) return fail(ZipError::BadChecksum);
     return out;

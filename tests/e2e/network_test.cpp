@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -112,7 +113,7 @@ TEST_F(Network, TextsArriveWholeAndWaitForInsert) {
     ASSERT_TRUE(form) << "the window shows itself when a message arrives";
     SendMessagePieces({"#VP sec", "ond ", "#VP is data", " too"});
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
     EXPECT_EQ(Item(net::kIdInsert), L"Insert text");
     Sleep(300);
     EXPECT_EQ(Note(), before) << "nothing is inserted without the user's click";
@@ -135,7 +136,7 @@ TEST_F(Network, FileOfTwentyMegabytesArrivesByteForByte) {
     ASSERT_TRUE(form);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
     EXPECT_EQ(Item(net::kIdInsert), L"Save received file");
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A file has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A file has been received over network! (127.0.0.1)");
 
     // The save dialog proposes only the file name; the user picks the place.
     Press(form, net::kIdInsert);
@@ -190,6 +191,74 @@ TEST_F(Network, BadInputIsDroppedAndMemoryStaysBounded) {
         << "still running";
 }
 
+// A peer sending one large text after another, none inserted: what waits stays within one
+// message's limit, the rest is refused with the reason, and the program goes on.
+TEST_F(Network, LargeTextsPilingUpAreRefusedPastTheLimit) {
+    WriteValue(L"NetMaxMB", L"32");
+    Start();
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
+    const SIZE_T startBytes = memory.PagefileUsage;
+
+    const std::string text = "#VP " + std::string(24u << 20, 'x');
+    SendMessagePieces({text});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
+    // The receiver cuts these off once they pass what is left of the limit; a send that
+    // stalls fails the test instead of holding it.
+    for (int i = 0; i < 4; ++i) {
+        SOCKET s = Connect();
+        ASSERT_NE(s, INVALID_SOCKET) << "text " << i;
+        const DWORD wait = 30000;
+        for (int option : {SO_SNDTIMEO, SO_RCVTIMEO})
+            setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&wait), sizeof wait);
+        vp::test::SendAll(s, text);
+        shutdown(s, SD_SEND);
+        char ignored;
+        EXPECT_LE(recv(s, &ignored, 1, 0), 0) << "text " << i;
+        closesocket(s);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return Item(net::kIdReceiveStatus).find(L"32 MB") != std::wstring::npos;
+    })) << Item(net::kIdReceiveStatus);
+
+    GetProcessMemoryInfo(program_->process(), &memory, sizeof memory);
+    const SIZE_T grown = memory.PagefileUsage > startBytes ? memory.PagefileUsage - startBytes : 0;
+    std::printf("private bytes grew by %zu MB for five texts of 24 MB\n", grown >> 20);
+    // One text waits, decoded (two bytes a character); five would take 240 MB.
+    EXPECT_LT(grown, SIZE_T(100) << 20) << "the texts piled up";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert))) << "the first still waits";
+    EXPECT_EQ(WaitForSingleObject(program_->process(), 0), DWORD(WAIT_TIMEOUT)) << "still running";
+}
+
+// A text arrives while the program sleeps, its normal state: "Insert text" puts it into the
+// note, which is not hidden (only the window is).
+TEST_F(Network, InsertWorksWhileTheProgramSleeps) {
+    WriteValue(L"StartNoSleep", L"0");
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(WaitFor([&] {
+        main_ = program_->MainWindow();
+        SOCKET probe = main_ ? Connect() : INVALID_SOCKET;
+        if (probe == INVALID_SOCKET) return false;
+        closesocket(probe);
+        return true;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main_); })) << "it did not go to sleep";
+    const std::wstring before = Note();
+
+    SendMessagePieces({"#VP while asleep"});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    EXPECT_FALSE(IsWindowVisible(main_)) << "the text woke the window";
+    Press(form, net::kIdInsert);
+    EXPECT_TRUE(WaitFor([&] { return Note() == before + L"while asleep"; })) << Note();
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
+}
+
 TEST_F(Network, ToolsMenuOpensReceiveModeWhichActivatesAndHides) {
     WriteValue(L"RecvAuto", L"0");
     program_ = std::make_unique<Program>();
@@ -237,7 +306,7 @@ TEST_F(Network, ALockedNoteKeepsTheTextWaiting) {
     Sleep(500);
     EXPECT_EQ(Note(), before) << "a locked note took the text";
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert))) << "the text is still waiting";
-    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network!");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"A text has been received over network! (127.0.0.1)");
 
     // Unlocked, the same click inserts it.
     SendMessageW(note, EM_SETREADONLY, FALSE, 0);

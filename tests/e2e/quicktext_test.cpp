@@ -512,4 +512,30 @@ TEST_F(QuickText, BadOrStaleSettingsLeaveTheControlWaiting) {
     DestroyWindow(foreign);
 }
 
+// The other way round: hQuicktextQQ names a window that is no toolbar control (left behind, or
+// brought from another computer by an old export). The program sends it nothing.
+TEST_F(QuickText, TheProgramSendsNothingToAForeignToolbarHandle) {
+    HWND foreign = CreateWindowExW(0, L"EDIT", L"untouched", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_TRUE(foreign);
+    WriteFileBytes(notes_ + L"\\QuickText.dat", "quick");
+    WriteValue(L"StartNoSleep", L"1");
+    WriteValue(L"hQuicktextQQ", std::to_wstring(reinterpret_cast<UINT_PTR>(foreign)));
+    Program program;
+    // Pumped while waiting, so that a command sent to the foreign box would arrive.
+    MSG message{};
+    WaitFor([&] {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        return IsWindow(CommandBox()) && IsWindowVisible(program.MainWindow());
+    });
+    ASSERT_TRUE(IsWindow(CommandBox()));
+    for (int i = 0; i < 30; ++i) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(30);
+    }
+    EXPECT_EQ(L"untouched", TextOf(foreign));
+    EndProgram(program);
+    DestroyWindow(foreign);
+}
+
 }  // namespace

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "core/settings_store.h"
+#include "core/ui/main_window.h"
+#include "core/ui/main_window_ids.h"
+#include "options/ui/options_dialog.h"
 #include "platform/package_export.h"
 #include "platform/registry_transfer.h"
 #include "support/e2e_support.h"
 #include "transfer/package_format.h"
 #include "transfer/reg_file.h"
 #include "transfer/transfer_rules.h"
+#include "transfer/ui/export_wizard.h"
 #include "transfer/zip_archive.h"
 
 namespace {
@@ -358,6 +362,72 @@ TEST_F(Transfer, ImportOnAnotherComputer) {
     EXPECT_NE(importer.Answer(IDOK).find(L"You may now launch Vellumpad"), std::wstring::npos);
     ASSERT_TRUE(importer.Ended(20000));
     ExpectImported(ValuesOf(*exported), files, target);
+}
+
+// A visible dialog of the process by its caption.
+HWND DialogOf(const Program& program, const std::wstring& caption) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == program.id() && IsWindowVisible(w) && TextOf(w) == caption) return w;
+    }
+    return nullptr;
+}
+
+// The user types into a side note and exports at once, well before the next autosave: the
+// package holds what was typed.
+TEST_F(Transfer, AnExportFromTheRunningProgramHoldsItsUnsavedEdits) {
+    WriteInstalledStart(source_);
+    WriteValue(L"lang", L"400");
+    WriteValue(L"zzNot2", L"\tSecond_");
+    WriteFileBytes(source_ + L"\\quicktmp.002", "saved");
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    const HWND note = GetDlgItem(main, vp::main_window::kIdText1);
+    PostMessageW(GetDlgItem(main, vp::main_window::kIdOption0 + 2), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(note) == L"saved"; })) << "side note 2 not shown";
+    SendMessageTimeoutW(note, EM_SETSEL, 5, 5, SMTO_ABORTIFHUNG, 5000, nullptr);
+    for (const wchar_t c : std::wstring(L", typed")) PostMessageW(note, WM_CHAR, c, 1);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(note) == L"saved, typed"; })) << "typing failed";
+    ASSERT_EQ(ReadFileBytes(source_ + L"\\quicktmp.002"), "saved") << "already saved";
+
+    // Options, Transfer, then Next to the end.
+    PostMessageW(main, WM_COMMAND, vp::kMenuOptions, 0);
+    HWND options = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (options = DialogOf(program, L"Options")) != nullptr; }));
+    PostMessageW(GetDlgItem(options, vp::IDC_cmdTransfer), BM_CLICK, 0, 0);
+    HWND wizard = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        wizard = DialogOf(program, L"Transfer Vellumpad's data and settings to another computer");
+        return wizard != nullptr;
+    }));
+    Press(wizard, vp::ExportWizard::IDC_CmdNext);
+    const HWND target = GetDlgItem(wizard, vp::ExportWizard::IDC_TxtTargetFile);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(target) != FALSE; }));
+    const std::wstring package = packages_ + L"\\typed.exe";
+    SendMessageTimeoutW(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(package.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    Press(wizard, vp::ExportWizard::IDC_CmdNext);
+    HWND done = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            done = program.Window(L"#32770", true);
+            return done && done != wizard &&
+                   BoxText(done).find(L"Export completed successfully!") != std::wstring::npos;
+        },
+        60000));
+    Press(done, IDOK);
+
+    const auto contents = vp::ParsePackage(ReadFileBytes(package));
+    ASSERT_TRUE(contents);
+    const vp::ZipReader archive(contents->archive);
+    ASSERT_EQ(archive.error(), vp::ZipError::None);
+    std::string packed = "<missing>";
+    for (const auto& entry : archive.entries())
+        if (entry.name == "quicktmp.002") packed = archive.Extract(entry).value_or("<unreadable>");
+    EXPECT_EQ(packed, "saved, typed");
 }
 
 TEST_F(Transfer, TheRegistryEditorReadsTheExportedSettings) {

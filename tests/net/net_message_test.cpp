@@ -47,6 +47,39 @@ TEST(NetMessage, FileWithoutUsablePathKeepsEveryByteAsData) {
     EXPECT_EQ(ParseMessage(codec, far)->fileBytes, far);
 }
 
+// The lead bytes of Shift-JIS; every byte still decodes to one character, so a path's bytes
+// can be read back with Encode.
+class LeadByteCodec : public test::Cp1252TestCodec {
+  public:
+    bool IsLeadByte(unsigned char byte) const override {
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    }
+};
+
+// In a double-byte code page the second half of a character may be the byte "|": the path
+// ends at the first "|" that is a character of its own. "ポ" is 83 7C, "表" is 95 5C.
+TEST(NetMessage, FilePathEndsAtTheFirstBarThatIsACharacter) {
+    const LeadByteCodec shiftJis;
+    struct Case {
+        std::string message, path, data;
+    } cases[] = {
+        {"#VF C:\\\x83\x7C.txt|data", "C:\\\x83\x7C.txt", "data"},
+        {"#VF C:\\\x95\x5C\x83\x7C|x|y", "C:\\\x95\x5C\x83\x7C", "x|y"},
+        {"#VF ab\x83||data", "ab\x83|", "data"},
+        {"#VF \x83\x7C\x83\x7C", "", "#VF \x83\x7C\x83\x7C"},  // only halves: no path
+    };
+    for (const Case& c : cases) {
+        auto file = ParseMessage(shiftJis, c.message);
+        ASSERT_TRUE(file) << c.message;
+        EXPECT_EQ(shiftJis.Encode(file->senderPath), c.path) << c.message;
+        EXPECT_EQ(file->fileBytes, c.data) << c.message;
+    }
+    // The wire is unchanged: a single-byte code page splits at the first "|".
+    auto plain = ParseMessage(codec, "#VF ab\x83||data");
+    EXPECT_EQ(codec.Encode(plain->senderPath), "ab\x83");
+    EXPECT_EQ(plain->fileBytes, "|data");
+}
+
 TEST(NetMessage, AnythingElseIsNoMessage) {
     for (std::string bytes : {"", "#VP", "#vp text", "hello", " #VP x", "#VX x"}) {
         EXPECT_FALSE(ParseMessage(codec, bytes)) << bytes;
@@ -71,6 +104,8 @@ TEST(NetMessage, ProposedNameIsTheLastPartOfThePathOnly) {
         {L"nul.txt", L""},
         {L"com1", L""},
         {L"console.txt", L"console.txt"},
+        {L"C:\\x\u202Efdp.exe", L"xfdp.exe"},  // shown as "xexe.pdf" with the override
+        {L"re\u200Bport\u2066.txt\u2069\uFEFF", L"report.txt"},
         {L"", L""},
     };
     for (const Case& c : cases)

@@ -123,11 +123,13 @@ TEST(ReceivedItems, TextsWaitJoinedByCrLf) {
 TEST(ReceivedItems, TextAndFileNeverMix) {
     ReceivedItems items;
     items.Add(File("old"));
-    items.Add(File("\x01\x02", L"C:\\new.bin"));  // a newer file takes the old one's place
+    items.Add(File("\x01\x02", L"C:\\new.bin"));  // a newer file waits behind the older one
     items.Add(Text(L"hello"));
     EXPECT_FALSE(items.fileNext());  // the last arrival is inserted first
     EXPECT_EQ(items.TakeText(), L"hello");
-    ASSERT_TRUE(items.fileNext());  // and the file is still there, unchanged
+    ASSERT_TRUE(items.fileNext());  // and the files are still there, unchanged, oldest first
+    EXPECT_EQ(items.TakeFile()->fileBytes, "old");
+    ASSERT_TRUE(items.fileNext());
     EXPECT_EQ(items.file()->fileBytes, "\x01\x02");
     auto file = items.TakeFile();
     EXPECT_EQ(file->senderPath, L"C:\\new.bin");
@@ -139,6 +141,29 @@ TEST(ReceivedItems, TextAndFileNeverMix) {
     items.TakeFile();
     EXPECT_FALSE(items.fileNext());
     EXPECT_EQ(items.TakeText(), L"first");
+}
+
+// A peer sending one large text after another: what waits stays within one message's limit,
+// and a refused message leaves what waits as it was.
+TEST(ReceivedItems, WhatWaitsStaysWithinTheLimit) {
+    ReceivedItems items;
+    items.SetLimit(10);
+    EXPECT_TRUE(items.Add(Text(L"12345")));
+    EXPECT_FALSE(items.Add(Text(L"1234")));  // 5 + CR LF + 4
+    EXPECT_EQ(items.text(), L"12345");
+    EXPECT_TRUE(items.Add(Text(L"12")));
+    EXPECT_EQ(items.waitingBytes(), 9u);
+    EXPECT_FALSE(items.Add(File("ab")));
+    EXPECT_FALSE(items.fileNext());
+    EXPECT_FALSE(items.Add(Text(std::wstring(11, L'x'))));
+
+    EXPECT_EQ(items.TakeText(), L"12345\r\n12");
+    EXPECT_TRUE(items.Add(File(std::string(6, 'a'))));
+    EXPECT_FALSE(items.Add(File(std::string(5, 'b'))));  // both files would not fit
+    EXPECT_TRUE(items.Add(File(std::string(4, 'c'))));
+    EXPECT_EQ(items.waitingBytes(), 10u);
+    EXPECT_FALSE(items.Add(Text(L"1")));
+    EXPECT_EQ(items.file()->fileBytes, std::string(6, 'a'));
 }
 
 }  // namespace

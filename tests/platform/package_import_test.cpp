@@ -12,6 +12,7 @@
 #include "core/settings_store.h"
 #include "platform/registry_store.h"
 #include "platform/registry_transfer.h"
+#include "transfer/importer_texts.h"
 #include "transfer/reg_file.h"
 
 namespace vp {
@@ -178,6 +179,46 @@ TEST_F(ImportSwitch, ANewImportCompletesTheInterruptedOneFirst) {
     EXPECT_EQ(Read(folder_ + L"\\old\\quicktmp.001 (2)"), "new 1");
     EXPECT_EQ(Read(folder_ + L"\\old\\quicktmp.$$$"), "old main");
     EXPECT_FALSE(HasInterruptedImport(folder_));
+}
+
+// A file held open by another program: it can neither be moved nor moved back.
+HANDLE Hold(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+}
+
+// A switch that fails and cannot be undone has not kept the old notes: the user is told that
+// the folder is half switched and where the old notes are, and the next run completes it.
+TEST_F(ImportSwitch, AFailedUndoSaysTheFolderIsHalfSwitched) {
+    WriteOldProfile();
+    int steps = 0;
+    HANDLE movedIn = INVALID_HANDLE_VALUE, staged = INVALID_HANDLE_VALUE;
+    const ImportOutcome failed = ImportIntoFolder(package_, folder_, [&] {
+        // Three old notes have gone to "old" and the first new one has come in: it cannot go
+        // back, and the next one cannot come in.
+        if (++steps == 5) {
+            movedIn = Hold(folder_ + L"\\quicktmp.001");
+            staged = Hold(folder_ + L"\\vptransf.new\\quicktmp.002");
+        }
+        return true;
+    });
+    ASSERT_NE(movedIn, INVALID_HANDLE_VALUE);
+    ASSERT_NE(staged, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(failed.textId, importer_text::kHalfSwitched);
+    EXPECT_TRUE(failed.detail.starts_with(folder_))
+        << std::string(failed.detail.begin(), failed.detail.end());
+    EXPECT_TRUE(HasInterruptedImport(folder_));
+    EXPECT_EQ(Read(folder_ + L"\\old\\quicktmp.001"), "old 1");
+
+    // While it still cannot be finished, another import says so instead of starting anew.
+    const ImportOutcome again = ImportIntoFolder(package_, folder_);
+    EXPECT_EQ(again.textId, importer_text::kEarlierPending);
+    EXPECT_EQ(again.detail, folder_);
+
+    CloseHandle(movedIn);
+    CloseHandle(staged);
+    EXPECT_EQ(FinishInterruptedImport(folder_).textId, 0);
+    ExpectImported();
 }
 
 // Killed before the switch began (while staging): nothing of the folder was touched, and the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ws2tcpip.h>
 
+#include <atomic>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -127,6 +128,38 @@ TEST_F(TcpExchange, SilentPeerIsDroppedAndStopEndsAWaitingConnection) {
     receiver.Stop();
     EXPECT_LT(GetTickCount() - before, 2000u);
     closesocket(silent);
+}
+
+// A peer that keeps sending a byte now and then, never silent long enough to be dropped for
+// silence, is dropped at the connection's deadline, and the sender behind it is served.
+TEST_F(TcpExchange, ATricklingPeerIsDroppedAtTheDeadline) {
+    TcpReceiver receiver(window_, kReceived, codec_);
+    receiver.SetIdleTimeout(1000);
+    receiver.SetConnectionDeadline(1500);
+    ASSERT_EQ(receiver.Start(0, 1 << 20), 0);
+    SOCKET trickling = ConnectToLoopback(receiver.port());
+    ASSERT_NE(trickling, INVALID_SOCKET);
+    std::atomic<bool> stop = false;
+    std::thread trickle([&] {
+        send(trickling, "#VP ", 4, 0);
+        while (!stop && send(trickling, "x", 1, 0) == 1) Sleep(200);
+    });
+    std::thread next([&] { SendPieces(receiver.port(), {"#VP next"}); });
+    const DWORD before = GetTickCount();
+    auto first = NextReceived(receiver);
+    const DWORD took = GetTickCount() - before;
+    auto second = NextReceived(receiver);
+    stop = true;
+    trickle.join();
+    next.join();
+    closesocket(trickling);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, ReceiveReport::Kind::BrokenOff);
+    EXPECT_EQ(first->error, WSAETIMEDOUT);
+    EXPECT_LT(took, 5000u);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->kind, ReceiveReport::Kind::Message);
+    EXPECT_EQ(second->message.text, L"next");
 }
 
 TEST_F(TcpExchange, TakenPortIsReported) {

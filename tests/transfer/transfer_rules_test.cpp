@@ -95,6 +95,31 @@ TEST(TransferRules, ImportMovesEveryPathUnderTheOldFolderToTheTarget) {
     EXPECT_FALSE(vp::RewriteNotesFolder(noFolder, L"E:\\x"));
 }
 
+// Window handles of the program's and the toolbar's command boxes mean nothing on another
+// computer: an export leaves them out, an import keeps the ones of the computer it runs on.
+TEST(TransferRules, WindowHandlesStayOnTheirComputer) {
+    const std::wstring root(vp::kRegFileRoot);
+    RegFile exported = Settings(L"C:\\Data");
+    exported.Find(root)->values.push_back(vp::MakeRegString(L"SchonGestartet", L"1234"));
+    exported.Find(root)->values.push_back(vp::MakeRegString(L"hQuicktextQQ", L"5678"));
+    vp::PrepareExportSettings(exported, L"C:\\Data", {}, [](const std::wstring&) { return true; });
+    EXPECT_EQ(Text(exported, root, L"schonGestartet"), L"<missing>");
+    EXPECT_EQ(Text(exported, root, L"hQuicktextQQ"), L"<missing>");
+    EXPECT_EQ(Text(exported, root, L"zzNot2"), L"C:\\Docs\\todo.txt\tTodo_");
+
+    // A package of an older version still carries them.
+    RegFile package = Settings(L"C:\\Data");
+    package.Find(root)->values.push_back(vp::MakeRegString(L"schonGestartet", L"1234"));
+    package.Find(root)->values.push_back(vp::MakeRegString(L"hQuicktextQQ", L"5678"));
+    RegFile present = Settings(L"D:\\Here");
+    present.Find(root)->values.push_back(vp::MakeRegString(L"hQuicktextQQ", L"42"));
+    vp::KeepThisComputersValues(package, &present);
+    EXPECT_EQ(Text(package, root, L"schonGestartet"), L"<missing>");
+    EXPECT_EQ(Text(package, root, L"hQuicktextQQ"), L"42");
+    vp::KeepThisComputersValues(package, nullptr);
+    EXPECT_EQ(Text(package, root, L"hQuicktextQQ"), L"<missing>");
+}
+
 TEST(TransferRules, OnlyTheFilesAnExportWritesMayBeImported) {
     struct Case {
         const char* name;

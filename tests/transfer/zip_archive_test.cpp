@@ -147,6 +147,16 @@ TEST(ZipArchive, HeadersThatLieAboutTheDataAreCaught) {
     EXPECT_FALSE(lying.Extract(lying.entries()[0], &error));
     EXPECT_EQ(error, ZipError::SizeMismatch);
 
+    // Both claim nearly 2 GB for 10 kB of data: refused without setting that much aside (a
+    // 32-bit importer could not, and ended).
+    constexpr uint32_t kHuge = 0x7FFFFFF0u;
+    std::string huge = PatchCentral(archive, 24, kHuge);
+    for (int i = 0; i < 4; ++i) huge[22 + i] = static_cast<char>(kHuge >> (8 * i));
+    const ZipReader claiming(huge);
+    ASSERT_EQ(claiming.error(), ZipError::None);
+    EXPECT_FALSE(claiming.Extract(claiming.entries()[0], &error));
+    EXPECT_EQ(error, ZipError::SizeMismatch);
+
     std::string crc = PatchCentral(archive, 16, 0x12345678);
     for (int i = 0; i < 4; ++i) crc[14 + i] = static_cast<char>(0x12345678u >> (8 * i));
     const ZipReader badCrc(crc);

@@ -250,7 +250,9 @@ void NetExchange::StartReceivingHidden() {
 // ---- receiving -------------------------------------------------------------------------------
 
 bool NetExchange::Activate() {
-    int error = receiver_->Start(host_.port, MaxMessageBytes(store_.Get(kMaxMessageMbValue)));
+    const uint64_t limit = MaxMessageBytes(store_.Get(kMaxMessageMbValue));
+    received_.SetLimit(limit);
+    int error = receiver_->Start(host_.port, limit);
     if (form_) {
         form_->Enable(kIdActivate, error != 0);
         form_->Enable(kIdDeactivate, error == 0);
@@ -313,11 +315,19 @@ void NetExchange::OnReceived(win::ReceiveReport& report) {
         case Kind::Message:
             break;
     }
-    MessageBeep(MB_OK);
     bool isFile = report.message.isFile;
-    received_.Add(std::move(report.message));
+    if (!received_.Add(std::move(report.message))) {
+        // What already waits and this one together would pass the limit.
+        report.kind = Kind::TooLarge;
+        return OnReceived(report);
+    }
+    MessageBeep(MB_OK);
+    receiver_->SetWaitingBytes(received_.waitingBytes());
     Form();  // the window is up to date before it shows
-    SetReceiveStatus(Text(isFile ? text::kFileReceived : text::kTextReceived), true);
+    // Who sent it: nothing received is taken without the user seeing where it came from.
+    std::wstring status = Text(isFile ? text::kFileReceived : text::kTextReceived);
+    if (!report.sender.empty()) status += L" (" + report.sender + L")";
+    SetReceiveStatus(status, true);
     UpdateInsertButton();
     ShowReceiveView();
 }
@@ -352,6 +362,7 @@ void NetExchange::OnInsert() {
         return;
     }
     received_.TakeText();
+    receiver_->SetWaitingBytes(received_.waitingBytes());
     UpdateInsertButton();
     SetReceiveStatus(Text(text::kInserted), false);
 }
@@ -384,6 +395,7 @@ bool NetExchange::SaveReceivedFile() {
         return false;
     }
     received_.TakeFile();
+    receiver_->SetWaitingBytes(received_.waitingBytes());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "base/guarded.h"
 #include "notes/side_note_entry.h"
 #include "texts/text_ids.h"
 #include "transfer/package_format.h"
@@ -58,8 +59,9 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 void OpenExportWizard(HWND owner, const TextCatalogue& texts, SettingsStore& store,
-                      std::wstring_view dataFolder) {
+                      std::wstring_view dataFolder, const std::function<void()>& saveNotes) {
     ExportWizard::Setup setup;
+    setup.saveNotes = saveNotes;
     setup.dataFolder = std::wstring(dataFolder);
     setup.importerPath = ProgramFolder() + L"\\vptransf.exe";
     SYSTEMTIME today;
@@ -217,6 +219,8 @@ void ExportWizard::Browse() {
 
 void ExportWizard::StartBuild() {
     building_ = true;
+    // The package takes the files as they are on disk: the latest edits go there first.
+    if (setup_.saveNotes) Guarded("export: save notes", setup_.saveNotes);
     SendMessageW(progress_, PBM_SETPOS, 0, 0);
     // The rows' checks as the user left them.
     for (size_t i = 0; i < setup_.externalNotes.size(); ++i)
@@ -230,9 +234,19 @@ void ExportWizard::StartBuild() {
     request.computerName = ComputerNameOrUnknown();
     const HWND window = hwnd();
     worker_ = std::thread([this, window, request = std::move(request)] {
-        result_ = WriteExportPackage(request, [window](int percent) {
-            PostMessageW(window, kProgress, static_cast<WPARAM>(percent), 0);
-        });
+        // Notes too large for this process end the export with a message, not the program.
+        Guarded(
+            "export: package",
+            [&] {
+                result_ = WriteExportPackage(request, [window](int percent) {
+                    PostMessageW(window, kProgress, static_cast<WPARAM>(percent), 0);
+                });
+            },
+            [&](std::string_view what) {
+                result_ = ExportResult{};
+                result_.step = 9;
+                result_.description = std::wstring(what.begin(), what.end());
+            });
         PostMessageW(window, kFinished, 0, 0);
     });
 }

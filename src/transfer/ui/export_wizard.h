@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,8 +25,10 @@ namespace vp {
 
 // Opens the wizard modally over owner (the options dialog's "Transfer" button calls this).
 // dataFolder: the notes folder in use. The importer is taken from the program's own folder.
+// saveNotes writes what has not been saved yet (the shown side note, the quick text, the main
+// note's copy); it runs on this thread just before the package is packed.
 void OpenExportWizard(HWND owner, const TextCatalogue& texts, SettingsStore& store,
-                      std::wstring_view dataFolder);
+                      std::wstring_view dataFolder, const std::function<void()>& saveNotes);
 
 class ExportWizard : public ui::Dialog {
   public:
@@ -50,6 +53,7 @@ class ExportWizard : public ui::Dialog {
     struct Setup {
         std::wstring dataFolder, importerPath, defaultTarget;
         std::vector<ExternalNoteRow> externalNotes;  // image notes' names without " (Image)"
+        std::function<void()> saveNotes;             // see OpenExportWizard
     };
     ExportWizard(const TextCatalogue& texts, Setup setup);
     ~ExportWizard() override;

@@ -116,6 +116,15 @@ class ExportWizardTest : public ::testing::Test {
         return names;
     }
 
+    std::string PackagedFile(const std::string& name) {
+        const auto contents = vp::ParsePackage(Read(target_));
+        if (!contents) return "<no package>";
+        const vp::ZipReader reader(contents->archive);
+        for (const auto& entry : reader.entries())
+            if (entry.name == name) return reader.Extract(entry).value_or("<unreadable>");
+        return "<missing>";
+    }
+
     vp::RegistryStore store_;
     vp::TextCatalogue texts_;
     std::wstring folder_, target_;
@@ -154,9 +163,16 @@ TEST_F(ExportWizardTest, StepsThroughTheListAndWritesThePackage) {
         finalDisabled = !IsWindowEnabled(GetDlgItem(w, ExportWizard::IDC_CmdPrev)) &&
                         !IsWindowEnabled(GetDlgItem(w, ExportWizard::IDC_CmdCancel));
     });
-    vp::OpenExportWizard(nullptr, texts_, store_, folder_);
+    // The program's forced save, as it writes an edit not saved so far.
+    bool packedYet = true;
+    vp::OpenExportWizard(nullptr, texts_, store_, folder_, [&] {
+        packedYet = GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
+        Write(folder_ + L"\\quicktmp.001", "first note, edited");
+    });
     if (answerer.joinable()) answerer.join();
 
+    EXPECT_FALSE(packedYet) << "the notes were saved after the package was written";
+    EXPECT_EQ(PackagedFile("quicktmp.001"), "first note, edited");
     EXPECT_TRUE(introShown);
     EXPECT_FALSE(backOnFirst);
     EXPECT_TRUE(listShown);
@@ -191,7 +207,7 @@ TEST_F(ExportWizardTest, WithoutExternalNotesTheListStepIsSkippedBothWays) {
                                                               : 2;
         Click(w, ExportWizard::IDC_CmdCancel);
     });
-    vp::OpenExportWizard(nullptr, texts_, store_, folder_);
+    vp::OpenExportWizard(nullptr, texts_, store_, folder_, [] {});
     EXPECT_EQ(afterNext, 2);
     EXPECT_EQ(afterBack, 0);
     EXPECT_FALSE(GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES);
@@ -207,7 +223,7 @@ TEST_F(ExportWizardTest, AnUnwritableTargetIsReportedWithItsName) {
         answerer = std::thread([&message, w] { message = AnswerBox(w); });
         SendMessageW(GetDlgItem(w, ExportWizard::IDC_CmdNext), BM_CLICK, 0, 0);
     });
-    vp::OpenExportWizard(nullptr, texts_, store_, folder_);
+    vp::OpenExportWizard(nullptr, texts_, store_, folder_, [] {});
     if (answerer.joinable()) answerer.join();
     EXPECT_NE(message.find(L"|Problem with target file: " + bad + L": "), std::wstring::npos)
         << std::string(message.begin(), message.end());
