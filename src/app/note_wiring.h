@@ -56,6 +56,10 @@ class NoteWiring : private NoteAreaListener,
     std::vector<std::function<void()>> onOleReady;
 
   private:
+    // Save, Save As, Open, New note and New category in the command table.
+    void RegisterCommands();
+    // Ctrl+N: New with a main note holding text, else a new side note (or category).
+    void New(bool category);
     void Start(bool firstStart);
     void WireFileCommands();
     void ShowStartNote();
