@@ -51,7 +51,9 @@ check-wine: x64
 # build is compiled to prove it builds (this kernel cannot run 32-bit code). A Wine test that
 # times out is run once more: under load a Wine process can hang before its first line, which
 # is Wine's, not the test's; a test that really hangs times out twice and still fails.
+# scripts/check-wiring-floor first: names and mechanisms cleaned out of the tree stay out.
 test: all dist
+	@scripts/check-wiring-floor
 	@scripts/home-unchanged snapshot build/home-before.txt
 	@cd build/native && ctest --output-on-failure -j $(JOBS)
 	@scripts/wine-session bash -c 'cd build/x64 && ctest --output-on-failure --repeat after-timeout:2 -j $(JOBS)'
