@@ -136,7 +136,6 @@ EditorWiring::EditorWiring(App& app, NoteWiring& notes, SearchWiring& search)
     // The options dialog's OK: the double-click, drag-out and caret settings hold from the next
     // click and the next time the text box takes the focus.
     app_.onOptionsApplied.push_back([this] { ReadSettings(); });
-    notes_.textLocked = [this] { return locked(); };
     RegisterCommands();
 }
 
@@ -212,7 +211,6 @@ void EditorWiring::RegisterCommands() {
 }
 
 EditorWiring::~EditorWiring() {
-    notes_.textLocked = nullptr;
     using enum EditorCommand;
     for (EditorCommand command :
          {Print, SelectAll, ScrollLineUp, ScrollLineDown, InsertDateTime, DeleteWord, NextNote,

@@ -155,7 +155,7 @@ void NoteWiring::WireFileCommands() {
         app_.mainWindow().SetRecentFile(slot, path);
     };
     host.quickText = [this] { return app_.mainWindow().QuickText(); };
-    host.locked = [this] { return textLocked && textLocked(); };
+    host.locked = [this] { return TextLocked(); };
     fileCommands_ =
         std::make_unique<NoteFileCommands>(*switch_, *view_, app_.store(), files_, codec_, *texts_,
                                            *prompts_, std::move(host), encryptedFiles_.get());

@@ -32,7 +32,6 @@ void SearchWiring::Start() {
     if (dialog_) return;
     dialog_ = std::make_unique<SearchDialog>(static_cast<SearchHost&>(*this), app_.store(),
                                              app_.texts(), notes_.files(), notes_.codec());
-    notes_.onFind = [this] { dialog_->Find(false); };
     vp::MainWindow& mainWindow = app_.mainWindow();
     // The toolbar's run button opens the run box.
     mainWindow.SetMenuAction(static_cast<UINT>(GetDlgCtrlID(mainWindow.runButton())), [this] {
