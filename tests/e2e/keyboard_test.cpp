@@ -120,23 +120,25 @@ void SetText(HWND box, const wchar_t* text) {
 
 // Visible top-level windows of the program other than its main window and its strip: a Save
 // As or Open dialog, a question, a side note's prompt.
+struct OtherWindowSearch {
+    DWORD id;
+    int count;
+};
+
+BOOL CALLBACK CountOtherWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<OtherWindowSearch*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search.id || !IsWindowVisible(window)) return TRUE;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) != kMainClass && std::wstring(name) != kStripClass) ++search.count;
+    return TRUE;
+}
+
 int OtherWindows(const Program& program) {
-    struct Search {
-        DWORD id;
-        int count;
-    } search{program.id(), 0};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (pid != s.id || !IsWindowVisible(window)) return TRUE;
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (std::wstring(name) != kMainClass && std::wstring(name) != kStripClass) ++s.count;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    OtherWindowSearch search{program.id(), 0};
+    EnumWindows(&CountOtherWindow, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
 
