@@ -771,7 +771,7 @@ void App::OnFocuslessSwitch(bool on) {
     }
 }
 
-// The status line's gesture gave the main window's message handling back (Part 2.2). The
+// The status line's gesture gave the main window's message handling back. The
 // messages it stood for are handled by their owners (the sleep wiring's subclass honours
 // "/nosubclass", the reminder service takes the power messages), so nothing is left to give.
 void App::OnGiveBackGesture() {}

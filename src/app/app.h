@@ -89,7 +89,7 @@ class App : private FrameController {
     // Re-reads the volume keys and the scale flag (KeyLeisKey, KeyMuteKey, KeyLautKey,
     // KeyMaxKey, VolScale) from the settings and applies them to the running volume hotkeys;
     // with all four keys off the hotkeys window unloads. For the options dialog's OK.
-    // KNOWN GAP (issue 39): set by the tool wiring, but nothing calls it yet, so changed volume
+    // Not called yet: set by the tool wiring, but nothing calls it, so changed volume
     // keys take effect only at the next start. Whoever mends the options dialog's OK calls it
     // there (options_wiring.cpp, after the store is written).
     std::function<void()> applyVolumeKeys;

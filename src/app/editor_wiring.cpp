@@ -501,7 +501,7 @@ KeyPress EditorWiring::PressOf(WPARAM key) const {
     press.makesCharacter =
         (MapVirtualKeyExW(static_cast<UINT>(key), MAPVK_VK_TO_CHAR, GetKeyboardLayout(0)) &
          0x80000000u) != 0;
-    // Focusless input copies keys to the note while another program is in front (Part 2.2).
+    // Focusless input copies keys to the note while another program is in front.
     press.focusless = app_.hooks().focuslessOn() &&
                       GetForegroundWindow() != app_.mainWindow().handle();
     return press;

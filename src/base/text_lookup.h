@@ -1,5 +1,5 @@
 // The one way portable code asks for a catalogue text: the text's id and its German default,
-// as GetText takes them (Part 1.2). Tests pass a lambda; the program the catalogue's GetText.
+// as GetText takes them. Tests pass a lambda; the program the catalogue's GetText.
 #pragma once
 
 #include <functional>

@@ -8,7 +8,7 @@ namespace {
 
 using enum EditorCommand;
 
-// Part 3.6, keyboard shortcuts. QuickText and the tree pass the note's letters and F3 on
+// The documented keyboard shortcuts. QuickText and the tree pass the note's letters and F3 on
 // (Ctrl+A and Ctrl+Backspace act on QuickText itself); F5, the line scroll and Insert are the
 // note's own.
 constexpr std::uint8_t kCtrlAnyShift = kKeyCtrl | kKeyAnyShift;

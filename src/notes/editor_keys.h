@@ -1,5 +1,5 @@
 // The one key map of the note's text box `Text1`, the toolbar's `QuickText` box and the note
-// tree `TreeV` (Part 3.6, keyboard shortcuts): key and modifiers -> command, as a table a test
+// tree `TreeV` (the documented keyboard shortcuts): key and modifiers -> command, as a table a test
 // reads row by row. The windows ask `CommandForKey` and carry out what it answers; none of them
 // decides a shortcut on its own.
 //
@@ -7,9 +7,9 @@
 // - A key that produces a character is never a shortcut. AltGr arrives as Ctrl+Alt, so every
 //   Ctrl+Alt combination of a character key (letters, digits, punctuation, space) goes to the
 //   text, whatever the layout; so does any key the layout reports as making a character or a
-//   dead key with the modifiers held. This changes Part 3.6: Ctrl+Alt+T and Ctrl+Alt+Shift+T
-//   (the Zx jumps) are gone, as AltGr+T types a letter on many layouts (ț, þ).
-// - Keys that arrive through focusless input (Part 2.2: the main window is not in front while
+//   dead key with the modifiers held. Ctrl+Alt+T and Ctrl+Alt+Shift+T (the Zx jumps)
+//   are gone for this reason, as AltGr+T types a letter on many layouts (ț, þ).
+// - Keys that arrive through focusless input (the main window is not in front while
 //   the key listener is on) run no shortcut; they only type.
 #pragma once
 
@@ -28,16 +28,16 @@ enum class KeyBox : std::uint8_t { Note, QuickText, Tree };
 enum class EditorCommand : std::uint8_t {
     None,
     Character,
-    FindNext,         // F3 (Part 4.1; opens find mode when the dialog is closed)
+    FindNext,         // F3 (opens find mode when the dialog is closed)
     Find,             // Ctrl+F
-    ToggleBar,        // Ctrl+B (Part 1.5)
-    ToggleTree,       // Ctrl+L (Part 1.5)
-    Print,            // Ctrl+P (Part 5.1)
+    ToggleBar,        // Ctrl+B
+    ToggleTree,       // Ctrl+L
+    Print,            // Ctrl+P
     SelectAll,        // Ctrl+A: the note's text; in QuickText its own text
-    Save,             // Ctrl+S (Part 3.2)
+    Save,             // Ctrl+S
     SaveAs,           // Ctrl+Shift+S
     Open,             // Ctrl+O
-    Reminders,        // Ctrl+R (Part 6.5)
+    Reminders,        // Ctrl+R
     NewNote,          // Ctrl+N: New with a main note holding text, else a new side note
     NewCategory,      // Ctrl+Shift+N: New with a main note holding text, else a new category
     ScrollLineUp,     // Ctrl+Up: the text by one line, the caret stays
@@ -90,13 +90,13 @@ enum KeyBoxes : std::uint8_t {
 };
 
 struct KeyRow {
-    unsigned key;         // virtual key code ('A'..'Z' are the letters)
-    std::uint8_t mods;    // KeyModifiers, exactly
-    std::uint8_t boxes;   // KeyBoxes
+    unsigned key;        // virtual key code ('A'..'Z' are the letters)
+    std::uint8_t mods;   // KeyModifiers, exactly
+    std::uint8_t boxes;  // KeyBoxes
     EditorCommand command;
 };
 
-// The table, in the order of Part 3.6.
+// The table, in the order the shortcuts are documented.
 std::span<const KeyRow> EditorKeyTable();
 
 // A key-down as the box received it.

@@ -45,7 +45,7 @@ void Check(std::span<const Row> rows) {
 constexpr KeyBox N = KeyBox::Note, Q = KeyBox::QuickText, T = KeyBox::Tree;
 constexpr unsigned kAltGr = kCtrl | kAlt;
 
-// Part 3.6, one row per documented key and box.
+// One row per documented key and box.
 constexpr Row kShortcuts[] = {
     {"F3 in the note", N, vk::kF3, 0, FindNext},
     {"F3 in QuickText", Q, vk::kF3, 0, FindNext},

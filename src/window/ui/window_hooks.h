@@ -1,4 +1,4 @@
-// Window mechanisms the program builds on (Part 2.2): the low-level keyboard hook of focusless
+// Window mechanisms the program builds on: the low-level keyboard hook of focusless
 // input and the message box with own button captions. A window's messages are reached only
 // through the kit's subclass (ui/subclass.h) or the window's own handlers; the main window's
 // activation, power and timer messages go to the wiring that owns them (sleep, reminders).
