@@ -24,6 +24,7 @@
 #include "platform/win_ansi_codec.h"
 #include "platform/win_drives.h"
 #include "remind/reminder_migration.h"
+#include "notes/editor_keys.h"
 #include "texts/text_ids.h"
 #include "ui/dialog.h"
 #include "ui/texts.h"
@@ -101,6 +102,21 @@ App::App(HINSTANCE instance, std::wstring commandLine)
       store_(&messages_),
       texts_(&messages_) {
     AddOwnSteps();
+    // The main window's keys (Escape to sleep, the menu keys), then the dialog keys of the
+    // active modeless dialog; filters added before the main window's go ahead of both.
+    AddMessageFilter(FilterOrder::AfterMainWindow, "main window keys", [this](MSG& message) {
+        return mainWindow_ && mainWindow_->PreTranslate(message);
+    });
+    AddMessageFilter(FilterOrder::AfterMainWindow, "modeless dialog keys",
+                     [](MSG& message) { return IsModelessDialogMessage(message); });
+    // The main window's own commands.
+    commands_.Register(EditorCommand::ToggleBar,
+                       {"toolbar", [this] { mainWindow_->ToggleBar(true); }, {}, {}});
+    commands_.Register(EditorCommand::ToggleTree,
+                       {"tree", [this] { mainWindow_->ToggleTree(); }, {}, {}});
+    commands_.Register(EditorCommand::Reminders, {"reminder list", [this] {
+                           PostMessageW(mainWindow_->handle(), WM_COMMAND, kMenuReminder, 0);
+                       }, {}, {}});
 }
 
 // The application's own part of start-up and exit, step by step; where each runs among the
@@ -116,20 +132,17 @@ void App::AddOwnSteps() {
     phases_.AddStep(Phase::ReadWindowSettings, "donation",
                     [this] { CountStartAndAskForDonation(); });
     phases_.AddStep(Phase::ReadWindowSettings, "always on top",
-                    [this] { form1_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
+                    [this] { mainWindow_->SetAlwaysOnTop(settings_->ReadAlwaysOnTop()); });
     phases_.AddStep(Phase::ReadWindowSettings, "layout",
-                    [this] { form1_->SetLayoutMode(settings_->ReadLayoutMode()); });
+                    [this] { mainWindow_->SetLayoutMode(settings_->ReadLayoutMode()); });
     phases_.AddStep(Phase::ReadWindowSettings, "window place", [this] { ReadWindowPlace(); });
 
-    phases_.AddStep(Phase::ReadSettings, "main window takeover", [this] {
-        if (!state_.noSubclass) takeover_.TakeOver(form1_->handle(), MainWindowEvents{});
-    });
     phases_.AddStep(Phase::ReadSettings, "recent files", [this] {
-        for (int n = 2; n <= 6; ++n) form1_->SetRecentFile(n, settings_->ReadRecentFile(n));
+        for (int n = 2; n <= 6; ++n) mainWindow_->SetRecentFile(n, settings_->ReadRecentFile(n));
     });
     phases_.AddStep(Phase::ReadSettings, "colours", [this] {
         ApplyColours();
-        form1_->SetSeparatorRatio(settings_->ReadSeparatorRatio());
+        mainWindow_->SetSeparatorRatio(settings_->ReadSeparatorRatio());
     });
     phases_.AddStep(Phase::ReadSettings, "note font and keys", [this] { ReadNoteFontAndKeys(); });
     phases_.AddStep(Phase::ReadSettings, "quick text", [this] { ReadQuickText(); });
@@ -141,14 +154,14 @@ void App::AddOwnSteps() {
     // The clipboard kept when Windows ended the last run.
     phases_.AddStep(Phase::ReadSettings, "kept clipboard", [this] {
         if (settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
-            win::RestoreKeptClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
+            win::RestoreKeptClipboard(mainWindow_->handle(), state_.notesFolder, win::WinAnsiCodec());
         }
     });
 
     phases_.AddStep(Phase::ExitQuestion, "recent files", [this] { WriteRecentFiles(); });
     phases_.AddStep(Phase::ExitQuestion, "quick text", [this] {
         if (!state_.notesFolder.empty()) {
-            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(form1_->QuickText()));
+            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(mainWindow_->QuickText()));
         }
     });
     phases_.AddQuestion(Phase::ExitQuestion, "main note",
@@ -169,7 +182,7 @@ void App::AddOwnSteps() {
         // Kept only when Windows ends the program.
         if (exit_.media != RemovableMediaOutcome::EndSteps && state_.shutdownExit &&
             settings_->ReadKeepClipboard() && !state_.notesFolder.empty()) {
-            win::KeepClipboard(form1_->handle(), state_.notesFolder, win::WinAnsiCodec());
+            win::KeepClipboard(mainWindow_->handle(), state_.notesFolder, win::WinAnsiCodec());
         }
     });
     phases_.AddStep(Phase::ExitQuestion, "running flag", [this] {
@@ -206,11 +219,6 @@ int App::Run() {
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (std::any_of(preTranslate.begin(), preTranslate.end(),
-                        [&](const auto& hook) { return hook(message); }))
-            continue;
-        if (form1_ && form1_->PreTranslate(message)) continue;
-        if (IsModelessDialogMessage(message)) continue;
         if (Filtered(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -218,10 +226,21 @@ int App::Run() {
     return 0;
 }
 
+void App::AddMessageFilter(FilterOrder order, std::string name,
+                           std::function<bool(MSG&)> filter) {
+    if (order == FilterOrder::BeforeMainWindow) {
+        messageFilters_.insert(messageFilters_.begin() + static_cast<ptrdiff_t>(filtersBeforeMainWindow_),
+                               {std::move(name), std::move(filter)});
+        ++filtersBeforeMainWindow_;
+    } else {
+        messageFilters_.push_back({std::move(name), std::move(filter)});
+    }
+}
+
 bool App::Filtered(MSG& message) {
-    for (auto& filter : messageFilters) {
+    for (MessageFilter& entry : messageFilters_) {
         bool taken = false;
-        Guarded("message filter", [&] { taken = filter(message); });
+        Guarded(entry.name, [&] { taken = entry.filter(message); });
         if (taken) return true;
     }
     return false;
@@ -260,17 +279,17 @@ bool App::StartUp() {
     store_.SetTexts(lookup);
     settings_ = std::make_unique<Settings>(store_, ReadSettingsEnvironment(), lookup);
 
-    form1_ = std::make_unique<MainWindow>(instance_, texts_, static_cast<FrameController&>(*this));
-    if (!form1_->Create()) {
+    mainWindow_ = std::make_unique<MainWindow>(instance_, texts_, static_cast<FrameController&>(*this));
+    if (!mainWindow_->Create()) {
         MessageBoxW(nullptr, texts_.GetText(kTextTheMainWindowCouldNot).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
-    messages_.SetOwner(form1_->handle());
-    SetWindowTextW(form1_->handle(), L"Vellumpad");
-    state_.layoutFactor = form1_->layoutFactor();
+    messages_.SetOwner(mainWindow_->handle());
+    SetWindowTextW(mainWindow_->handle(), L"Vellumpad");
+    state_.layoutFactor = mainWindow_->layoutFactor();
     defaultNote_ = std::make_unique<EditMainNote>(
-        form1_->note(), texts_, [this](const std::wstring& caption) { form1_->SetTitle(caption); });
+        mainWindow_->note(), texts_, [this](const std::wstring& caption) { mainWindow_->SetTitle(caption); });
     if (!note_) note_ = defaultNote_.get();
     state_.noSubclass = commandLine_ == L"/nosubclass";
 
@@ -278,7 +297,7 @@ bool App::StartUp() {
     Guarded("command box", [&] {
         store_.CreateKey(kMainKey, RegRoot::CurrentUser);
         store_.Set(setting::kRunningInstance,
-                   std::to_wstring(reinterpret_cast<UINT_PTR>(form1_->commandBox())));
+                   std::to_wstring(reinterpret_cast<UINT_PTR>(mainWindow_->commandBox())));
     });
     // 6: character set and decimal separator.
     Guarded("character set", [&] {
@@ -294,20 +313,20 @@ bool App::StartUp() {
         }
     });
     // 7: the task bar button.
-    Guarded("taskbar button", [&] { form1_->SetTaskbarButton(settings_->ReadTaskBar()); });
+    Guarded("taskbar button", [&] { mainWindow_->SetTaskbarButton(settings_->ReadTaskBar()); });
     // 9: texts, the tree's first node, the untitled caption, the separator ratio.
     Guarded("texts and tree", [&] {
-        ApplyTexts(form1_->handle(), texts_);
-        if (TreeView_GetCount(form1_->tree()) == 0) {
+        ApplyTexts(mainWindow_->handle(), texts_);
+        if (TreeView_GetCount(mainWindow_->tree()) == 0) {
             std::wstring mainNote = texts_.GetText(kTextMainNote);
             TVINSERTSTRUCTW item{};
             item.hInsertAfter = TVI_LAST;
             item.item.mask = TVIF_TEXT;
             item.item.pszText = mainNote.data();
-            TreeView_InsertItem(form1_->tree(), &item);
+            TreeView_InsertItem(mainWindow_->tree(), &item);
         }
         note_->SetCaption(texts_.GetText(kTextUntitled));
-        form1_->SetSeparatorRatio(frame::kDefaultRatio);
+        mainWindow_->SetSeparatorRatio(frame::kDefaultRatio);
     });
     WireMenu();
     // 10: first start or the stored settings.
@@ -348,12 +367,12 @@ void App::FirstStart() {
 }
 
 void App::FirstStartWindow() {
-    form1_->SetAlwaysOnTop(true);
-    form1_->SetStatusLineShown(true);
-    form1_->SetLayoutMode(2);
-    form1_->SetEscapeSleeps(true);
+    mainWindow_->SetAlwaysOnTop(true);
+    mainWindow_->SetStatusLineShown(true);
+    mainWindow_->SetLayoutMode(2);
+    mainWindow_->SetEscapeSleeps(true);
     ApplyColours();
-    form1_->SetClockShown(true);
+    mainWindow_->SetClockShown(true);
 }
 
 void App::FirstStartNotesFolder() {
@@ -385,7 +404,7 @@ void App::CountStartAndAskForDonation() {
 }
 
 void App::ReadWindowPlace() {
-    form1_->SetStatusLineShown(settings_->ReadStatusLine());
+    mainWindow_->SetStatusLineShown(settings_->ReadStatusLine());
     int top = settings_->ReadTop(), left = settings_->ReadLeft();
     int width = settings_->ReadWidth(), height = settings_->ReadHeight();
     // Without a stored size (a run that never ended cleanly) the designed size is kept:
@@ -393,38 +412,38 @@ void App::ReadWindowPlace() {
     if (store_.Get(setting::kWidth).empty()) width = frame::kInitialWidth;
     if (store_.Get(setting::kHeight).empty()) height = frame::kInitialHeight;
     // A size from another screen must not put the window out of reach.
-    const int screenWidth = form1_->PixelsToTwips(
+    const int screenWidth = mainWindow_->PixelsToTwips(
         std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN)));
-    const int screenHeight = form1_->PixelsToTwips(
+    const int screenHeight = mainWindow_->PixelsToTwips(
         std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_CYSCREEN)));
     width = std::min(width, std::max(600, screenWidth));
     height = std::min(height, std::max(600, screenHeight));
     if (left > screenWidth - 300) left = 10;
     if (top > screenHeight - 300) top = 10;
-    form1_->SetBoundsInTwips(left, top, width, height);
+    mainWindow_->SetBoundsInTwips(left, top, width, height);
 }
 
 void App::ReadNoteFontAndKeys() {
-    form1_->SetEscapeSleeps(settings_->ReadEscapeSleeps());
+    mainWindow_->SetEscapeSleeps(settings_->ReadEscapeSleeps());
     const std::wstring name = settings_->ReadFontName();
     const auto size = settings_->ReadFontSize();
     if (!name.empty() && name.size() < LF_FACESIZE && size && *size < 200) {
         LOGFONTW font{};
-        font.lfHeight = -static_cast<LONG>(*size * form1_->dpi() / 72 + 0.5);
+        font.lfHeight = -static_cast<LONG>(*size * mainWindow_->dpi() / 72 + 0.5);
         font.lfWeight = settings_->ReadFontBold().value_or(false) ? FW_BOLD : FW_NORMAL;
         font.lfItalic = settings_->ReadFontItalic().value_or(false);
         font.lfCharSet = static_cast<BYTE>(settings_->ReadFontCharset());
         lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
-        form1_->SetNoteFont(font, *size);
+        mainWindow_->SetNoteFont(font, *size);
     }
-    form1_->SetClockShown(settings_->ReadClock());
-    form1_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
+    mainWindow_->SetClockShown(settings_->ReadClock());
+    mainWindow_->SetVolumeKeysChecked(settings_->ReadVolumeKeysOn());
 }
 
 void App::ReadQuickText() {
     std::string bytes;
     if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
-        form1_->SetQuickText(FromSystemCodePage(bytes));
+        mainWindow_->SetQuickText(FromSystemCodePage(bytes));
     }
 }
 
@@ -433,7 +452,7 @@ void App::GreetToolbar() {
     if (!toolbar.empty()) {
         toolbarBox_ = reinterpret_cast<HWND>(
             static_cast<UINT_PTR>(std::wcstoull(toolbar.c_str(), nullptr, 10)));
-        SendToToolbar(L"VPset" + form1_->QuickText());
+        SendToToolbar(L"VPset" + mainWindow_->QuickText());
     }
 }
 
@@ -457,7 +476,7 @@ bool App::ChooseNotesFolder() {
         const int answer = MessageBoxW(nullptr, question.c_str(), L"Vellumpad",
                                        MB_OKCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL);
         if (answer != IDOK) {
-            form1_->hotkeyWindow().GiveBack();
+            mainWindow_->hotkeyWindow().GiveBack();
             state_.exiting = true;
             Unload();
             return false;
@@ -482,10 +501,10 @@ void App::CarryOutStartCommandLine() {
     switch (command.kind) {
         case StartKind::Plain:
             if (state_.firstStart && note_->Text().empty()) {
-                form1_->ShowAwake(true);
+                mainWindow_->ShowAwake(true);
                 OfferHelp();
             } else if (state_.noSleepAtStart) {
-                form1_->ShowAwake(true);
+                mainWindow_->ShowAwake(true);
             } else {
                 sleep_->Sleep(false);
             }
@@ -494,13 +513,13 @@ void App::CarryOutStartCommandLine() {
             const std::wstring previous = note_->Text();
             std::wstring loaded;
             if (note_->ReadFile(command.path, loaded)) note_->SetText(loaded + previous);
-            form1_->ShowAwake(true);
+            mainWindow_->ShowAwake(true);
             return;
         }
         case StartKind::Open:
-            if (command.open.maximize) form1_->Maximize();
-            form1_->ShowAwake(true);
-            if (command.open.hideTree && form1_->treeShown()) form1_->ToggleTree();
+            if (command.open.maximize) mainWindow_->Maximize();
+            mainWindow_->ShowAwake(true);
+            if (command.open.hideTree && mainWindow_->treeShown()) mainWindow_->ToggleTree();
             note_->Select();
             if (!command.open.path.empty() && note_->Load(command.open.path)) {
                 note_->SetCaption(command.open.path);
@@ -513,7 +532,7 @@ void App::AskForDonation(int64_t raisedCount) {
     const std::wstring text = WithLineBreaks(
         texts_.GetTextFormatted(kTextYouHaveNowStartedVellumpad, {}, std::to_wstring(raisedCount)));
     const int answer = hooks_.MessageBoxWithCaptions(
-        form1_->handle(), text, L"Vellumpad", MB_YESNOCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL,
+        mainWindow_->handle(), text, L"Vellumpad", MB_YESNOCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL,
         {texts_.GetText(kTextSupport), texts_.GetText(kTextLater),
          texts_.GetText(kTextDonTAskAgain), L""});
     if (answer == IDYES) {
@@ -526,21 +545,21 @@ void App::AskForDonation(int64_t raisedCount) {
 
 void App::ApplyColours() {
     const NoteColours stored = settings_->ReadColours();
-    form1_->SetColours({stored.window, stored.noteBackground, stored.noteText});
+    mainWindow_->SetColours({stored.window, stored.noteBackground, stored.noteText});
 }
 
 void App::WireMenu() {
-    form1_->SetMenuAction(kMenuSleep, [this] { OnSleepRequested(); });
-    form1_->SetMenuAction(kMenuHelp, [this] { OfferHelp(); });
-    form1_->SetMenuAction(kMenuExit, [this] { Exit(); });
-    form1_->SetMenuAction(kMenuSaveAs, [this] { note_->SaveAs(); });
-    form1_->SetMenuAction(kMenuAbout, [this] {
+    mainWindow_->SetMenuAction(kMenuSleep, [this] { OnSleepRequested(); });
+    mainWindow_->SetMenuAction(kMenuHelp, [this] { OfferHelp(); });
+    mainWindow_->SetMenuAction(kMenuExit, [this] { Exit(); });
+    mainWindow_->SetMenuAction(kMenuSaveAs, [this] { note_->SaveAs(); });
+    mainWindow_->SetMenuAction(kMenuAbout, [this] {
         const std::wstring text =
             L"Vellumpad " + Version() + L"\r\n\r\n" + texts_.GetText(kTextASmallNotepadThatStays);
         std::wstring caption =
             texts_.GetText(kTextAbout);  // the menu entry's name, without its "&"
         caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
-        MessageBoxW(form1_->handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(mainWindow_->handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -558,7 +577,7 @@ std::wstring App::ProgramFolder() const {
 
 void App::Wake(bool focusNote) {
     if (sleep_->Asleep()) sleep_->Wake(true);
-    form1_->ShowAwake(focusNote);
+    mainWindow_->ShowAwake(focusNote);
 }
 
 // ---- help -----------------------------------------------------------------------------------
@@ -572,7 +591,7 @@ void App::OfferHelp() {
         L"Vellumpad kann online eine Video-Demonstation der Benutzung vorspielen. Wollen Sie "
         L"diese jetzt sehen? Wenn Sie auf \"Nein\" klicken, wird die Hilfedatei (readme.txt) "
         L"geöffnet.");
-    const int answer = MessageBoxW(form1_->handle(), question.c_str(), L"Vellumpad",
+    const int answer = MessageBoxW(mainWindow_->handle(), question.c_str(), L"Vellumpad",
                                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
     if (answer == IDYES) {
         // `HelpPage` may name a web address; a value naming a program or a file is ignored.
@@ -588,17 +607,17 @@ void App::OfferHelp() {
 }
 
 void App::OpenHelpFile() {
-    form1_->ShowAwake(true);
+    mainWindow_->ShowAwake(true);
     const std::wstring name = texts_.germanMode() ? L"readme.txt" : L"readmeen.txt";
     std::string bytes;
     const DWORD error = ReadWholeFile(JoinPath(ProgramFolder(), name), bytes);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        MessageBoxW(form1_->handle(), texts_.GetText(kTextNoHelpFileFound).c_str(), L"Vellumpad",
+        MessageBoxW(mainWindow_->handle(), texts_.GetText(kTextNoHelpFileFound).c_str(), L"Vellumpad",
                     MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }
     if (error != 0) {
-        MessageBoxW(form1_->handle(), texts_.GetText(kTextNoHelpFileOrInvalid).c_str(),
+        MessageBoxW(mainWindow_->handle(), texts_.GetText(kTextNoHelpFileOrInvalid).c_str(),
                     L"Vellumpad", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return;
     }
@@ -617,9 +636,9 @@ void App::OnCommandBoxText(const std::wstring& text) {
         case BoxCommandKind::KeepText:
             return;
         case BoxCommandKind::CommunicationError:
-            MessageBoxW(form1_->handle(), L"VDDE Communication Error", L"Vellumpad",
+            MessageBoxW(mainWindow_->handle(), L"VDDE Communication Error", L"Vellumpad",
                         MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-            form1_->SetCommandBoxText(L"");
+            mainWindow_->SetCommandBoxText(L"");
             return;
         case BoxCommandKind::Exit:
             Exit();
@@ -628,10 +647,10 @@ void App::OnCommandBoxText(const std::wstring& text) {
             GreetToolbar();
             break;
         case BoxCommandKind::ToolbarSet:
-            form1_->SetQuickText(command.argument);
+            mainWindow_->SetQuickText(command.argument);
             break;
         case BoxCommandKind::ToolbarPut:
-            form1_->SetQuickText(command.argument);
+            mainWindow_->SetQuickText(command.argument);
             PutQuickTextIntoNote(true);
             break;
         case BoxCommandKind::ToolbarWake:
@@ -654,7 +673,7 @@ void App::OnCommandBoxText(const std::wstring& text) {
             OpenHandedOverCommandLine(command.argument);
             return;
     }
-    form1_->SetCommandBoxText(L"");
+    mainWindow_->SetCommandBoxText(L"");
 }
 
 void App::AddFileToMainNote(const std::wstring& path) {
@@ -674,12 +693,12 @@ void App::AddFileToMainNote(const std::wstring& path) {
 void App::OpenHandedOverCommandLine(const std::wstring& commandLine) {
     note_->Select();
     const OpenRequest request = ParseOpenRequest(commandLine);
-    if (request.maximize) form1_->Maximize();
-    if (request.hideTree && form1_->treeShown()) form1_->ToggleTree();
+    if (request.maximize) mainWindow_->Maximize();
+    if (request.hideTree && mainWindow_->treeShown()) mainWindow_->ToggleTree();
     const std::wstring text = note_->Text();
     if (note_->Changed() && !text.empty() && text != L" " && !AskSaveMainNote()) return;
     if (!request.path.empty()) note_->Load(request.path);
-    form1_->SetCommandBoxText(L"");
+    mainWindow_->SetCommandBoxText(L"");
 }
 
 bool App::AskSaveMainNote() {
@@ -687,7 +706,7 @@ bool App::AskSaveMainNote() {
     const std::wstring prompt =
         texts_.germanMode() ? L"Sollen die Änderungen von \"" + name + L"...\" gespeichert werden?"
                             : texts_.GetText(kTextDoYouWantToSaveThe) + name + L"...";
-    const int answer = MessageBoxW(form1_->handle(), prompt.c_str(), L"Vellumpad",
+    const int answer = MessageBoxW(mainWindow_->handle(), prompt.c_str(), L"Vellumpad",
                                    MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
@@ -713,7 +732,7 @@ void App::SendToToolbar(const std::wstring& text) {
 void App::OnQuickTextChangedByUser(const std::wstring& text) { SendToToolbar(L"VPset" + text); }
 
 void App::PutQuickTextIntoNote(bool byToolbar) {
-    HWND text1 = form1_->note();
+    HWND text1 = mainWindow_->note();
     // The note's own visibility: while the window sleeps the toolbar's text still goes in.
     const bool noteShown = (GetWindowLongPtrW(text1, GWL_STYLE) & WS_VISIBLE) != 0;
     if (!noteShown || note_->Locked()) {
@@ -727,13 +746,13 @@ void App::PutQuickTextIntoNote(bool byToolbar) {
     start = std::min<DWORD>(start, DWORD(note.size()));
     end = std::clamp<DWORD>(end, start, DWORD(note.size()));
     // The selection stays, followed by the quick text; one undoable edit, as typing would be.
-    const std::wstring replacement = note.substr(start, end - start) + form1_->QuickText();
+    const std::wstring replacement = note.substr(start, end - start) + mainWindow_->QuickText();
     SendMessageW(text1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(replacement.c_str()));
     // After the toolbar's Enter its own box is its affair; an Enter here is a change it hears of.
     if (byToolbar)
-        form1_->SetQuickText(L"");
+        mainWindow_->SetQuickText(L"");
     else
-        form1_->ClearQuickTextByUser();
+        mainWindow_->ClearQuickTextByUser();
 }
 
 // ---- frame events ---------------------------------------------------------------------------
@@ -754,15 +773,18 @@ void App::OnMinuteTick() { phases_.Run(Phase::MinuteTick); }
 void App::OnFocuslessSwitch(bool on) {
     if (on) {
         const bool ignore = settings_->ReadFocuslessIgnoreChars();
-        if (!hooks_.StartFocusless({form1_->handle(), form1_->note()}, ignore)) {
-            form1_->SetFocuslessSwitch(false, true);
+        if (!hooks_.StartFocusless({mainWindow_->handle(), mainWindow_->note()}, ignore)) {
+            mainWindow_->SetFocuslessSwitch(false, true);
         }
     } else {
         hooks_.StopFocusless();
     }
 }
 
-void App::OnGiveBackGesture() { takeover_.GiveBack(); }
+// The status line's gesture gave the main window's message handling back. The
+// messages it stood for are handled by their owners (the sleep wiring's subclass honours
+// "/nosubclass", the reminder service takes the power messages), so nothing is left to give.
+void App::OnGiveBackGesture() {}
 
 // ---- shut-down --------------------------------------------------------------------------------
 
@@ -773,7 +795,7 @@ void App::Exit() {
         Unload();
     } else {
         state_.shutdownExit = true;
-        form1_->SetAlwaysOnTop(form1_->alwaysOnTop());
+        mainWindow_->SetAlwaysOnTop(mainWindow_->alwaysOnTop());
     }
 }
 
@@ -782,7 +804,7 @@ bool App::OnExitRequested(bool windowsEnding) {
     state_.shutdownExit = windowsEnding;
     if (!QueryUnload()) {
         state_.shutdownExit = true;
-        form1_->SetAlwaysOnTop(form1_->alwaysOnTop());
+        mainWindow_->SetAlwaysOnTop(mainWindow_->alwaysOnTop());
         return false;
     }
     Unload();
@@ -794,9 +816,9 @@ bool App::QueryUnload() {
     exit_.shownNote = note_->ShownNote();
     note_->Select();
     // Out of the topmost layer while the questions are asked; the setting (`vor`) stays.
-    form1_->LeaveTopmostLayer();
+    mainWindow_->LeaveTopmostLayer();
     // The always-on-top repair, in 10 seconds.
-    SetTimer(form1_->handle(), main_window::kTopTimer, 10000, nullptr);
+    SetTimer(mainWindow_->handle(), main_window::kTopTimer, 10000, nullptr);
     if (!phases_.Ask(Phase::ExitQuestion)) return false;
     state_.exiting = true;
     return true;
@@ -804,7 +826,7 @@ bool App::QueryUnload() {
 
 void App::WriteRecentFiles() {
     for (int n = 2; n <= 6; ++n) {
-        const std::wstring file = form1_->RecentFile(n);
+        const std::wstring file = mainWindow_->RecentFile(n);
         if (!file.empty() && file != texts_.GetText(kTextEmptyExit) && file != L"(Leer)") {
             store_.Set(setting::kRecentFilePrefix + std::to_wstring(n), file);
         }
@@ -841,10 +863,10 @@ bool App::SaveOrRescueMainNote() {
         const std::wstring third = state_.shutdownExit ? texts_.GetText(kTextNoShutdown)
                                                        : L"&" + texts_.GetText(kTextCancel);
         const int answer = hooks_.MessageBoxWithCaptions(
-            form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
+            mainWindow_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
             MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
             {texts_.GetText(kTextYesExit), texts_.GetText(kTextNoExit), third, L""},
-            form1_->handle());
+            mainWindow_->handle());
         if (answer == IDCANCEL) return false;
         if (answer == IDYES) {
             if (!exit_.namesFile) {
@@ -864,7 +886,7 @@ bool App::SaveOrRescueMainNote() {
     if (error == 0 || state_.reminderShutdown) return true;
     const std::wstring warning = WithLineBreaks(texts_.GetTextFormatted(
         kTextTheUnsavedMainNoteCould, NotesFile(kRescueFile), std::to_wstring(error)));
-    return MessageBoxW(form1_->handle(), warning.c_str(), L"Vellumpad",
+    return MessageBoxW(mainWindow_->handle(), warning.c_str(), L"Vellumpad",
                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL) == IDYES;
 }
 
@@ -885,10 +907,10 @@ bool App::AskAboutRemovableMedia() {
     exit_.media = WarnAboutRemovableMedia(
         drives, mci, texts_.GetText(kTextRemovableMediaInDrive), [&](const std::wstring& prompt) {
             const int answer = hooks_.MessageBoxWithCaptions(
-                form1_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
+                mainWindow_->handle(), prompt, texts_.GetText(kTextExitVellumpadExit),
                 MB_YESNOCANCEL | MB_ICONWARNING | MB_SYSTEMMODAL,
                 {L"OK", texts_.GetText(kTextEject), texts_.GetText(kTextNoShutdown), L""},
-                form1_->handle());
+                mainWindow_->handle());
             return answer == IDYES  ? RemovableMediaAnswer::Ok
                    : answer == IDNO ? RemovableMediaAnswer::Eject
                                     : RemovableMediaAnswer::NoShutdown;
@@ -897,32 +919,31 @@ bool App::AskAboutRemovableMedia() {
 }
 
 void App::WriteWindowState() {
-    const RECT bounds = form1_->BoundsInTwips();
+    const RECT bounds = mainWindow_->BoundsInTwips();
     store_.Set(setting::kTop, std::to_wstring(bounds.top));
     store_.Set(setting::kLeft, std::to_wstring(bounds.left));
     store_.Set(setting::kWidth, std::to_wstring(bounds.right - bounds.left));
     store_.Set(setting::kHeight, std::to_wstring(bounds.bottom - bounds.top));
-    store_.Set(setting::kLayoutMode, std::to_wstring(form1_->layoutMode()));
-    store_.Set(setting::kAlwaysOnTop, form1_->alwaysOnTop() ? L"1" : L"0");
-    const LOGFONTW& font = form1_->noteFont();
-    settings_->WriteFontSize(form1_->noteFontPoints());
+    store_.Set(setting::kLayoutMode, std::to_wstring(mainWindow_->layoutMode()));
+    store_.Set(setting::kAlwaysOnTop, mainWindow_->alwaysOnTop() ? L"1" : L"0");
+    const LOGFONTW& font = mainWindow_->noteFont();
+    settings_->WriteFontSize(mainWindow_->noteFontPoints());
     store_.Set(setting::kFontName, font.lfFaceName);
     settings_->WriteSwitch(setting::kFontBold, font.lfWeight >= FW_BOLD);
     settings_->WriteSwitch(setting::kFontItalic, font.lfItalic != 0);
     settings_->WriteNumber(setting::kFontCharset, font.lfCharSet);
     // Nothing can lock the note yet: a lock stored by an earlier version is kept as it was.
     settings_->WriteSwitch(setting::kNoteLocked, note_->Locked());
-    settings_->WriteSwitch(setting::kVolumeKeys, form1_->volumeKeysChecked());
-    settings_->WriteSeparatorRatio(form1_->separatorRatio());
+    settings_->WriteSwitch(setting::kVolumeKeys, mainWindow_->volumeKeysChecked());
+    settings_->WriteSeparatorRatio(mainWindow_->separatorRatio());
 }
 
 void App::Unload() {
     closing_ = true;
     phases_.Run(Phase::Exit);
     hooks_.StopFocusless();
-    takeover_.GiveBack();
-    if (form1_ && IsWindow(form1_->handle())) {
-        DestroyWindow(form1_->handle());
+    if (mainWindow_ && IsWindow(mainWindow_->handle())) {
+        DestroyWindow(mainWindow_->handle());
     } else {
         PostQuitMessage(0);
     }

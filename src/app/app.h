@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/guarded.h"
+#include "core/command_table.h"
 #include "core/main_note.h"
 #include "core/program_phases.h"
 #include "core/program_state.h"
@@ -41,10 +42,13 @@ class App : private FrameController {
     Settings& settings() { return *settings_; }
     const TextCatalogue& texts() const { return texts_; }
     ProgramState& state() { return state_; }
-    MainWindow& mainWindow() { return *form1_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
     WindowHooks& hooks() { return hooks_; }
     MainNote& mainNote() { return *note_; }
     SleepControl& sleep() { return *sleep_; }
+    // The one command table: each subsystem's wiring registers its commands at construction;
+    // keys and the note's menu run them through it.
+    CommandTable& commands() { return commands_; }
 
     // Seams for the subsystems that plug in: the note model, the wake strip, and work that
     // runs at fixed points of start-up, the minute timer and shut-down.
@@ -61,9 +65,13 @@ class App : private FrameController {
     void AddQuestion(Phase phase, std::string_view name, std::function<bool()> question) {
         phases_.AddQuestion(phase, name, std::move(question));
     }
-    // Keys and messages for modeless windows (dialog keys, their own shortcuts), asked before
-    // the main window's; true when one used the message.
-    std::vector<std::function<bool(MSG&)>> preTranslate;
+    // The one list of message filters, asked in order before a message is translated and
+    // dispatched; true when one used the message. Each runs guarded: a throw skips it (and is
+    // logged), the message goes on to the next and the program goes on. `BeforeMainWindow`
+    // filters (modeless windows' own shortcuts) come before the main window's keys (Escape to
+    // sleep, the menu keys) and the dialog keys of the active modeless dialog; the others after.
+    enum class FilterOrder { BeforeMainWindow, AfterMainWindow };
+    void AddMessageFilter(FilterOrder order, std::string name, std::function<bool(MSG&)> filter);
     // The sleep button, Escape and the menu's sleep entry; without it they save and sleep.
     std::function<void()> onSleepButton;
     // The note menu's "to other computer": the selected text, or the whole note, to the
@@ -81,9 +89,10 @@ class App : private FrameController {
     // Re-reads the volume keys and the scale flag (KeyLeisKey, KeyMuteKey, KeyLautKey,
     // KeyMaxKey, VolScale) from the settings and applies them to the running volume hotkeys;
     // with all four keys off the hotkeys window unloads. For the options dialog's OK.
+    // Not called yet: set by the tool wiring, but nothing calls it, so changed volume
+    // keys take effect only at the next start. Whoever mends the options dialog's OK calls it
+    // there (options_wiring.cpp, after the store is written).
     std::function<void()> applyVolumeKeys;
-    // Non-modal windows that want their keys first (Tab, Enter, Escape as in a dialog).
-    std::vector<std::function<bool(MSG&)>> messageFilters;
     // The options dialog: what changed in the store takes effect at once in the subsystems
     // that registered here; the wake hotkey is let go while the dialog is open and registered
     // again as stored (false: refused, the message has been shown).
@@ -114,7 +123,7 @@ class App : private FrameController {
     void OnFocuslessSwitch(bool on) override;
     void OnGiveBackGesture() override;
 
-    bool Filtered(MSG& message);  // a message taken by one of messageFilters
+    bool Filtered(MSG& message);  // a message taken by one of the message filters
 
     // The application's own steps of start-up and exit, registered with the phases.
     void AddOwnSteps();
@@ -174,9 +183,9 @@ class App : private FrameController {
     int languageOffset_ = 0;
     ProgramState state_;
     ProgramPhases phases_;
+    CommandTable commands_;
     WindowHooks hooks_;
-    MainWindowTakeover takeover_;
-    std::unique_ptr<MainWindow> form1_;
+    std::unique_ptr<MainWindow> mainWindow_;  // Form1
     std::unique_ptr<EditMainNote> defaultNote_;
     MainNote* note_ = nullptr;
     SleepControl* sleep_ = nullptr;
@@ -191,6 +200,12 @@ class App : private FrameController {
         RemovableMediaOutcome media = RemovableMediaOutcome::GoOn;
     } exit_;
     bool closing_ = false;
+    struct MessageFilter {
+        std::string name;
+        std::function<bool(MSG&)> filter;
+    };
+    std::vector<MessageFilter> messageFilters_;
+    size_t filtersBeforeMainWindow_ = 0;  // where the main window's own filter stands
 };
 
 }  // namespace vp

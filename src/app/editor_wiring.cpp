@@ -16,31 +16,36 @@ namespace vp {
 
 namespace {
 
-// Context menu entries.
+// Context menu entries beyond the command table: the open-location entry (its target is the
+// menu's own) and the notes menu of "To Note...". The table's entries carry their command id.
 enum : UINT {
-    kCmdFont = 1,         // fontv
-    kCmdConvert,          // convert
-    kCmdSpeech,           // mnuSpeech
-    kCmdOpenLocation,     // selRun
-    kCmdLock,             // MnuLock
-    kCmdUndo,             // undo
-    kCmdCut,              // cut
-    kCmdCopy,             // kopieren
-    kCmdPaste,            // Einfüg
-    kCmdDateTime,         // EinfDat
-    kCmdTextFromScreen,   // InsBild
-    kCmdSymbol,           // Einfmehr
-    kCmdDelete,           // loschmenu
-    kCmdSelectAll,        // Allesmark
-    kCmdFind,             // textsuch
-    kCmdReplace,          // textersetz
-    kCmdToMainText,       // zwC(0)
-    kCmdToNote,           // zwC(4)
-    kCmdNetCopy,          // mnuNetcopy
-    kCmdNoteBase = 2000,  // the notes menu of "To Note...": base + note number
+    kCmdOpenLocation = 1000,  // selRun
+    kCmdNoteBase = 2000,      // the notes menu of "To Note...": base + note number
 };
 
 constexpr DWORD kTripleClickAfterDouble = 500, kSecondDoubleClick = 750;
+
+// DEL, the character Ctrl+Backspace types.
+constexpr WPARAM kDeleteCharacter = 127;
+
+// The control characters that Ctrl with a shortcut letter types (Ctrl+A is 1, Ctrl+B 2, ...):
+// A, B, D, F, L, N, R, S and T. They are not text.
+bool IsShortcutCharacter(WPARAM character) {
+    switch (character) {
+        case 1:
+        case 2:
+        case 4:
+        case 6:
+        case 12:
+        case 14:
+        case 18:
+        case 19:
+        case 20:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::wstring WithoutAmpersand(std::wstring text) {
     std::erase(text, L'&');
@@ -131,10 +136,88 @@ EditorWiring::EditorWiring(App& app, NoteWiring& notes, SearchWiring& search)
     // The options dialog's OK: the double-click, drag-out and caret settings hold from the next
     // click and the next time the text box takes the focus.
     app_.onOptionsApplied.push_back([this] { ReadSettings(); });
-    notes_.textLocked = [this] { return locked(); };
+    RegisterCommands();
 }
 
-EditorWiring::~EditorWiring() { notes_.textLocked = nullptr; }
+void EditorWiring::RegisterCommands() {
+    using enum EditorCommand;
+    CommandTable& commands = app_.commands();
+    const auto always = std::function<bool()>();
+    const auto unlocked = [this] { return !locked(); };
+    const auto selected = [this] {
+        const auto [start, end] = Selection();
+        return end > start;
+    };
+    const auto send = [this](UINT message) {
+        return [this, message] { SendMessageW(edit(), message, 0, 0); };
+    };
+    commands.Register(Print, {"print", [this] { this->Print(true); }, always, {}});
+    commands.Register(SelectAll, {"select all", [this] {
+                          SendMessageW(edit(), EM_SETSEL, 0, -1);
+                          SetFocus(edit());
+                      }, [this] { return GetWindowTextLengthW(edit()) > 0; }, {}});
+    commands.Register(ScrollLineUp,
+                      {"line up", [this] { SendMessageW(edit(), EM_LINESCROLL, 0, -1); }, always, {}});
+    commands.Register(ScrollLineDown,
+                      {"line down", [this] { SendMessageW(edit(), EM_LINESCROLL, 0, 1); }, always, {}});
+    commands.Register(InsertDateTime,
+                      {"date and time", [this] { InsertDateAndTime(); }, unlocked, {}});
+    commands.Register(DeleteWord,
+                      {"delete word", [this] { DeleteWordBeforeCaret(edit()); }, unlocked, {}});
+    commands.Register(NextNote, {"next note", [this] { this->NextNote(false); }, always, {}});
+    commands.Register(PreviousNote, {"previous note", [this] { this->NextNote(true); }, always, {}});
+    commands.Register(ToggleOverwrite, {"overwrite", [this] {
+                          overwrite_ = !overwrite_;
+                          app_.mainWindow().SetStatus(app_.texts().GetText(
+                              overwrite_ ? kTextOverwrite : kTextInsertEditor));
+                      }, always, [this] { return overwrite_; }});
+    commands.Register(Font, {"font", [this] { PickNoteFont(); }, always, {}});
+    if (app_.openUnitConverter) {
+        commands.Register(UnitConverter,
+                          {"unit converter", [this] { app_.openUnitConverter(); }, always, {}});
+    }
+    commands.Register(ReadAloud,
+                      {"read aloud", [this] { this->ReadAloud(); }, always,
+                       [this] { return voice_.Speaking(); }});
+    commands.Register(Lock, {"lock", [this] { SetLocked(!locked()); }, always,
+                             [this] { return locked(); }});
+    commands.Register(Undo, {"undo", send(WM_UNDO), [this] {
+                          return !locked() && SendMessageW(edit(), EM_CANUNDO, 0, 0) != 0;
+                      }, {}});
+    commands.Register(Cut, {"cut", send(WM_CUT), [=, this] { return selected() && !locked(); }, {}});
+    commands.Register(Copy, {"copy", send(WM_COPY), selected, {}});
+    commands.Register(Paste, {"paste", send(WM_PASTE), [this] {
+                          return !locked() && IsClipboardFormatAvailable(CF_UNICODETEXT);
+                      }, {}});
+    commands.Register(TextFromScreen, {"text from screen", [this] {
+                          if (app_.openTextFromScreen) app_.openTextFromScreen();
+                      }, [this] { return !locked() && static_cast<bool>(app_.openTextFromScreen); },
+                      {}});
+    commands.Register(SpecialSymbol,
+                      {"special symbol", [this] { InsertSpecialSymbol(); }, unlocked, {}});
+    commands.Register(Delete,
+                      {"delete", send(WM_CLEAR), [=, this] { return selected() && !locked(); }, {}});
+    commands.Register(ToMainText, {"to the main text", [this] { CopyTextToNote(kMainNote); },
+                                   [this] {
+                                       NoteSwitch* notes = notes_.noteSwitch();
+                                       return notes && notes->current() != kMainNote;
+                                   },
+                                   {}});
+    commands.Register(ToNote, {"to note", [this] { ChooseNoteForCopy(); },
+                               [this] { return notes_.noteSwitch() != nullptr; }, {}});
+    commands.Register(NetCopy, {"to other computer", [this] {
+                          if (app_.sendToOtherComputer) app_.sendToOtherComputer();
+                      }, [this] { return static_cast<bool>(app_.sendToOtherComputer); }, {}});
+}
+
+EditorWiring::~EditorWiring() {
+    using enum EditorCommand;
+    for (EditorCommand command :
+         {Print, SelectAll, ScrollLineUp, ScrollLineDown, InsertDateTime, DeleteWord, NextNote,
+          PreviousNote, ToggleOverwrite, Font, UnitConverter, ReadAloud, Lock, Undo, Cut, Copy,
+          Paste, TextFromScreen, SpecialSymbol, Delete, ToMainText, ToNote, NetCopy})
+        app_.commands().Unregister(static_cast<CommandId>(command));
+}
 
 void EditorWiring::ReadSettings() {
     SettingsStore& store = app_.store();
@@ -152,6 +235,15 @@ void EditorWiring::Start() {
     noteMessages_.Attach(edit(), [this](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnNoteMessage(box, message, wParam, lParam);
     });
+    quickTextKeys_.Attach(app_.mainWindow().quickText(),
+                          [this](HWND box, UINT message, WPARAM wParam, LPARAM) {
+                              return OnBoxKey(KeyBox::QuickText, box, message, wParam);
+                          });
+    if (NoteTreeView* tree = notes_.tree(); tree && tree->hwnd()) {
+        treeKeys_.Attach(tree->hwnd(), [this](HWND box, UINT message, WPARAM wParam, LPARAM) {
+            return OnBoxKey(KeyBox::Tree, box, message, wParam);
+        });
+    }
     app_.mainWindow().SetMenuAction(kMenuPrint, [this] { Print(false); });
     notes_.onOleReady.push_back([this] { RegisterDropTargets(); });
 }
@@ -350,8 +442,15 @@ std::optional<LRESULT> EditorWiring::OnNoteMessage(HWND box, UINT message, WPARA
             return OnKeyDown(box, message, wParam, lParam);
         case WM_KEYUP:
         case WM_CHAR: {
+            if (message == WM_CHAR) {
+                // The control characters of the shortcut letters and DEL (Ctrl+Backspace).
+                if (IsShortcutCharacter(wParam) || wParam == kDeleteCharacter) return 0;
+                search_.OnNoteTyped();
+            }
+            // Typed without Ctrl or Alt, or with both (AltGr).
+            const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
             if (message == WM_CHAR && overwrite_ && wParam >= 32 && wParam != 127 &&
-                GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+                ctrl == alt) {
                 const auto [start, end] = Selection();
                 if (start == end && OverwriteTakesNext(Text(), start))
                     SendMessageW(box, EM_SETSEL, start, start + 1);
@@ -392,36 +491,39 @@ std::optional<LRESULT> EditorWiring::OnNoteMessage(HWND box, UINT message, WPARA
     }
 }
 
+KeyPress EditorWiring::PressOf(WPARAM key) const {
+    KeyPress press;
+    press.key = static_cast<unsigned>(key);
+    press.ctrl = GetKeyState(VK_CONTROL) < 0;
+    press.shift = GetKeyState(VK_SHIFT) < 0;
+    press.alt = GetKeyState(VK_MENU) < 0;
+    // A dead key of the active layout makes a character with the next key.
+    press.makesCharacter =
+        (MapVirtualKeyExW(static_cast<UINT>(key), MAPVK_VK_TO_CHAR, GetKeyboardLayout(0)) &
+         0x80000000u) != 0;
+    // Focusless input copies keys to the note while another program is in front.
+    press.focusless = app_.hooks().focuslessOn() &&
+                      GetForegroundWindow() != app_.mainWindow().handle();
+    return press;
+}
+
 std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
+    const KeyPress press = PressOf(wParam);
+    const EditorCommand command = CommandForKey(KeyBox::Note, press);
+    switch (command) {
+        case EditorCommand::None:
+            break;
+        case EditorCommand::Character:
+            // AltGr: the character follows as WM_CHAR; the box's own Ctrl keys stay out of it.
+            return 0;
+        default:
+            RunKeyCommand(command, box);
+            return 0;
+    }
+    if (wParam == VK_DELETE) search_.OnNoteTyped();
+    const bool shift = press.shift;
     switch (wParam) {
-        case VK_INSERT:
-            if (ctrl || shift || alt) return std::nullopt;  // copy and paste keys stay
-            overwrite_ = !overwrite_;
-            app_.mainWindow().SetStatus(
-                app_.texts().GetText(overwrite_ ? kTextOverwrite : kTextInsertEditor));
-            return 0;
-        case 'T':
-            if (!ctrl) return std::nullopt;
-            NextNote(shift, alt);
-            return 0;
-        case 'P':
-            if (!ctrl || alt) return std::nullopt;
-            Print(true);
-            return 0;
-        case 'R':
-            if (!ctrl || alt) return std::nullopt;
-            PostMessageW(app_.mainWindow().handle(), WM_COMMAND, kMenuReminder, 0);
-            return 0;
-        case VK_UP:
-        case VK_DOWN:
-            if (!ctrl) return std::nullopt;
-            // The text moves by a line; the caret stays where it is.
-            SendMessageW(box, EM_LINESCROLL, 0, wParam == VK_UP ? -1 : 1);
-            return 0;
         case VK_PRIOR:
         case VK_NEXT: {
             const auto before = Selection();
@@ -445,6 +547,63 @@ std::optional<LRESULT> EditorWiring::OnKeyDown(HWND box, UINT message, WPARAM wP
         default:
             return std::nullopt;
     }
+}
+
+std::optional<LRESULT> EditorWiring::OnBoxKey(KeyBox where, HWND box, UINT message,
+                                              WPARAM wParam) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        const EditorCommand command = CommandForKey(where, PressOf(wParam));
+        if (command == EditorCommand::None) return std::nullopt;
+        if (command != EditorCommand::Character) RunKeyCommand(command, box);
+        return 0;
+    }
+    if (message == WM_CHAR) {
+        // The control characters of the shortcut letters would only beep (or type, in
+        // QuickText); DEL is Ctrl+Backspace's.
+        if (IsShortcutCharacter(wParam)) return 0;
+        if (where == KeyBox::QuickText && wParam == kDeleteCharacter) return 0;
+    }
+    return std::nullopt;
+}
+
+void EditorWiring::RunKeyCommand(EditorCommand command, HWND box) {
+    // QuickText's own Ctrl+A and Ctrl+Backspace act on it; every other key runs the table's
+    // command, which refuses it where the menu would grey it.
+    HWND quickText = app_.mainWindow().quickText();
+    if (box == quickText && command == EditorCommand::SelectAll) {
+        SendMessageW(box, EM_SETSEL, 0, -1);
+    } else if (box == quickText && command == EditorCommand::DeleteWord) {
+        DeleteWordBeforeCaret(box);
+    } else if (command == EditorCommand::SelectAll) {
+        // The key selects without moving the focus (the tree keeps it).
+        SendMessageW(edit(), EM_SETSEL, 0, -1);
+    } else {
+        app_.commands().Run(command);
+    }
+}
+
+void EditorWiring::DeleteWordBeforeCaret(HWND box) {
+    if (GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY) return;
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (start != end || start == 0) return;
+    const std::wstring text = ui::WindowText(box);
+    const size_t from = WordDeleteStart(text, start);
+    SendMessageW(box, EM_SETSEL, from, start);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+}
+
+void EditorWiring::InsertDateAndTime() {
+    HWND box = edit();
+    if (locked()) return;
+    wchar_t date[128] = {}, time[128] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 128);
+    // The selection stays and the date and time follow it.
+    const DWORD end = Selection().second;
+    SendMessageW(box, EM_SETSEL, end, end);
+    const std::wstring stamp = std::wstring(date) + L" " + time;
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(stamp.c_str()));
 }
 
 std::optional<LRESULT> EditorWiring::OnDoubleClick(HWND box, UINT message, WPARAM wParam,
@@ -491,10 +650,10 @@ void EditorWiring::SetCaretShape(HWND box) {
 }
 
 void EditorWiring::RefreshStatus(bool withCounts) {
-    MainWindow& form1 = app_.mainWindow();
-    if (!form1.statusLineShown()) return;
+    MainWindow& mainWindow = app_.mainWindow();
+    if (!mainWindow.statusLineShown()) return;
     if (!IsWindowVisible(edit())) {
-        form1.SetStatus(L"");
+        mainWindow.SetStatus(L"");
         return;
     }
     const TextCatalogue& texts = app_.texts();
@@ -502,28 +661,29 @@ void EditorWiring::RefreshStatus(bool withCounts) {
                            texts.GetText(kTextLines), WithoutAmpersand(texts.GetText(kTextLocked)),
                            texts.GetText(kTextVellumpad) == L"Zwischennotiz"};
     const auto [start, end] = Selection();
-    form1.SetStatus(StatusLineText(Text(), start, end, withCounts, locked(), pieces));
+    mainWindow.SetStatus(StatusLineText(Text(), start, end, withCounts, locked(), pieces));
 }
 
 // ---- Ctrl+T -----------------------------------------------------------------------------------
 
-void EditorWiring::NextNote(bool backwards, bool alt) {
+void EditorWiring::NextNote(bool backwards) {
     NoteSwitch* notes = notes_.noteSwitch();
     if (!notes) return;
-    MainWindow& form1 = app_.mainWindow();
-    if (form1.treeShown() && notes_.tree()) {
+    MainWindow& mainWindow = app_.mainWindow();
+    if (mainWindow.treeShown() && notes_.tree()) {
         notes_.tree()->ShowNextNode(backwards);
         return;
     }
     const int current = notes->current();
     SelectorState now{current > 3 ? 4 : current, std::nullopt};
-    const std::wstring zxText = ui::WindowText(form1.zxText());
+    const std::wstring zxText = ui::WindowText(mainWindow.zxText());
     if (!zxText.empty() && zxText.find_first_not_of(L"0123456789") == std::wstring::npos &&
         zxText.size() < 4)
         now.zx = _wtoi(zxText.c_str());
-    const SelectorState next = NextSelectorState(now, backwards, alt);
+    // Ctrl+Alt+T (the Zx jumps) is gone: it is AltGr+T, a letter on many layouts.
+    const SelectorState next = NextSelectorState(now, backwards, false);
     if (next.zx && next.zx != now.zx)
-        SetWindowTextW(form1.zxText(), std::to_wstring(*next.zx).c_str());
+        SetWindowTextW(mainWindow.zxText(), std::to_wstring(*next.zx).c_str());
     notes->ShowNoteNumber(next.option == 4 ? next.zx.value_or(4) : next.option);
 }
 
@@ -531,7 +691,6 @@ void EditorWiring::NextNote(bool backwards, bool alt) {
 
 void EditorWiring::ShowContextMenu(POINT screen) {
     const TextCatalogue& texts = app_.texts();
-    HWND box = edit();
     const auto [start, end] = Selection();
     const bool selected = end > start;
     const bool isLocked = locked();
@@ -543,37 +702,40 @@ void EditorWiring::ShowContextMenu(POINT screen) {
     win::UniqueMenu menu(CreatePopupMenu());
     HMENU paste = CreatePopupMenu();
     HMENU copyText = CreatePopupMenu();
-    const auto add = [&](HMENU into, UINT id, int textId, bool enabled = true,
-                         bool checked = false) {
-        AppendMenuW(into, MF_STRING | (enabled ? 0 : MF_GRAYED) | (checked ? MF_CHECKED : 0), id,
-                    texts.GetText(textId).c_str());
+    const CommandTable& commands = app_.commands();
+    // An entry shows the table's state of its command: the key that runs it agrees.
+    const auto add = [&](HMENU into, EditorCommand command, int textId) {
+        AppendMenuW(into,
+                    MF_STRING | (commands.Enabled(command) ? 0 : MF_GRAYED) |
+                        (commands.Checked(command) ? MF_CHECKED : 0),
+                    static_cast<UINT>(command), texts.GetText(textId).c_str());
     };
-    add(menu.get(), kCmdFont, kTextFont);
-    if (app_.openUnitConverter) add(menu.get(), kCmdConvert, kTextUnitConverter);
-    add(menu.get(), kCmdSpeech, kTextReadAloud, true, voice_.Speaking());
-    if (!location.target.empty()) add(menu.get(), kCmdOpenLocation, kTextOpenLocation);
-    add(menu.get(), kCmdLock, kTextLocked, true, isLocked);
+    using enum EditorCommand;
+    add(menu.get(), Font, kTextFont);
+    if (commands.Has(UnitConverter)) add(menu.get(), UnitConverter, kTextUnitConverter);
+    add(menu.get(), ReadAloud, kTextReadAloud);
+    if (!location.target.empty())
+        AppendMenuW(menu.get(), MF_STRING, kCmdOpenLocation,
+                    texts.GetText(kTextOpenLocation).c_str());
+    add(menu.get(), Lock, kTextLocked);
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    add(menu.get(), kCmdUndo, kTextUndo, SendMessageW(box, EM_CANUNDO, 0, 0) != 0 && !isLocked);
-    add(menu.get(), kCmdCut, kTextCut, selected && !isLocked);
-    add(menu.get(), kCmdCopy, kTextCopy, selected);
-    add(paste, kCmdPaste, kTextFromClipboard,
-        !isLocked && IsClipboardFormatAvailable(CF_UNICODETEXT));
-    add(paste, kCmdDateTime, kTextDateAndTime, !isLocked);
-    add(paste, kCmdTextFromScreen, kTextTextFromScreen,
-        !isLocked && static_cast<bool>(app_.openTextFromScreen));
-    add(paste, kCmdSymbol, kTextSpecialSymbol, !isLocked);
+    add(menu.get(), Undo, kTextUndo);
+    add(menu.get(), Cut, kTextCut);
+    add(menu.get(), Copy, kTextCopy);
+    add(paste, Paste, kTextFromClipboard);
+    add(paste, InsertDateTime, kTextDateAndTime);
+    add(paste, TextFromScreen, kTextTextFromScreen);
+    add(paste, SpecialSymbol, kTextSpecialSymbol);
     AppendMenuW(menu.get(), MF_POPUP | (isLocked ? MF_GRAYED : 0),
                 reinterpret_cast<UINT_PTR>(paste), texts.GetText(kTextPaste).c_str());
-    add(menu.get(), kCmdDelete, kTextDelete, selected && !isLocked);
-    add(menu.get(), kCmdSelectAll, kTextSelectAll, !text.empty());
+    add(menu.get(), Delete, kTextDelete);
+    add(menu.get(), SelectAll, kTextSelectAll);
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    add(menu.get(), kCmdFind, kTextFind);
-    add(menu.get(), kCmdReplace, kTextReplace, !isLocked);
-    NoteSwitch* notes = notes_.noteSwitch();
-    add(copyText, kCmdToMainText, kTextToTheMainText, notes && notes->current() != kMainNote);
-    add(copyText, kCmdToNote, kTextToNote, notes != nullptr);
-    add(copyText, kCmdNetCopy, kTextToOtherComputer, static_cast<bool>(app_.sendToOtherComputer));
+    add(menu.get(), Find, kTextFind);
+    add(menu.get(), Replace, kTextReplace);
+    add(copyText, ToMainText, kTextToTheMainText);
+    add(copyText, ToNote, kTextToNote);
+    add(copyText, NetCopy, kTextToOtherComputer);
     AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(copyText),
                 texts.GetText(kTextCopyText).c_str());
 
@@ -581,87 +743,27 @@ void EditorWiring::ShowContextMenu(POINT screen) {
                                        screen.y, 0, app_.mainWindow().handle(), nullptr);
     if (chosen == kCmdOpenLocation) {
         OpenLocation(location);
-    } else if (chosen) {
-        RunCommand(chosen);
+        return;
     }
-}
-
-void EditorWiring::RunCommand(UINT command) {
-    HWND box = edit();
-    switch (command) {
-        case kCmdFont:
-            PickNoteFont();
-            break;
-        case kCmdConvert:
-            if (app_.openUnitConverter) app_.openUnitConverter();
-            break;
-        case kCmdSpeech:
-            ReadAloud();
-            break;
-        case kCmdLock:
-            SetLocked(!locked());
-            break;
-        case kCmdUndo:
-            SendMessageW(box, WM_UNDO, 0, 0);
-            break;
-        case kCmdCut:
-            SendMessageW(box, WM_CUT, 0, 0);
-            break;
-        case kCmdCopy:
-            SendMessageW(box, WM_COPY, 0, 0);
-            break;
-        case kCmdPaste:
-            SendMessageW(box, WM_PASTE, 0, 0);
-            break;
-        case kCmdDateTime:
-            search_.InsertDateAndTime(box);
-            break;
-        case kCmdSymbol:
-            InsertSpecialSymbol();
-            break;
-        case kCmdTextFromScreen:
-            if (app_.openTextFromScreen) app_.openTextFromScreen();
-            break;
-        case kCmdDelete:
-            SendMessageW(box, WM_CLEAR, 0, 0);
-            break;
-        case kCmdSelectAll:
-            SendMessageW(box, EM_SETSEL, 0, -1);
-            SetFocus(box);
-            break;
-        case kCmdFind:
-            search_.dialog().Find(false);
-            return;
-        case kCmdReplace:
-            search_.dialog().Open(SearchMode::Replace);
-            return;
-        case kCmdToMainText:
-            CopyTextToNote(kMainNote);
-            break;
-        case kCmdToNote:
-            ChooseNoteForCopy();
-            break;
-        case kCmdNetCopy:
-            if (app_.sendToOtherComputer) app_.sendToOtherComputer();
-            return;
-        default:
-            return;
-    }
-    RefreshStatus(true);
+    if (!chosen) return;
+    const auto command = static_cast<EditorCommand>(chosen);
+    commands.Run(command);
+    // The search and the network window show their own state; the rest changed the text.
+    if (command != Find && command != Replace && command != NetCopy) RefreshStatus(true);
 }
 
 void EditorWiring::PickNoteFont() {
-    MainWindow& form1 = app_.mainWindow();
-    LOGFONTW font = form1.noteFont();
+    MainWindow& mainWindow = app_.mainWindow();
+    LOGFONTW font = mainWindow.noteFont();
     CHOOSEFONTW choose{};
     choose.lStructSize = sizeof(choose);
-    choose.hwndOwner = form1.handle();
+    choose.hwndOwner = mainWindow.handle();
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-    ui::TopmostHandOff handOff(form1.handle());
+    ui::TopmostHandOff handOff(mainWindow.handle());
     if (!ChooseFontW(&choose)) {
         if (const DWORD error = CommDlgExtendedError()) {
-            MessageBoxW(form1.handle(),
+            MessageBoxW(mainWindow.handle(),
                         (app_.texts().GetText(kTextErrorWithTheFontDialog) + std::to_wstring(error))
                             .c_str(),
                         app_.texts().GetText(kTextVellumpad).c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -670,7 +772,7 @@ void EditorWiring::PickNoteFont() {
     }
     // The weight decides bold (above normal); the size is kept in points as chosen.
     font.lfWeight = font.lfWeight > FW_NORMAL ? FW_BOLD : FW_NORMAL;
-    form1.SetNoteFont(font, choose.iPointSize / 10.0);
+    mainWindow.SetNoteFont(font, choose.iPointSize / 10.0);
 }
 
 void EditorWiring::ReadAloud() {
@@ -732,34 +834,34 @@ void EditorWiring::OpenLocation(const LocationTarget& location) {
 }
 
 void EditorWiring::InsertSpecialSymbol() {
-    MainWindow& form1 = app_.mainWindow();
+    MainWindow& mainWindow = app_.mainWindow();
     const TextCatalogue& texts = app_.texts();
     {
-        ui::TopmostHandOff handOff(form1.handle());
-        if (MessageBoxW(form1.handle(), texts.GetText(kTextTheCharmapWillBeStarted).c_str(),
+        ui::TopmostHandOff handOff(mainWindow.handle());
+        if (MessageBoxW(mainWindow.handle(), texts.GetText(kTextTheCharmapWillBeStarted).c_str(),
                         texts.GetText(kTextVellumpad).c_str(),
                         MB_OKCANCEL | MB_ICONINFORMATION | MB_SYSTEMMODAL) != IDOK)
             return;
     }
-    const std::wstring kept = ClipboardText(form1.handle());
+    const std::wstring kept = ClipboardText(mainWindow.handle());
     const DWORD keptSequence = GetClipboardSequenceNumber();
-    form1.SetStatus(texts.GetText(kTextWaitingForTheCharmap));
-    ui::TopmostHandOff handOff(form1.handle());
+    mainWindow.SetStatus(texts.GetText(kTextWaitingForTheCharmap));
+    ui::TopmostHandOff handOff(mainWindow.handle());
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.hwnd = form1.handle();
+    info.hwnd = mainWindow.handle();
     info.lpFile = L"charmap.exe";
     info.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&info) || !info.hProcess) {
-        form1.SetStatus(L"");
-        MessageBoxW(form1.handle(), texts.GetText(kTextCharmapNotInstalled).c_str(),
+        mainWindow.SetStatus(L"");
+        MessageBoxW(mainWindow.handle(), texts.GetText(kTextCharmapNotInstalled).c_str(),
                     texts.GetText(kTextVellumpad).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     win::UniqueKernelHandle process(info.hProcess);
     // The window keeps painting and answering while the character map is open.
-    EnableWindow(form1.handle(), FALSE);
+    EnableWindow(mainWindow.handle(), FALSE);
     for (;;) {
         const DWORD woke =
             MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
@@ -777,14 +879,14 @@ void EditorWiring::InsertSpecialSymbol() {
         }
         if (quit) break;
     }
-    EnableWindow(form1.handle(), TRUE);
-    const std::wstring symbol = ClipboardText(form1.handle());
+    EnableWindow(mainWindow.handle(), TRUE);
+    const std::wstring symbol = ClipboardText(mainWindow.handle());
     if (GetClipboardSequenceNumber() != keptSequence && !symbol.empty() && symbol != kept) {
         SendMessageW(edit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(symbol.c_str()));
-        form1.SetStatus(texts.GetText(kTextYourSymbolHasBeenPasted));
-        if (!kept.empty()) SetClipboardText(form1.handle(), kept);
+        mainWindow.SetStatus(texts.GetText(kTextYourSymbolHasBeenPasted));
+        if (!kept.empty()) SetClipboardText(mainWindow.handle(), kept);
     } else {
-        form1.SetStatus(texts.GetText(kTextYouDidnTChooseA));
+        mainWindow.SetStatus(texts.GetText(kTextYouDidnTChooseA));
     }
 }
 

@@ -2,7 +2,9 @@
 // commands there (font, read aloud, open location, lock, the paste submenu with the date and
 // a special symbol, copying text to another note), the status line with the caret position and
 // counts, overwrite mode, the page keys, the triple click, opening a web address by double
-// click, Ctrl+T through the notes, scrolling by a line and the caret sizes.
+// click, scrolling by a line, the caret sizes, and the one key map (notes/editor_keys.h) of
+// the note, QuickText and the tree: the only subclass of the note, and the keys of the other
+// two boxes, each key carried out by the subsystem that owns its command.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include "app/app.h"
 #include "app/note_wiring.h"
 #include "app/search_wiring.h"
+#include "notes/editor_keys.h"
 #include "notes/editor_rules.h"
 #include "notes/ui/note_drop_target.h"
 #include "print/ui/printing_window.h"
@@ -53,16 +56,26 @@ class EditorWiring {
     void ReadSettings();
     std::optional<LRESULT> OnNoteMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnKeyDown(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    // QuickText and the tree: their keys through the same map.
+    std::optional<LRESULT> OnBoxKey(KeyBox where, HWND box, UINT message, WPARAM wParam);
+    // The key as the map sees it: modifiers held, focusless input, the layout's word.
+    KeyPress PressOf(WPARAM key) const;
+    // Carries out a command of the map pressed in `box`.
+    void RunKeyCommand(EditorCommand command, HWND box);
+    void DeleteWordBeforeCaret(HWND box);
+    // F5 and the paste menu's date and time: after the selection, which stays.
+    void InsertDateAndTime();
     std::optional<LRESULT> OnDoubleClick(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     // A press inside the selection starts dragging it out (DDtext1).
     std::optional<LRESULT> OnButtonDown(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     // The note's own dragged text dropped back on it at a screen point: moved or copied there.
     bool DropOwnText(POINT screen, bool copy);
     void RegisterDropTargets();
+    // The note's commands in the command table: its keys and its context menu run them.
+    void RegisterCommands();
     void ShowContextMenu(POINT screen);
-    void RunCommand(UINT command);
     void RefreshStatus(bool withCounts);
-    void NextNote(bool backwards, bool alt);
+    void NextNote(bool backwards);
     void PickNoteFont();
     void ReadAloud();
     void OpenLocation(const LocationTarget& target);
@@ -80,7 +93,9 @@ class EditorWiring {
     App& app_;
     NoteWiring& notes_;
     SearchWiring& search_;
-    ui::Subclass noteMessages_;
+    ui::Subclass noteMessages_;    // Text1: the only subclass of the note besides drawing
+    ui::Subclass quickTextKeys_;   // QuickText
+    ui::Subclass treeKeys_;        // TreeV
     SpeechVoice voice_;
     PrinterChoice printer_;
     std::unique_ptr<NoteDropTarget> windowDrop_, noteDrop_;

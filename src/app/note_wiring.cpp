@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/settings_keys.h"
+#include "notes/editor_keys.h"
 #include "notes/note_dialogs_model.h"
 #include "platform/handles.h"
 #include "notes/ui/note_preferences_dialog.h"
@@ -20,9 +21,38 @@ NoteWiring::NoteWiring(App& app) : app_(app) {
         if (fileCommands_) fileCommands_->ForcedSave();
     });
     app_.AddStep(Phase::Exit, "notes", [this] { WriteBackAtExit(); });
+    RegisterCommands();
+}
+
+void NoteWiring::RegisterCommands() {
+    CommandTable& commands = app_.commands();
+    const auto files = [this] { return fileCommands_ != nullptr; };
+    commands.Register(EditorCommand::Save, {"save", [this] {
+                          static_cast<void>(fileCommands_->Save());
+                      }, files, {}});
+    commands.Register(EditorCommand::SaveAs, {"save as", [this] {
+                          static_cast<void>(fileCommands_->SaveAs());
+                      }, files, {}});
+    commands.Register(EditorCommand::Open, {"open", [this] { fileCommands_->Open(); }, files, {}});
+    commands.Register(EditorCommand::NewNote, {"new note", [this] { New(false); }, {}, {}});
+    commands.Register(EditorCommand::NewCategory, {"new category", [this] { New(true); }, {}, {}});
+}
+
+void NoteWiring::New(bool category) {
+    // With the main note shown and holding text: New; otherwise a new side note (or a new
+    // category) in the tree.
+    if (switch_ && switch_->current() == kMainNote &&
+        GetWindowTextLengthW(app_.mainWindow().note()) > 0) {
+        if (fileCommands_) fileCommands_->New();
+    } else if (tree_) {
+        tree_->RunCommand(category ? NoteTreeView::kCmdNewCategory : NoteTreeView::kCmdNewNote);
+    }
 }
 
 NoteWiring::~NoteWiring() {
+    for (EditorCommand command : {EditorCommand::Save, EditorCommand::SaveAs, EditorCommand::Open,
+                                  EditorCommand::NewNote, EditorCommand::NewCategory})
+        app_.commands().Unregister(static_cast<CommandId>(command));
     if (treeDrop_) treeDrop_->Revoke();
     treeDrop_.reset();
     if (oleReady_) OleUninitialize();
@@ -32,8 +62,8 @@ NoteWiring::~NoteWiring() {
 }
 
 void NoteWiring::Start(bool firstStart) {
-    MainWindow& form1 = app_.mainWindow();
-    messages_.SetOwner(form1.handle());
+    MainWindow& mainWindow = app_.mainWindow();
+    messages_.SetOwner(mainWindow.handle());
     texts_ = std::make_unique<CatalogueNoteTexts>(app_.texts());
     cipher_ = std::make_unique<CipherContext>(
         CipherContext{codec_, CipherSettings::Load(app_.store()), random_});
@@ -41,12 +71,12 @@ void NoteWiring::Start(bool firstStart) {
         std::make_unique<EncryptionDialog>(app_.texts(), messages_, *cipher_, files_, lastFormat_);
 
     NoteControls controls;
-    controls.text = form1.note();
-    controls.image = form1.imageNote();
-    for (int i = 0; i < 5; ++i) controls.options[i] = form1.option(i);
-    controls.zxText = form1.zxText();
-    controls.zxScroll = form1.zxScroll();
-    controls.zxButton = form1.zxButton();
+    controls.text = mainWindow.note();
+    controls.image = mainWindow.imageNote();
+    for (int i = 0; i < 5; ++i) controls.options[i] = mainWindow.option(i);
+    controls.zxText = mainWindow.zxText();
+    controls.zxScroll = mainWindow.zxScroll();
+    controls.zxButton = mainWindow.zxButton();
     view_ = std::make_unique<WindowNoteView>(controls, *texts_);
     view_->onCaption = [this](const std::wstring& caption) {
         MainWindow& window = app_.mainWindow();
@@ -59,14 +89,15 @@ void NoteWiring::Start(bool firstStart) {
     switch_->SetCrypto(static_cast<NoteCrypto*>(this));
     tree_ = std::make_unique<NoteTreeView>(app_.store(), files_, *texts_, *switch_,
                                            static_cast<NoteTreeHost&>(*this));
-    tree_->Attach(form1.tree());
+    tree_->Attach(mainWindow.tree());
     view_->SetTree(tree_.get());
     // Files and text dragged from other programs onto the tree. OLE loads four libraries that
     // the first window does not need: it starts once the first paint is done (a timer message
     // comes only when no paint is pending), long before a user can drag anything.
     treeDrop_ = std::make_unique<TreeDropTarget>(*tree_);
-    SetTimer(form1.handle(), main_window::kStartDragDropTimer, USER_TIMER_MINIMUM, nullptr);
-    app_.messageFilters.push_back([this](MSG& message) {
+    SetTimer(mainWindow.handle(), main_window::kStartDragDropTimer, USER_TIMER_MINIMUM, nullptr);
+    app_.AddMessageFilter(App::FilterOrder::AfterMainWindow, "drag and drop start",
+                          [this](MSG& message) {
         if (message.message != WM_TIMER || message.wParam != main_window::kStartDragDropTimer ||
             message.hwnd != app_.mainWindow().handle()) {
             return false;
@@ -75,16 +106,16 @@ void NoteWiring::Start(bool firstStart) {
         StartDragAndDrop();
         return true;
     });
-    TreeView_DeleteAllItems(form1.tree());
+    TreeView_DeleteAllItems(mainWindow.tree());
     tree_->BuildTree(firstStart);
 
-    SetWindowTextW(form1.zxText(), std::to_wstring(app_.settings().ReadSideNoteNumber()).c_str());
+    SetWindowTextW(mainWindow.zxText(), std::to_wstring(app_.settings().ReadSideNoteNumber()).c_str());
     SubclassZxBox();
     WireFileCommands();
     // The untitled caption of start-up step 9, now through the note's own caption.
     view_->SetCaption(app_.texts().GetText(text_id::kUntitled));
     app_.SetMainNote(fileCommands_.get());
-    form1.SetNoteAreaListener(static_cast<NoteAreaListener*>(this));
+    mainWindow.SetNoteAreaListener(static_cast<NoteAreaListener*>(this));
     RemoveLeftoverTemporaryFiles();
     if (!firstStart) ShowStartNote();
 }
@@ -114,9 +145,9 @@ void NoteWiring::RemoveLeftoverTemporaryFiles() {
 }
 
 void NoteWiring::WireFileCommands() {
-    MainWindow& form1 = app_.mainWindow();
-    prompts_ = std::make_unique<WinFilePrompts>(form1.handle(), *texts_, app_.store());
-    encryptedFiles_ = std::make_unique<WinEncryptedFiles>(form1.handle(), app_.texts(), messages_,
+    MainWindow& mainWindow = app_.mainWindow();
+    prompts_ = std::make_unique<WinFilePrompts>(mainWindow.handle(), *texts_, app_.store());
+    encryptedFiles_ = std::make_unique<WinEncryptedFiles>(mainWindow.handle(), app_.texts(), messages_,
                                                           *cipher_, files_, lastFormat_);
     FileCommandsHost host;
     host.setStatus = [this](const std::wstring& text) { app_.mainWindow().SetStatus(text); };
@@ -124,18 +155,18 @@ void NoteWiring::WireFileCommands() {
         app_.mainWindow().SetRecentFile(slot, path);
     };
     host.quickText = [this] { return app_.mainWindow().QuickText(); };
-    host.locked = [this] { return textLocked && textLocked(); };
+    host.locked = [this] { return TextLocked(); };
     fileCommands_ =
         std::make_unique<NoteFileCommands>(*switch_, *view_, app_.store(), files_, codec_, *texts_,
                                            *prompts_, std::move(host), encryptedFiles_.get());
     fileCommands_->LoadAtStart();
-    form1.SetMenuAction(kMenuNew, [this] { fileCommands_->New(); });
-    form1.SetMenuAction(kMenuOpen, [this] { fileCommands_->Open(); });
-    form1.SetMenuAction(kMenuSave, [this] { fileCommands_->Save(); });
-    form1.SetMenuAction(kMenuSaveAs, [this] { fileCommands_->SaveAs(); });
+    mainWindow.SetMenuAction(kMenuNew, [this] { fileCommands_->New(); });
+    mainWindow.SetMenuAction(kMenuOpen, [this] { fileCommands_->Open(); });
+    mainWindow.SetMenuAction(kMenuSave, [this] { fileCommands_->Save(); });
+    mainWindow.SetMenuAction(kMenuSaveAs, [this] { fileCommands_->SaveAs(); });
     for (int slot = RecentFiles::kFirstSlot; slot < RecentFiles::kFirstSlot + RecentFiles::kSlots;
          ++slot) {
-        form1.SetMenuAction(kMenuRecent2 + UINT(slot - RecentFiles::kFirstSlot),
+        mainWindow.SetMenuAction(kMenuRecent2 + UINT(slot - RecentFiles::kFirstSlot),
                             [this, slot] { fileCommands_->OpenRecent(slot); });
     }
 }

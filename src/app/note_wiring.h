@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "notes/catalogue_note_texts.h"
+#include "notes/editor_keys.h"
 #include "notes/note_cipher.h"
 #include "notes/note_file_commands.h"
 #include "notes/note_files.h"
@@ -48,14 +49,14 @@ class NoteWiring : private NoteAreaListener,
     const NoteTexts& noteTexts() const { return *texts_; }
     FileSystem& files() { return files_; }
     const AnsiCodec& codec() const { return codec_; }
-    // The tree's Find entry; until it is set the entry does nothing.
-    std::function<void()> onFind;
-    // Whether the note's text is locked; set by the editor.
-    std::function<bool()> textLocked;
     // Runs once OLE is started (after the first paint): drop targets register then.
     std::vector<std::function<void()>> onOleReady;
 
   private:
+    // Save, Save As, Open, New note and New category in the command table.
+    void RegisterCommands();
+    // Ctrl+N: New with a main note holding text, else a new side note (or category).
+    void New(bool category);
     void Start(bool firstStart);
     void WireFileCommands();
     void ShowStartNote();
@@ -76,11 +77,11 @@ class NoteWiring : private NoteAreaListener,
 
     // NoteTreeHost
     void FocusText() override;
-    void OpenFind() override {
-        if (onFind) onFind();
-    }
-    bool CanFind() const override { return static_cast<bool>(onFind); }
-    bool TextLocked() const override { return textLocked && textLocked(); }
+    // The tree's Find entry and the lock run through the command table: Find is the search's
+    // entry, the lock's check mark is the editor's.
+    void OpenFind() override { app_.commands().Run(EditorCommand::Find); }
+    bool CanFind() const override { return app_.commands().Enabled(EditorCommand::Find); }
+    bool TextLocked() const override { return app_.commands().Checked(EditorCommand::Lock); }
     void OpenNotePreferences(int note) override;
     void OpenNoteManager() override;
     void AppendToShownNote(const std::wstring& text) override;

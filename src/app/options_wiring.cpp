@@ -99,31 +99,31 @@ void OptionsWiring::SetVolumeSwitchOff() {
 
 void OptionsWiring::ApplySettings() {
     Settings& settings = app_.settings();
-    ::vp::MainWindow& form1 = app_.mainWindow();
+    ::vp::MainWindow& mainWindow = app_.mainWindow();
     Guarded("options: colours", [&] {
         const NoteColours colours = settings.ReadColours();
-        form1.SetColours({colours.window, colours.noteBackground, colours.noteText});
+        mainWindow.SetColours({colours.window, colours.noteBackground, colours.noteText});
     });
-    Guarded("options: status line", [&] { form1.SetStatusLineShown(settings.ReadStatusLine()); });
-    Guarded("options: clock", [&] { form1.SetClockShown(settings.ReadClock()); });
-    Guarded("options: escape", [&] { form1.SetEscapeSleeps(settings.ReadEscapeSleeps()); });
+    Guarded("options: status line", [&] { mainWindow.SetStatusLineShown(settings.ReadStatusLine()); });
+    Guarded("options: clock", [&] { mainWindow.SetClockShown(settings.ReadClock()); });
+    Guarded("options: escape", [&] { mainWindow.SetEscapeSleeps(settings.ReadEscapeSleeps()); });
     Guarded("options: task bar", [&] {
         if (settings.ReadTaskBar() !=
-            ((GetWindowLongPtrW(form1.handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0)) {
-            form1.SetTaskbarButton(settings.ReadTaskBar());
+            ((GetWindowLongPtrW(mainWindow.handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0)) {
+            mainWindow.SetTaskbarButton(settings.ReadTaskBar());
         }
     });
     Guarded("options: always on top", [&] {
         const bool onTop = settings.ReadAlwaysOnTop();
-        form1.SetAlwaysOnTop(onTop);
+        mainWindow.SetAlwaysOnTop(onTop);
         // During the dialog's hand-off this is what the window gets back at its end.
-        ui::SetTopmost(form1.handle(), onTop);
+        ui::SetTopmost(mainWindow.handle(), onTop);
     });
     Guarded("options: focusless input", [&] {
         // Focusless input, when on, copies keys by the new rule at once.
         WindowHooks& hooks = app_.hooks();
         if (hooks.focuslessOn()) {
-            hooks.StartFocusless({form1.handle(), form1.note()},
+            hooks.StartFocusless({mainWindow.handle(), mainWindow.note()},
                                  settings.ReadFocuslessIgnoreChars());
         }
     });
@@ -131,16 +131,16 @@ void OptionsWiring::ApplySettings() {
     Guarded("options: layout", [&] {
         // The window lays itself out anew.
         RECT client{};
-        GetClientRect(form1.handle(), &client);
-        SendMessageW(form1.handle(), WM_SIZE, SIZE_RESTORED,
+        GetClientRect(mainWindow.handle(), &client);
+        SendMessageW(mainWindow.handle(), WM_SIZE, SIZE_RESTORED,
                      MAKELPARAM(client.right, client.bottom));
     });
 }
 
 void OptionsWiring::ChangeFont(HWND owner) {
-    ::vp::MainWindow& form1 = app_.mainWindow();
+    ::vp::MainWindow& mainWindow = app_.mainWindow();
     LOGFONTW font{};
-    HFONT current = reinterpret_cast<HFONT>(SendMessageW(form1.note(), WM_GETFONT, 0, 0));
+    HFONT current = reinterpret_cast<HFONT>(SendMessageW(mainWindow.note(), WM_GETFONT, 0, 0));
     if (!current || !GetObjectW(current, sizeof(font), &font)) return;
     CHOOSEFONTW choose{};
     choose.lStructSize = sizeof(choose);
@@ -149,7 +149,7 @@ void OptionsWiring::ChangeFont(HWND owner) {
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOVERTFONTS;
     if (!ChooseFontW(&choose)) return;
     const double points = choose.iPointSize / 10.0;
-    form1.SetNoteFont(font, points);
+    mainWindow.SetNoteFont(font, points);
     Settings& settings = app_.settings();
     settings.WriteText(setting::kFontName, font.lfFaceName);
     settings.WriteFontSize(points);

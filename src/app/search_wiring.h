@@ -1,7 +1,6 @@
 // Search and replace in the running program: the search dialog over the main window's note
-// and the notes of the tree, the run box of the toolbar, and the keys of the note's text box
-// that lead there or stand beside them (Ctrl+F, F3, Ctrl+N, Ctrl+S, Ctrl+O, Ctrl+A, F5,
-// Ctrl+Backspace).
+// and the notes of the tree, and the run box of the toolbar. Its keys (Ctrl+F, F3) are rows of
+// the editor's key map (notes/editor_keys.h), run by the editor wiring.
 #pragma once
 
 #include <memory>
@@ -21,18 +20,12 @@ class SearchWiring : private SearchHost {
     ~SearchWiring() override;
 
     SearchDialog& dialog() { return *dialog_; }
-    // F5 and the paste menu's date and time: after the selection, which stays.
-    void InsertDateAndTime(HWND edit);
+    // Typing in the note (a character, or Delete) while find mode is open starts the search
+    // again from the caret.
+    void OnNoteTyped();
 
   private:
     void Start();
-    std::optional<LRESULT> OnNoteKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-    std::optional<LRESULT> OnQuickTextKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
-    std::optional<LRESULT> OnTreeKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
-    // The note's shortcut keys pressed in QuickText or the tree: true when they were passed on.
-    bool PassNoteShortcut(UINT message, WPARAM key);
-    bool OnShortcut(WPARAM key, bool ctrl, bool shift, bool alt);
-    void DeleteWordBeforeCaret(HWND edit);
 
     // SearchHost
     HWND MainWindow() override;
@@ -49,10 +42,7 @@ class SearchWiring : private SearchHost {
     App& app_;
     NoteWiring& notes_;
     std::unique_ptr<SearchDialog> dialog_;
-    ui::Subclass noteKeys_;
-    ui::Subclass treeKeys_;       // the tree passes them on too
-    ui::Subclass quickTextKeys_;  // QuickText passes the note's shortcuts on
-    bool findOpen_ = false;       // SuchenOffen
+    bool findOpen_ = false;  // SuchenOffen
 };
 
 }  // namespace vp

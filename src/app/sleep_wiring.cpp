@@ -18,7 +18,6 @@ namespace vp {
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x5E3D;
 // Timers of the sleep mode on the main window, apart from the frame's own.
 using main_window::kAutoSleepTimer;  // WegTimer
 using main_window::kTopRepairTimer;  // toptimer after a wake
@@ -36,8 +35,8 @@ void SleepWiring::Host::StartAutoSleepTimer() { SetTimer(window_, kAutoSleepTime
 
 void SleepWiring::Host::SetTopmost(bool) {
     // The "always on top" box may have changed since the settings were read: it decides.
-    MainWindow& form1 = app_.mainWindow();
-    form1.SetAlwaysOnTop(form1.alwaysOnTop());
+    MainWindow& mainWindow = app_.mainWindow();
+    mainWindow.SetAlwaysOnTop(mainWindow.alwaysOnTop());
 }
 
 void SleepWiring::Host::SetTaskbarButton(bool shown) { app_.mainWindow().SetTaskbarButton(shown); }
@@ -165,9 +164,7 @@ SleepWiring::SleepWiring(App& app, ReminderWiring& reminders)
 }
 
 SleepWiring::~SleepWiring() {
-    if (subclassed_ && IsWindow(subclassed_)) {
-        RemoveWindowSubclass(subclassed_, &SleepWiring::MainWindowProc, kSubclassId);
-    }
+    mainWindowMessages_.Detach();
     app_.SetSleepControl(nullptr);
     app_.onSleepButton = nullptr;
     app_.suspendWakeHotkey = nullptr;
@@ -201,15 +198,18 @@ void SleepWiring::WireStripEvents(ReminderWiring& reminders) {
 void SleepWiring::Load(bool firstStart) {
     if (loaded_) return;  // loaded once
     loaded_ = true;
-    MainWindow& form1 = app_.mainWindow();
-    host_.Attach(form1.handle(), form1.note());
-    if (SetWindowSubclass(form1.handle(), &SleepWiring::MainWindowProc, kSubclassId,
-                          reinterpret_cast<DWORD_PTR>(this))) {
-        subclassed_ = form1.handle();
-    }
+    MainWindow& mainWindow = app_.mainWindow();
+    host_.Attach(mainWindow.handle(), mainWindow.note());
+    mainWindowMessages_.Attach(mainWindow.handle(),
+                               [this](HWND, UINT message, WPARAM wParam,
+                                      LPARAM) -> std::optional<LRESULT> {
+                                   LRESULT result = 0;
+                                   if (OnMainWindowMessage(message, wParam, result)) return result;
+                                   return std::nullopt;
+                               });
     // The wake hotkey arrives at the hidden hotkey window `tPc`.
-    form1.hotkeyWindow().TakeOver([this] { sleep_->controller().OnHotkey(); });
-    sleep_->SetHotkeyWindow(form1.hotkeyWindow().handle());
+    mainWindow.hotkeyWindow().TakeOver([this] { sleep_->controller().OnHotkey(); });
+    sleep_->SetHotkeyWindow(mainWindow.hotkeyWindow().handle());
 
     const bool hotkeyRegistered = sleep_->Load(GetModuleHandleW(nullptr), firstStart);
     if (!StripLoaded()) {
@@ -244,9 +244,9 @@ void SleepWiring::Unload() {
     if (!sleep_->strip().hwnd()) return;
     sleep_->strip().Hide();
     sleep_->system().UnregisterHotkey();
-    if (subclassed_) {
-        KillTimer(subclassed_, kAutoSleepTimer);
-        KillTimer(subclassed_, kTopRepairTimer);
+    if (HWND window = mainWindowMessages_.window()) {
+        KillTimer(window, kAutoSleepTimer);
+        KillTimer(window, kTopRepairTimer);
     }
 }
 
@@ -270,21 +270,6 @@ bool SleepWiring::PromptOpen() const {
 
 // ---- the main window's messages ---------------------------------------------------------------
 
-LRESULT CALLBACK SleepWiring::MainWindowProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    auto* wiring = reinterpret_cast<SleepWiring*>(self);
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &SleepWiring::MainWindowProc, kSubclassId);
-        wiring->subclassed_ = nullptr;
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    bool handled = false;
-    Guarded("sleep message",
-            [&] { handled = wiring->OnMainWindowMessage(message, wParam, result); });
-    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
-}
-
 bool SleepWiring::OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& result) {
     SleepController& controller = sleep_->controller();
     result = 0;
@@ -299,14 +284,14 @@ bool SleepWiring::OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& resu
             return false;
         case WM_TIMER:
             if (wParam == kAutoSleepTimer) {
-                KillTimer(subclassed_, kAutoSleepTimer);
+                KillTimer(mainWindowMessages_.window(), kAutoSleepTimer);
                 if (!unloaded_) controller.OnAutoSleepTimer();
                 return true;
             }
             if (wParam == kTopRepairTimer) {
-                KillTimer(subclassed_, kTopRepairTimer);
-                MainWindow& form1 = app_.mainWindow();
-                if (host_.IsShown() && form1.alwaysOnTop()) form1.SetAlwaysOnTop(true);
+                KillTimer(mainWindowMessages_.window(), kTopRepairTimer);
+                MainWindow& mainWindow = app_.mainWindow();
+                if (host_.IsShown() && mainWindow.alwaysOnTop()) mainWindow.SetAlwaysOnTop(true);
                 return true;
             }
             return false;

@@ -18,6 +18,7 @@
 #include "window/sleep_control.h"
 #include "window/ui/sleep_mode.h"
 #include "window/ui/sleep_win32.h"
+#include "ui/subclass.h"
 
 namespace vp {
 
@@ -80,8 +81,6 @@ class SleepWiring {
     void WriteStripSize();
     void Unload();
 
-    static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR id, DWORD_PTR self);
     bool OnMainWindowMessage(UINT message, WPARAM wParam, LRESULT& result);
     bool PromptOpen() const;  // a question of the program is on the screen
     static BOOL CALLBACK FindDialog(HWND window, LPARAM found);
@@ -90,7 +89,9 @@ class SleepWiring {
     Host host_;
     Control control_;
     std::unique_ptr<win::SleepMode> sleep_;
-    HWND subclassed_ = nullptr;
+    // The main window's activation, its sleep timers and its sizing during the animation,
+    // through the kit's subclass (the one way into a window from outside it).
+    ui::Subclass mainWindowMessages_;
     bool loaded_ = false;
     bool shownEarly_ = false;  // the strip went up before the main window was built
     bool unloaded_ = false;

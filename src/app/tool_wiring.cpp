@@ -29,7 +29,8 @@ ToolWiring::ToolWiring(App& app) : app_(app), context_{app.texts(), L".", true, 
     // The frame exists from here on (the first start writes the calculator entry before).
     app_.AddStep(Phase::ReadSettings, "tools", [this] { WireMenus(); });
     app_.AddStep(Phase::FirstStart, "tools", [this] { WireMenus(); });
-    app_.messageFilters.push_back([this](MSG& message) {
+    app_.AddMessageFilter(App::FilterOrder::AfterMainWindow, "tool window keys",
+                          [this](MSG& message) {
         if (converter_ && converter_->IsOpen() && converter_->PreTranslate(message)) return true;
         return calculations_ && calculations_->IsOpen() && calculations_->PreTranslate(message);
     });
@@ -47,35 +48,35 @@ ToolWiring::~ToolWiring() {
 }
 
 void ToolWiring::WireMenus() {
-    MainWindow& form1 = app_.mainWindow();
-    form1.SetMenuAction(kMenuConverter, [this] { OpenUnitConverter(); });
-    form1.SetMenuAction(kMenuCalculations, [this] { OpenCalculations(); });
-    form1.SetMenuAction(kMenuAddOwn, [this] { OpenOwnProgramsDialog(); });
-    form1.SetMenuAction(kMenuTaskManager, [this] { OpenTaskManager(); });
-    form1.SetMenuAction(kMenuSystemInfo, [this] { OpenSystemInfo(); });
-    form1.SetMenuAction(kMenuScreenRuler, [this] { OpenScreenRuler(); });
-    form1.onVolumeKeysSwitch = [this](bool on) { SwitchVolumeKeys(on); };
+    MainWindow& mainWindow = app_.mainWindow();
+    mainWindow.SetMenuAction(kMenuConverter, [this] { OpenUnitConverter(); });
+    mainWindow.SetMenuAction(kMenuCalculations, [this] { OpenCalculations(); });
+    mainWindow.SetMenuAction(kMenuAddOwn, [this] { OpenOwnProgramsDialog(); });
+    mainWindow.SetMenuAction(kMenuTaskManager, [this] { OpenTaskManager(); });
+    mainWindow.SetMenuAction(kMenuSystemInfo, [this] { OpenSystemInfo(); });
+    mainWindow.SetMenuAction(kMenuScreenRuler, [this] { OpenScreenRuler(); });
+    mainWindow.onVolumeKeysSwitch = [this](bool on) { SwitchVolumeKeys(on); };
     if (!sketch_) {
         SketchHost host;
-        host.note = form1.note();
-        host.image = form1.imageNote();
+        host.note = mainWindow.note();
+        host.image = mainWindow.imageNote();
         host.saveFolder = [this] { return app_.settings().ReadSaveFolder(); };
         sketch_ = std::make_unique<SketchMode>(app_.texts(), std::move(host));
-        if (sketch_->CreateBar(form1.handle())) {
-            form1.SetSketchBar(sketch_->hwnd(),
+        if (sketch_->CreateBar(mainWindow.handle())) {
+            mainWindow.SetSketchBar(sketch_->hwnd(),
                                [this](int height) { return sketch_->PreferredWidth(height); });
-            form1.onNoteAreaMouse = [this](UINT message, POINT client, WPARAM keys,
+            mainWindow.onNoteAreaMouse = [this](UINT message, POINT client, WPARAM keys,
                                            const RECT& area) {
                 return sketch_ && sketch_->OnAreaMouse(app_.mainWindow().handle(), message, client,
                                                        keys, area);
             };
         }
     }
-    form1.SetMenuAction(kMenuSaveImage, [this] {
+    mainWindow.SetMenuAction(kMenuSaveImage, [this] {
         if (sketch_) sketch_->SaveWithDialog(app_.mainWindow().handle());
     });
     // Start-up set the switch from `laut`.
-    if (form1.volumeKeysChecked()) SwitchVolumeKeys(true);
+    if (mainWindow.volumeKeysChecked()) SwitchVolumeKeys(true);
     LoadOwnPrograms();
 }
 
@@ -173,12 +174,12 @@ void ToolWiring::OpenScreenRuler() {
         host.decimalSeparator = app_.state().decimalSeparator;
         // The main window steps aside while measuring and comes back unless it was asleep.
         host.hideMainWindow = [this] {
-            HWND form1 = app_.mainWindow().handle();
-            rulerHidMainWindow_ = IsWindowVisible(form1) != FALSE;
+            HWND mainWindow = app_.mainWindow().handle();
+            rulerHidMainWindow_ = IsWindowVisible(mainWindow) != FALSE;
             // Without handing the activation on: the ruler keeps it, and the keys with it.
             if (rulerHidMainWindow_)
                 SetWindowPos(
-                    form1, nullptr, 0, 0, 0, 0,
+                    mainWindow, nullptr, 0, 0, 0, 0,
                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         };
         host.restoreMainWindow = [this] {
@@ -234,8 +235,8 @@ void ToolWiring::SwitchVolumeKeys(bool on) {
             return false;
         };
         host.restoreTopmost = [this] {
-            MainWindow& form1 = app_.mainWindow();
-            if (form1.shown() && form1.alwaysOnTop()) form1.SetAlwaysOnTop(true);
+            MainWindow& mainWindow = app_.mainWindow();
+            if (mainWindow.shown() && mainWindow.alwaysOnTop()) mainWindow.SetAlwaysOnTop(true);
         };
         quickVolume_ = std::make_unique<tools::QuickVolumeWindow>(*volumeLibrary_, host);
     }
@@ -253,7 +254,7 @@ void ToolWiring::ApplyVolumeKeys() {
 
 void ToolWiring::OpenTextFromScreen() {
     tools::TextFromScreenHost host;
-    HWND form1 = app_.mainWindow().handle();
+    HWND mainWindow = app_.mainWindow().handle();
     host.insert = [this](const std::wstring& text) {
         // Appended after a line break, as one step the user can undo.
         HWND note = app_.mainWindow().note();
@@ -264,20 +265,20 @@ void ToolWiring::OpenTextFromScreen() {
     };
     host.status = [this](const std::wstring& text) { app_.mainWindow().SetStatus(text); };
     bool hidden = false;
-    host.hideMainWindow = [form1, &hidden] {
-        hidden = IsWindowVisible(form1) != FALSE;
+    host.hideMainWindow = [mainWindow, &hidden] {
+        hidden = IsWindowVisible(mainWindow) != FALSE;
         // Hidden without handing the activation on: the dialog keeps it (and with it the
         // crosshair's capture), and no other program's window is asked to take it.
         if (hidden)
-            SetWindowPos(form1, nullptr, 0, 0, 0, 0,
+            SetWindowPos(mainWindow, nullptr, 0, 0, 0, 0,
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     };
-    host.restoreMainWindow = [form1, &hidden] {
-        if (hidden) ShowWindow(form1, SW_SHOWNA);
+    host.restoreMainWindow = [mainWindow, &hidden] {
+        if (hidden) ShowWindow(mainWindow, SW_SHOWNA);
         hidden = false;
     };
     tools::TextFromScreenDialog dialog(app_.texts(), std::move(host));
-    dialog.Run(IsWindowVisible(form1) ? form1 : nullptr);
+    dialog.Run(IsWindowVisible(mainWindow) ? mainWindow : nullptr);
 }
 
 void ToolWiring::Close() {

@@ -57,7 +57,16 @@ struct FrameInput {
 };
 
 // The top row, right to left: Command1, Command6, Command7, Command5, OptKeyListen, LblTime.
-enum TopRow { kCommand1, kCommand6, kCommand7, kCommand5, kOptKeyListen, kLblTime, kTopRowCount };
+// The buttons' form names: Command1, Command6, Command7, Command5.
+enum TopRow {
+    kSleepButton,  // Command1
+    kMenuButton,   // Command6
+    kBarButton,    // Command7
+    kTreeButton,   // Command5
+    kOptKeyListen,
+    kLblTime,
+    kTopRowCount
+};
 
 struct FrameLayout {
     TwipRect line1;

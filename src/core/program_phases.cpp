@@ -26,7 +26,7 @@ const PhaseOrder kStepOrder[] = {
      {"upgrade", "donation", "always on top", "layout", "window place"}},
     {Phase::ReadSettings,
      "read settings",
-     {"main window takeover", "recent files", "colours", "note font and keys", "quick text",
+     {"recent files", "colours", "note font and keys", "quick text",
       "toolbar", "notes", "sleep", "network", "tools", "search", "options menu", "editor",
       "fault log", "kept clipboard"}},
     {Phase::MissedReminders, "missed reminders", {"reminders"}},

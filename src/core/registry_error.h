@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_lookup.h"
 #include "core/text_catalogue.h"
 #include "core/user_messages.h"
 
 namespace vp {
-
-// Looks a UI text up by id, given its German default (TextCatalogue::GetText has this shape).
-// Wire it as: [&catalogue](int id, std::wstring_view de) { return catalogue.GetText(id, de); }
-using TextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
 
 // The catalogue as a lookup; the catalogue must outlive the returned function.
 inline TextLookup TextsOf(const TextCatalogue& catalogue) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_lookup.h"
 #include "base/ansi_codec.h"
 #include "base/file_system.h"
 #include "core/user_messages.h"
@@ -21,9 +22,6 @@
 #endif
 
 namespace vp {
-
-// A catalogue text by id with its German default (TextCatalogue::GetText).
-using TextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
 
 // Asks for the code of a file in the given format (1 to 3) with "Hide code" ticked; an empty
 // result means the user gave none or cancelled.

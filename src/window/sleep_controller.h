@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_lookup.h"
 #include "window/sleep_rules.h"
 #include "window/strip_rules.h"
 
@@ -108,9 +109,6 @@ class SleepSystem {
     virtual void ShowMessage(const std::wstring& text) = 0;
     virtual void Wait(int milliseconds) = 0;
 };
-
-// A text by id and its German inline default (the program passes the catalogue).
-using TextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
 
 struct SleepOptions {
     AnimationKind animation = AnimationKind::None;

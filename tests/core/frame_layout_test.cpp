@@ -152,7 +152,7 @@ TEST(FrameLayout, TopRowRunsRightToLeftWithoutOverlap) {
     FrameInput input = Window(6000, 4000);
     for (int i = 0; i < kTopRowCount; ++i) input.topRowWidths[i] = 255 + i * 10;
     FrameLayout layout = LayOutFrame(input, content);
-    EXPECT_EQ(input.innerWidth - 30, layout.topRow[kCommand1].right());
+    EXPECT_EQ(input.innerWidth - 30, layout.topRow[kSleepButton].right());
     for (int i = 1; i < kTopRowCount; ++i) {
         EXPECT_EQ(layout.topRow[i - 1].left, layout.topRow[i].right()) << i;
     }

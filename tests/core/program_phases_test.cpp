@@ -56,7 +56,7 @@ TEST_F(ProgramPhasesTest, StepsRunInTheTablesOrderWhateverOrderTheyCameIn) {
 
 TEST_F(ProgramPhasesTest, TheWindowsOwnSettingsComeBeforeTheSubsystemsAndTheKeptClipboardLast) {
     for (const char* name : {"kept clipboard", "editor", "fault log", "notes", "toolbar", "sleep",
-                             "quick text", "colours", "main window takeover"})
+                             "quick text", "colours"})
         Register(Phase::ReadSettings, name);
     Register(Phase::ReadWindowSettings, "window place");
     Register(Phase::ReadWindowSettings, "donation");
@@ -69,8 +69,8 @@ TEST_F(ProgramPhasesTest, TheWindowsOwnSettingsComeBeforeTheSubsystemsAndTheKept
     // The notes are shown with the stored font and quick text in place; the fault log and the
     // kept clipboard come once every subsystem has read its settings.
     phases_.Run(Phase::ReadSettings);
-    EXPECT_EQ(ran_, (std::vector<std::string>{"main window takeover", "colours", "quick text",
-                                              "toolbar", "notes", "sleep", "editor", "fault log",
+    EXPECT_EQ(ran_, (std::vector<std::string>{"colours", "quick text", "toolbar", "notes",
+                                              "sleep", "editor", "fault log",
                                               "kept clipboard"}));
     EXPECT_TRUE(g_faults.empty());
 }

@@ -349,7 +349,7 @@ TEST_F(NotesEndToEnd, ReminderButtonOpensTheListOnANewTask) {
     Program program;
     HWND main = Start(program);
     ASSERT_NE(main, nullptr);
-    HWND button = GetDlgItem(main, kIdBarcmd1);
+    HWND button = GetDlgItem(main, kIdReminderButton);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
     ClickAtCentre(button);
     HWND list = program.WaitForWindow(L"Vellumpad.erStart", 10000, true);
@@ -376,9 +376,9 @@ TEST_F(NotesEndToEnd, ZxControlsHideWithTheNoteBar) {
     ASSERT_TRUE(WaitFor([&] { return TextOf(zx) == L"5"; }, 10000));
     EXPECT_FALSE(IsWindowVisible(zx));
     EXPECT_FALSE(IsWindowVisible(scroll));
-    Click(GetDlgItem(main, kIdCommand7));
+    Click(GetDlgItem(main, kIdBarButton));
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(zx) && IsWindowVisible(scroll); }, 5000));
-    Click(GetDlgItem(main, kIdCommand7));
+    Click(GetDlgItem(main, kIdBarButton));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(zx) && !IsWindowVisible(scroll); }, 5000));
     Exit(program, false);
 }

@@ -188,18 +188,18 @@ TEST_F(OptionsDialogE2e, OkWritesEveryPageAndAppliesAtOnce) {
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog) << "no options dialog";
     // The controls show the store.
-    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_Check4), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SaveClipboardOnExit), BST_UNCHECKED);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_TxtAutosav)), L"3");
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_TxtLang)), L"3000");
 
     // General: keep the clipboard.
-    ASSERT_TRUE(Visible(dialog, IDC_Check4));
+    ASSERT_TRUE(Visible(dialog, IDC_SaveClipboardOnExit));
     ASSERT_FALSE(Visible(dialog, IDC_CombLang));
-    Click(dialog, IDC_Check4);
+    Click(dialog, IDC_SaveClipboardOnExit);
     // Interface: the window frame colour back to its default.
     NextPage(dialog);
     ASSERT_TRUE(Visible(dialog, IDC_Combo1));
-    ASSERT_FALSE(Visible(dialog, IDC_Check4));
+    ASSERT_FALSE(Visible(dialog, IDC_SaveClipboardOnExit));
     Select(dialog, IDC_Combo1, 0);
     Click(dialog, IDC_Command3);
     // Sleep Mode: the strip at the left edge.
@@ -243,7 +243,7 @@ TEST_F(OptionsDialogE2e, CancelWritesNothingAndPutsTheColoursBack) {
     const auto before = Snapshot();
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
-    Click(dialog, IDC_Check4);
+    Click(dialog, IDC_SaveClipboardOnExit);
     NextPage(dialog);
     Select(dialog, IDC_Combo1, 0);
     Click(dialog, IDC_Command3);  // the running colour changes while the dialog is open
@@ -315,7 +315,7 @@ TEST_F(OptionsDialogE2e, TransferClosesAsCancelAndOpensTheExportWizard) {
     const auto before = Snapshot();
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
-    Click(dialog, IDC_Check4);  // changed, and dropped: the button closes as Cancel does
+    Click(dialog, IDC_SaveClipboardOnExit);  // changed, and dropped: the button closes as Cancel does
     PostMessageW(GetDlgItem(dialog, IDC_cmdTransfer), BM_CLICK, 0, 0);
     HWND wizard = nullptr;
     ASSERT_TRUE(WaitFor([&] {

@@ -115,7 +115,7 @@ std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
 }
 
 bool MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    if (item.hwndItem != command1_) return false;
+    if (item.hwndItem != sleepButton_) return false;
     // A push button with a short bar at its foot, the usual sign for "put away".
     RECT rect = item.rcItem;
     const bool pushed = (item.itemState & ODS_SELECTED) != 0;
@@ -218,12 +218,12 @@ void MainWindow::CreateTips() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
                                nullptr, instance_, nullptr);
     AddTool(optKeyListen_, texts_.GetText(kTextFocuslessInput));
-    AddTool(command5_, texts_.GetText(kTextShowHideVellumpadList));
-    AddTool(command7_, texts_.GetText(kTextShowHideToolbar));
-    AddTool(command6_, texts_.GetText(kTextMenu));
-    AddTool(command1_, WithoutAmpersand(texts_.GetText(kTextSleep)));
-    AddTool(barcmd2_, texts_.GetText(kTextRun));
-    AddTool(barcmd1_, texts_.GetText(kTextReminderMainWindow));
+    AddTool(treeButton_, texts_.GetText(kTextShowHideVellumpadList));
+    AddTool(barButton_, texts_.GetText(kTextShowHideToolbar));
+    AddTool(menuButton_, texts_.GetText(kTextMenu));
+    AddTool(sleepButton_, WithoutAmpersand(texts_.GetText(kTextSleep)));
+    AddTool(runButton_, texts_.GetText(kTextRun));
+    AddTool(reminderButton_, texts_.GetText(kTextReminderMainWindow));
     AddTool(chkVol_, texts_.GetText(kTextVolumeHotkeys));
     AddTool(chkTop_, texts_.GetText(kTextAlwaysOnTop));
     AddTool(copyQuickText_, WithoutAmpersand(texts_.GetText(kTextPaste)));
@@ -247,11 +247,11 @@ bool MainWindow::OnCreate() {
     const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
     optKeyListen_ =
         child(L"BUTTON", L"L", WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, kIdOptKeyListen);
-    command5_ = child(L"BUTTON", L"N", button, kIdCommand5);
-    command7_ = child(L"BUTTON", L"B", button, kIdCommand7);
-    command6_ = child(L"BUTTON", L"M", button, kIdCommand6);
+    treeButton_ = child(L"BUTTON", L"N", button, kIdTreeButton);
+    barButton_ = child(L"BUTTON", L"B", button, kIdBarButton);
+    menuButton_ = child(L"BUTTON", L"M", button, kIdMenuButton);
     // The sleep button shows the system's minimize glyph.
-    command1_ = child(L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kIdCommand1);
+    sleepButton_ = child(L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kIdSleepButton);
 
     static constexpr const wchar_t* kOptionCaptions[5] = {L"T", L"Z1", L"Z2", L"Z3", L"Zx"};
     for (int i = 0; i < 5; ++i) {
@@ -266,8 +266,8 @@ bool MainWindow::OnCreate() {
     SetScrollRange(scrlZnot_, SB_CTL, 4, 999, FALSE);
     SetScrollPos(scrlZnot_, SB_CTL, 4, FALSE);
     cmdZnot_ = child(L"BUTTON", L"\x2261", button & ~WS_VISIBLE, kIdCmdZnot);
-    barcmd2_ = child(L"BUTTON", L"\x25B6", button, kIdBarcmd2);
-    barcmd1_ = child(L"BUTTON", L"R", button, kIdBarcmd1);
+    runButton_ = child(L"BUTTON", L"\x25B6", button, kIdRunButton);
+    reminderButton_ = child(L"BUTTON", L"R", button, kIdReminderButton);
     chkVol_ = child(L"BUTTON", L"V", BS_AUTOCHECKBOX | BS_PUSHLIKE, kIdChkVol);
     chkTop_ = child(L"BUTTON", L"T", BS_AUTOCHECKBOX | BS_PUSHLIKE, kIdChkTop);
     quickText_ = child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, kIdQuickText, WS_EX_CLIENTEDGE);
@@ -320,8 +320,8 @@ bool MainWindow::OnCreate() {
             return std::nullopt;
         });
     // The bar's command buttons work once their windows are wired in (SetMenuAction).
-    EnableWindow(barcmd1_, FALSE);
-    EnableWindow(barcmd2_, FALSE);
+    EnableWindow(reminderButton_, FALSE);
+    EnableWindow(runButton_, FALSE);
     tPc_.Create(hwnd());
 
     // A timer message comes only when no paint is pending: the tooltips after the first paint.
@@ -377,7 +377,7 @@ void MainWindow::BuildMenu() {
 void MainWindow::SetMenuAction(UINT id, std::function<void()> action) {
     const bool enabled = action && !RecentEntryEmpty(id);
     menuActions_[id] = std::move(action);
-    if (id == kIdBarcmd1 || id == kIdBarcmd2) {
+    if (id == kIdReminderButton || id == kIdRunButton) {
         EnableWindow(GetDlgItem(hwnd(), static_cast<int>(id)), enabled);
         return;
     }
@@ -699,10 +699,10 @@ void MainWindow::LayOut(Placement placement) {
     input.barShown = barShown_;
     input.statusShown = statusShown_;
     const int button = frame::kTopButtonWidth;
-    input.topRowWidths[kCommand1] = button;
-    input.topRowWidths[kCommand6] = button;
-    input.topRowWidths[kCommand7] = button;
-    input.topRowWidths[kCommand5] = button;
+    input.topRowWidths[kSleepButton] = button;
+    input.topRowWidths[kMenuButton] = button;
+    input.topRowWidths[kBarButton] = button;
+    input.topRowWidths[kTreeButton] = button;
     input.topRowWidths[kOptKeyListen] =
         (GetWindowLongPtrW(optKeyListen_, GWL_STYLE) & WS_VISIBLE) ? button : 0;
     input.topRowWidths[kLblTime] = clockShown_ ? MeasureTwips(clockText_) + 60 : 0;
@@ -726,14 +726,14 @@ void MainWindow::LayOut(Placement placement) {
         return;
     }
 
-    Place(command1_, layout_.topRow[kCommand1]);
-    Place(command6_, layout_.topRow[kCommand6]);
-    Place(command7_, layout_.topRow[kCommand7]);
-    Place(command5_, layout_.topRow[kCommand5]);
+    Place(sleepButton_, layout_.topRow[kSleepButton]);
+    Place(menuButton_, layout_.topRow[kMenuButton]);
+    Place(barButton_, layout_.topRow[kBarButton]);
+    Place(treeButton_, layout_.topRow[kTreeButton]);
     Place(optKeyListen_, layout_.topRow[kOptKeyListen]);
 
     const int barVisible = barShown_ ? SW_SHOWNA : SW_HIDE;
-    HWND barButtons[] = {barcmd2_, barcmd1_, chkVol_, chkTop_};
+    HWND barButtons[] = {runButton_, reminderButton_, chkVol_, chkTop_};
     for (int i = 0; i < 5; ++i) {
         Place(options_[i], {i * kOptionWidth + 30, 30, kOptionWidth - 30, barItemHeight},
               layout_.bar.left, layout_.bar.top);
@@ -885,20 +885,20 @@ bool MainWindow::OnCommand(int commandId, int notifyCode, HWND control) {
     (void)control;
     const bool clicked = code == BN_CLICKED;
     switch (id) {
-        case kIdCommand5:
+        case kIdTreeButton:
             if (clicked) ToggleTree();
             return true;
-        case kIdCommand7:
+        case kIdBarButton:
             if (clicked) ToggleBar(true);
             return true;
-        case kIdCommand6: {
+        case kIdMenuButton: {
             if (!clicked) return true;
             RECT button{};
-            GetWindowRect(command6_, &button);
+            GetWindowRect(menuButton_, &button);
             ShowMenu({button.left + TwipsToPixels(135), button.top + TwipsToPixels(135)});
             return true;
         }
-        case kIdCommand1:
+        case kIdSleepButton:
             if (clicked) controller_.OnSleepRequested();
             return true;
         case kIdOptKeyListen:

@@ -103,7 +103,7 @@ class MainWindow : public ui::Window {
     HWND tree() const { return treeV_; }         // TreeV: filled by the note tree
     HWND commandBox() const { return komTxt_; }  // KomTxt
     HWND quickText() const { return quickText_; }
-    HWND runButton() const { return barcmd2_; }  // barcmd2: the toolbar's run button
+    HWND runButton() const { return runButton_; }  // barcmd2: the toolbar's run button
     HotkeyWindow& hotkeyWindow() { return tPc_; }
     // The note selector on the note bar and the image note.
     HWND option(int index) const { return options_[index]; }  // Option1(0..4)
@@ -118,7 +118,7 @@ class MainWindow : public ui::Window {
     // the entry or button; without one it stays disabled. An "(Empty)" recent entry stays
     // disabled whatever its action.
     void SetMenuAction(UINT id, std::function<void()> action);
-    HWND reminderButton() const { return barcmd1_; }  // Barcmd1
+    HWND reminderButton() const { return reminderButton_; }  // Barcmd1
     // The own programs of the tools menu (at most ten), each starting its action; none shows
     // the disabled placeholder "Empty".
     void SetOwnProgramEntries(const std::vector<std::pair<std::wstring, std::function<void()>>>&);
@@ -281,9 +281,14 @@ class MainWindow : public ui::Window {
     ui::Subclass quickTextKeys_;  // QuickText: Enter puts its text into the note
     HWND text1_ = nullptr, treeV_ = nullptr, treeSep_ = nullptr, imgNote_ = nullptr;
     HWND komTxt_ = nullptr, quickText_ = nullptr, copyQuickText_ = nullptr;
-    HWND optKeyListen_ = nullptr, command5_ = nullptr, command7_ = nullptr, command6_ = nullptr,
-         command1_ = nullptr;
-    HWND barcmd2_ = nullptr, barcmd1_ = nullptr, chkVol_ = nullptr, chkTop_ = nullptr;
+    HWND optKeyListen_ = nullptr;
+    HWND treeButton_ = nullptr;   // Command5
+    HWND barButton_ = nullptr;    // Command7
+    HWND menuButton_ = nullptr;   // Command6
+    HWND sleepButton_ = nullptr;  // Command1
+    HWND runButton_ = nullptr;       // barcmd2
+    HWND reminderButton_ = nullptr;  // Barcmd1
+    HWND chkVol_ = nullptr, chkTop_ = nullptr;
     HWND options_[5] = {};
     HWND sketchBar_ = nullptr;
     std::function<int(int height)> sketchBarWidth_;

@@ -16,12 +16,12 @@ enum ControlId : unsigned {
     kIdQuickText,
     kIdCopyQuickText,
     kIdOptKeyListen,
-    kIdCommand5,
-    kIdCommand7,
-    kIdCommand6,
-    kIdCommand1,
-    kIdBarcmd2,
-    kIdBarcmd1,
+    kIdTreeButton,      // Command5: shows or hides the note tree
+    kIdBarButton,       // Command7: shows or hides the toolbar
+    kIdMenuButton,      // Command6: the main menu
+    kIdSleepButton,     // Command1: sleep
+    kIdRunButton,       // barcmd2: the toolbar's run box
+    kIdReminderButton,  // Barcmd1: the reminder list
     kIdChkVol,
     kIdChkTop,
     kIdOption0,  // Option1(0..4): the main note and the first side notes

@@ -65,9 +65,10 @@ ui::DialogTemplate FormTemplate() {
 }  // namespace
 
 // The form itself: shows what the exchange says and hands every command to it.
-class FrmWsend : public ui::Dialog {
+// The form FrmWsend.
+class NetWindow : public ui::Dialog {
   public:
-    FrmWsend(NetExchange& exchange, ui::TextLookup texts)
+    NetWindow(NetExchange& exchange, ui::TextLookup texts)
         : ui::Dialog(std::move(texts)), exchange_(exchange) {}
 
     bool Create(HWND owner) {
@@ -182,9 +183,9 @@ NetExchange::~NetExchange() {
 
 HWND NetExchange::form() const { return form_ ? form_->hwnd() : nullptr; }
 
-FrmWsend& NetExchange::Form() {
+NetWindow& NetExchange::Form() {
     if (!form_ || !form_->hwnd()) {
-        form_ = std::make_unique<FrmWsend>(*this, [this](int id) { return texts_.GetText(id); });
+        form_ = std::make_unique<NetWindow>(*this, [this](int id) { return texts_.GetText(id); });
         form_->Create(host_.mainWindow);
         form_->SetChecked(kIdAutoActivate, store_.Get(kRecvAutoValue) == L"1");
         form_->Enable(kIdDeactivate, receiving());
@@ -199,7 +200,7 @@ FrmWsend& NetExchange::Form() {
 }
 
 void NetExchange::ShowForm() {
-    FrmWsend& form = Form();
+    NetWindow& form = Form();
     if (!handOff_ && host_.mainWindow) handOff_.emplace(host_.mainWindow);
     ShowWindow(form.hwnd(), SW_SHOW);
     SetForegroundWindow(form.hwnd());
@@ -216,7 +217,7 @@ void NetExchange::CloseForm() {
 }
 
 void NetExchange::OpenReceive() {
-    FrmWsend& form = Form();
+    NetWindow& form = Form();
     isServer_ = true;
     form.SetMode(true, Text(text::kReceiveHeading));
     form.SetChecked(kIdAutoActivate, store_.Get(kRecvAutoValue) == L"1");
@@ -225,7 +226,7 @@ void NetExchange::OpenReceive() {
 
 void NetExchange::OpenSend(std::wstring text) {
     sender_->Cancel();
-    FrmWsend& form = Form();
+    NetWindow& form = Form();
     returnToReceive_ = isServer_;
     isServer_ = false;
     textToSend_ = std::move(text);
@@ -452,7 +453,7 @@ void NetExchange::OnSendFile() {
 }
 
 bool NetExchange::StartSend(std::string head, std::wstring filePath) {
-    FrmWsend& form = Form();
+    NetWindow& form = Form();
     std::wstring typed = form.ItemText(kIdAddress);
     std::optional<Address> address = ParseAddress(typed);
     if (!address) {

@@ -42,7 +42,7 @@ struct NetHost {
     uint16_t port = kReceivePort;
 };
 
-class FrmWsend;
+class NetWindow;  // the form FrmWsend
 
 class NetExchange : private ui::Window {
   public:
@@ -61,10 +61,10 @@ class NetExchange : private ui::Window {
     HWND form() const;
 
   private:
-    friend class FrmWsend;
+    friend class NetWindow;  // the form FrmWsend
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    FrmWsend& Form();
+    NetWindow& Form();
     void ShowForm();
     void HideForm();
     void CloseForm();  // hides while receiving, else destroys
@@ -100,7 +100,7 @@ class NetExchange : private ui::Window {
     win::WinsockSession winsock_;
     std::unique_ptr<win::TcpReceiver> receiver_;
     std::unique_ptr<win::TcpSender> sender_;
-    std::unique_ptr<FrmWsend> form_;
+    std::unique_ptr<NetWindow> form_;
     std::optional<ui::TopmostHandOff> handOff_;
     ReceivedItems received_;
     std::wstring textToSend_;  // txtSnd

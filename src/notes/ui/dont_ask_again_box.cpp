@@ -26,7 +26,7 @@ ui::DialogTemplate BuildTemplate() {
                40, kButtonWidth, kButtonHeight);
     dialog.Add(T::kButton, DontAskAgainBox::IDC_CmdK2, L"", BS_PUSHBUTTON | WS_TABSTOP,
                kWidth - kMargin - kButtonWidth, 40, kButtonWidth, kButtonHeight);
-    dialog.Add(T::kButton, DontAskAgainBox::IDC_Check1, L"",
+    dialog.Add(T::kButton, DontAskAgainBox::IDC_DontShowAgain, L"",
                BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, kMargin, 20, kLabelWidth, kCheckHeight);
     return dialog;
 }
@@ -46,7 +46,7 @@ bool DontAskAgainBox::Run(HWND owner, DontShowAgainRequest request) {
 
 void DontAskAgainBox::OnInit() {
     SetItemText(IDC_Label1, request_.text);
-    SetItemText(IDC_Check1, texts_.Text(kTextDoNotShowThisMessage));
+    SetItemText(IDC_DontShowAgain, texts_.Text(kTextDoNotShowThisMessage));
     if (request_.buttons == 1) {
         SetItemText(IDC_CmdK1, texts_.Text(kTextOK));
         Show(IDC_CmdK2, false);
@@ -79,7 +79,7 @@ void DontAskAgainBox::LayOut() {
     MoveWindow(label, labelBox.left, labelBox.top, labelBox.right - labelBox.left, labelHeight,
                FALSE);
     const int checkTop = labelBox.top + labelHeight + 3 * gapY;
-    MoveWindow(Item(IDC_Check1), check.left, checkTop, check.right - check.left, check.bottom,
+    MoveWindow(Item(IDC_DontShowAgain), check.left, checkTop, check.right - check.left, check.bottom,
                FALSE);
     const int buttonTop = checkTop + check.bottom + 3 * gapY;
     RECT client{};
@@ -102,30 +102,30 @@ void DontAskAgainBox::LayOut() {
 }
 
 void DontAskAgainBox::ApplyTick() {
-    ticked_ = Checked(IDC_Check1);
+    ticked_ = Checked(IDC_DontShowAgain);
     if (request_.disabledByTick == 1) Enable(IDC_CmdK1, !ticked_);
     if (request_.disabledByTick == 2) Enable(IDC_CmdK2, !ticked_);
 }
 
 void DontAskAgainBox::OnCommand(int id, int, HWND) {
     switch (id) {
-        case IDC_Check1:
+        case IDC_DontShowAgain:
             ApplyTick();
             break;
         case IDC_CmdK1:
         case IDC_CmdK2:
-            ticked_ = Checked(IDC_Check1);
+            ticked_ = Checked(IDC_DontShowAgain);
             Close(id);
             break;
         case IDOK:  // Enter: the first button, unless the tick disabled it
             if (!IsWindowEnabled(Item(IDC_CmdK1))) break;
-            ticked_ = Checked(IDC_Check1);
+            ticked_ = Checked(IDC_DontShowAgain);
             Close(IDC_CmdK1);
             break;
         case IDCANCEL: {  // Escape and the close box: "No", or "OK" when it is the only button
             const WORD answer = request_.buttons == 1 ? IDC_CmdK1 : IDC_CmdK2;
             // The tick is never kept with an answer it disables.
-            ticked_ = Checked(IDC_Check1) && IsWindowEnabled(Item(answer));
+            ticked_ = Checked(IDC_DontShowAgain) && IsWindowEnabled(Item(answer));
             Close(answer);
             break;
         }

@@ -23,7 +23,7 @@ struct DontShowAgainRequest {
 
 class DontAskAgainBox : public ui::Dialog {
   public:
-    enum : WORD { IDC_Label1 = 101, IDC_Check1, IDC_CmdK1, IDC_CmdK2 };
+    enum : WORD { IDC_Label1 = 101, IDC_DontShowAgain /* Check1 */, IDC_CmdK1, IDC_CmdK2 };
 
     explicit DontAskAgainBox(const NoteTexts& texts) : texts_(texts) {}
 

@@ -30,7 +30,7 @@ const std::map<int, int>& Pages() {
     static const std::map<int, int> pages = [] {
         std::map<int, int> map;
         for (int id = IDC_FrAllgopt; id <= IDC_CombSN; ++id) map[id] = 0;
-        for (int id = IDC_FrSprach; id <= IDC_Check8; ++id) map[id] = 1;
+        for (int id = IDC_FrSprach; id <= IDC_XpStyles; ++id) map[id] = 1;
         for (int id = IDC_LabdescrSlaf; id <= IDC_ChkAutosleep; ++id) map[id] = 2;
         for (int id = IDC_FrKeys; id <= IDC_cmdTransfer; ++id) map[id] = 3;
         return map;
@@ -88,21 +88,21 @@ int HelpTextOf(int id) {
         {IDC_chkStartNoSleep, kTextInvalidCoordinates},
         {IDC_ChkVolScale, kTextNoFreeNoteNumberLeft},
         {IDC_ChkFocReset, kTextTheCategoryNameMustNot},
-        {IDC_Check1, kTextVolume},
-        {IDC_Check4, kTextTheVolumeCouldNotBe},
+        {IDC_AlwaysOnTop, kTextVolume},
+        {IDC_SaveClipboardOnExit, kTextTheVolumeCouldNotBe},
         {IDC_ChkTaskbar, kTextPleaseChooseAtLeastOne},
         {IDC_ChkDragdrop, kTextACategoryWithThisName},
-        {IDC_Check2, kTextMuted},
-        {IDC_Check3, kTextMaximumVolume},
+        {IDC_RunAtStartup, kTextMuted},
+        {IDC_WarnRemovableMedia, kTextMaximumVolume},
         {IDC_ChkKontxt, kTextScreen},
-        {IDC_Check8, kTextInsertedIntoTheNote},
+        {IDC_XpStyles, kTextInsertedIntoTheNote},
         {IDC_ChkTime, kTextTheReminderTaskCouldNotBe},
         {IDC_ChkURLopen, kTextVellumpadIsAlreadyRunning},
         {IDC_ChkKeys, kTextColumn},
-        {IDC_Check9, kTextNextRun},
-        {IDC_Check5, kTextTheSoundOutputCouldNot},
+        {IDC_EscapeSleeps, kTextNextRun},
+        {IDC_ShowStatusBar, kTextTheSoundOutputCouldNot},
         {IDC_ChkFoc, kTextTheImporterProgramWasNot},
-        {IDC_Check7, kTextDivisionByZeroIsNot},
+        {IDC_Animation, kTextDivisionByZeroIsNot},
         {IDC_CombAnim, kTextDivisionByZeroIsNot},
         {IDC_ChkSchlWieA, kTextAreYouSureThatYouWant},
         {IDC_CombPos, kTextInvalidRegularExpression},
@@ -116,24 +116,24 @@ int HelpTextOf(int id) {
 
 bool IsCheckBox(int id) {
     switch (id) {
-        case IDC_Check2:
-        case IDC_Check3:
-        case IDC_Check4:
+        case IDC_RunAtStartup:
+        case IDC_WarnRemovableMedia:
+        case IDC_SaveClipboardOnExit:
         case IDC_ChkFoc:
         case IDC_ChkFocReset:
-        case IDC_Check9:
+        case IDC_EscapeSleeps:
         case IDC_ChkURLopen:
         case IDC_ChkKontxt:
         case IDC_ChkIgnoreFocusCtrlChars:
         case IDC_chkStartNoSleep:
         case IDC_ChkTransp:
-        case IDC_Check7:
-        case IDC_Check1:
-        case IDC_Check5:
+        case IDC_Animation:
+        case IDC_AlwaysOnTop:
+        case IDC_ShowStatusBar:
         case IDC_ChkDragdrop:
         case IDC_ChkTime:
         case IDC_ChkTaskbar:
-        case IDC_Check8:
+        case IDC_XpStyles:
         case IDC_ChkSchlWieA:
         case IDC_ChkStreifz:
         case IDC_ChkSchlWieH:
@@ -426,12 +426,12 @@ bool OptionsDialog::Open() {
     d.Add(T::kButton, IDC_FrAllgopt, ui::Placeholder<kTextGeneralOptions>, kGroup, 10, 22, 300,
           136);
     const std::pair<int, const wchar_t*> general[] = {
-        {IDC_Check2, ui::Placeholder<kTextRunAtStartup>},
-        {IDC_Check3, ui::Placeholder<kTextWarnIfRemovableMediaIn>},
-        {IDC_Check4, ui::Placeholder<kTextSaveClipboardOnExit>},
+        {IDC_RunAtStartup, ui::Placeholder<kTextRunAtStartup>},
+        {IDC_WarnRemovableMedia, ui::Placeholder<kTextWarnIfRemovableMediaIn>},
+        {IDC_SaveClipboardOnExit, ui::Placeholder<kTextSaveClipboardOnExit>},
         {IDC_ChkFoc, ui::Placeholder<kTextSetFocusOnWakeup>},
         {IDC_ChkFocReset, ui::Placeholder<kTextResetOriginalFocusWhenGoing>},
-        {IDC_Check9, ui::Placeholder<kTextSleepIfEscapeIsPressed>},
+        {IDC_EscapeSleeps, ui::Placeholder<kTextSleepIfEscapeIsPressed>},
         {IDC_ChkURLopen, ui::Placeholder<kTextOpenInternetURLWhenDouble>},
         {IDC_ChkKontxt, ui::Placeholder<kTextShowVellumpadInTheContext>},
         {IDC_ChkIgnoreFocusCtrlChars, ui::Placeholder<kTextFocuslessInputIgnoreControlCharacters>},
@@ -465,15 +465,15 @@ bool OptionsDialog::Open() {
     d.Add(T::kStatic, IDC_LabTransp2, ui::Placeholder<kTextVisible>, SS_LEFT, 260, 108, 44, 10);
     d.Add(T::kButton, IDC_Command4, ui::Placeholder<kTextChangeFont>, BS_PUSHBUTTON | WS_TABSTOP,
           10, 130, 90, 14);
-    d.Add(T::kButton, IDC_Check7, ui::Placeholder<kTextAnimation>, kCheck, 110, 132, 90, 11);
+    d.Add(T::kButton, IDC_Animation, ui::Placeholder<kTextAnimation>, kCheck, 110, 132, 90, 11);
     d.Add(T::kCombo, IDC_CombAnim, L"", kList, 204, 130, 106, 60);
     const std::pair<int, const wchar_t*> switches[] = {
-        {IDC_Check1, ui::Placeholder<kTextAlwaysOnTop>},
-        {IDC_Check5, ui::Placeholder<kTextShowStatusBar>},
+        {IDC_AlwaysOnTop, ui::Placeholder<kTextAlwaysOnTop>},
+        {IDC_ShowStatusBar, ui::Placeholder<kTextShowStatusBar>},
         {IDC_ChkDragdrop, ui::Placeholder<kTextAllowDragDropOutOf>},
         {IDC_ChkTime, ui::Placeholder<kTextShowDateAndTimeIn>},
         {IDC_ChkTaskbar, ui::Placeholder<kTextShowVellumpadInTaskbar>},
-        {IDC_Check8, ui::Placeholder<kTextUseWindowsXPStyles>}};
+        {IDC_XpStyles, ui::Placeholder<kTextUseWindowsXPStyles>}};
     y = 152;
     for (auto [id, text] : switches) {
         d.Add(T::kButton, id, text, kCheck, 10, y, 300, 11);
@@ -634,12 +634,12 @@ void OptionsDialog::Load() {
     settingChecks_ = true;
     auto check = [&](int id, bool on) { SetChecked(id, on); };
     auto select = [&](int id, int index) { SendMessageW(Item(id), CB_SETCURSEL, index, 0); };
-    check(IDC_Check2, v.autostart);
-    check(IDC_Check3, v.removableWarning);
-    check(IDC_Check4, v.keepClipboard);
+    check(IDC_RunAtStartup, v.autostart);
+    check(IDC_WarnRemovableMedia, v.removableWarning);
+    check(IDC_SaveClipboardOnExit, v.keepClipboard);
     check(IDC_ChkFoc, v.autoFocus);
     check(IDC_ChkFocReset, v.autoFocusRestore);
-    check(IDC_Check9, v.escapeSleeps);
+    check(IDC_EscapeSleeps, v.escapeSleeps);
     check(IDC_ChkURLopen, v.openUrl);
     check(IDC_ChkKontxt, v.shellVerbs);
     check(IDC_ChkIgnoreFocusCtrlChars, v.focuslessIgnoreChars);
@@ -651,14 +651,14 @@ void OptionsDialog::Load() {
     select(IDC_Combo1, 0);
     check(IDC_ChkTransp, v.transparencyOn);
     SendMessageW(Item(IDC_ScrollTransp), SBM_SETPOS, v.transparency, TRUE);
-    check(IDC_Check7, v.animationOn);
+    check(IDC_Animation, v.animationOn);
     select(IDC_CombAnim, v.animationKind == 2 ? 1 : 0);
-    check(IDC_Check1, v.alwaysOnTop);
-    check(IDC_Check5, v.statusLine);
+    check(IDC_AlwaysOnTop, v.alwaysOnTop);
+    check(IDC_ShowStatusBar, v.statusLine);
     check(IDC_ChkDragdrop, v.dragText);
     check(IDC_ChkTime, v.clock);
     check(IDC_ChkTaskbar, v.taskBar);
-    check(IDC_Check8, v.xpStyles);
+    check(IDC_XpStyles, v.xpStyles);
     check(IDC_ChkSchlWieA, v.wakeStrip);
     SetItemText(IDC_TxtPos, v.stripPosition);
     select(IDC_CombPos, v.stripEdge);
@@ -691,12 +691,12 @@ void OptionsDialog::Load() {
 
 OptionsValues OptionsDialog::Read() const {
     OptionsValues v = loaded_;
-    v.autostart = Checked(IDC_Check2);
-    v.removableWarning = Checked(IDC_Check3);
-    v.keepClipboard = Checked(IDC_Check4);
+    v.autostart = Checked(IDC_RunAtStartup);
+    v.removableWarning = Checked(IDC_WarnRemovableMedia);
+    v.keepClipboard = Checked(IDC_SaveClipboardOnExit);
     v.autoFocus = Checked(IDC_ChkFoc);
     v.autoFocusRestore = Checked(IDC_ChkFocReset);
-    v.escapeSleeps = Checked(IDC_Check9);
+    v.escapeSleeps = Checked(IDC_EscapeSleeps);
     v.openUrl = Checked(IDC_ChkURLopen);
     v.shellVerbs = Checked(IDC_ChkKontxt);
     v.focuslessIgnoreChars = Checked(IDC_ChkIgnoreFocusCtrlChars);
@@ -707,14 +707,14 @@ OptionsValues OptionsDialog::Read() const {
     v.colours = colours_;
     v.transparencyOn = Checked(IDC_ChkTransp);
     v.transparency = static_cast<int>(SendMessageW(Item(IDC_ScrollTransp), SBM_GETPOS, 0, 0));
-    v.animationOn = Checked(IDC_Check7);
+    v.animationOn = Checked(IDC_Animation);
     v.animationKind = ComboIndex(Item(IDC_CombAnim)) == 1 ? 2 : 1;
-    v.alwaysOnTop = Checked(IDC_Check1);
-    v.statusLine = Checked(IDC_Check5);
+    v.alwaysOnTop = Checked(IDC_AlwaysOnTop);
+    v.statusLine = Checked(IDC_ShowStatusBar);
     v.dragText = Checked(IDC_ChkDragdrop);
     v.clock = Checked(IDC_ChkTime);
     v.taskBar = Checked(IDC_ChkTaskbar);
-    v.xpStyles = Checked(IDC_Check8);
+    v.xpStyles = Checked(IDC_XpStyles);
     v.wakeStrip = Checked(IDC_ChkSchlWieA);
     v.stripEdge = ComboIndex(Item(IDC_CombPos));
     v.stripPosition = ItemText(IDC_TxtPos);
@@ -756,7 +756,7 @@ void OptionsDialog::ShowPage(int page) {
 
 void OptionsDialog::UpdateEnabling() {
     Enable(IDC_ScrollTransp, Checked(IDC_ChkTransp));
-    Enable(IDC_CombAnim, Checked(IDC_Check7));
+    Enable(IDC_CombAnim, Checked(IDC_Animation));
     Enable(IDC_TxtAutosav, Checked(IDC_ChkAutsav));
     const bool strip = Checked(IDC_ChkSchlWieA);
     for (int id : {IDC_TxtPos, IDC_TxtLang, IDC_TxtHoch, IDC_CombPos, IDC_ChkStreifz, IDC_LabPos,

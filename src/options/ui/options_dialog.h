@@ -3,7 +3,9 @@
 // without being modal from the main menu. A "?" switch (`Hilf`) turns on a help mode in which a
 // click on a control explains it instead of changing it.
 //
-// Control ids carry the form's names (IDC_Check2 ...); the tests use them.
+// Control ids carry the form's names (IDC_ChkFoc ...) or, where the form only numbered them,
+// say what the control does with the form's name beside it (IDC_RunAtStartup, Check2); the
+// tests use them.
 #pragma once
 
 #include <windows.h>
@@ -55,12 +57,12 @@ enum OptionsIds : int {
     IDC_TabStrip1,
     // General
     IDC_FrAllgopt,
-    IDC_Check2,
-    IDC_Check3,
-    IDC_Check4,
+    IDC_RunAtStartup,  // Check2
+    IDC_WarnRemovableMedia,  // Check3
+    IDC_SaveClipboardOnExit,  // Check4
     IDC_ChkFoc,
     IDC_ChkFocReset,
-    IDC_Check9,
+    IDC_EscapeSleeps,  // Check9
     IDC_ChkURLopen,
     IDC_ChkKontxt,
     IDC_ChkIgnoreFocusCtrlChars,
@@ -84,14 +86,14 @@ enum OptionsIds : int {
     IDC_ScrollTransp,
     IDC_LabTransp2,
     IDC_Command4,
-    IDC_Check7,
+    IDC_Animation,  // Check7
     IDC_CombAnim,
-    IDC_Check1,
-    IDC_Check5,
+    IDC_AlwaysOnTop,  // Check1
+    IDC_ShowStatusBar,  // Check5
     IDC_ChkDragdrop,
     IDC_ChkTime,
     IDC_ChkTaskbar,
-    IDC_Check8,
+    IDC_XpStyles,  // Check8
     // Sleep Mode
     IDC_LabdescrSlaf,
     IDC_ChkSchlWieA,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_lookup.h"
 #include "base/clock.h"
 #include "core/user_messages.h"
 #include "platform/handles.h"
@@ -21,11 +22,8 @@
 
 namespace vp::win {
 
-// A catalogue text by id, with the German default that German mode uses.
-using PageTextLookup = std::function<std::wstring(int id, std::wstring_view germanDefault)>;
-
 struct DayConditionPageEnvironment {
-    PageTextLookup text;
+    TextLookup text;
     bool germanMode = false;
     SummaryLanguage language = SummaryLanguage::English;
     const LocaleNames* names = nullptr;

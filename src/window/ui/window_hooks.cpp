@@ -6,7 +6,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/system_message.h"
 #include "base/guarded.h"
 #include "window/key_filter.h"
 
@@ -14,114 +13,10 @@ namespace vp {
 
 namespace {
 
-constexpr wchar_t kOldProcProperty[] = L"OldWndProc";
-constexpr wchar_t kOwnerProperty[] = L"ObjectPtr";
 constexpr UINT_PTR kCentreTimerId = 18;
 constexpr UINT_PTR kWidenTimerId = 19;
-constexpr UINT kSoundPeriodMs = 25;
-
-std::wstring Hex(UINT_PTR value) {
-    wchar_t buffer[32];
-    wsprintfW(buffer, L"%IX", value);
-    return buffer;
-}
 
 }  // namespace
-
-// ---- generic procedure replacement -------------------------------------------------------
-
-namespace {
-
-// The installed procedure runs as a subclass (SetWindowSubclass): taking it away again never
-// drops a subclass that was put on the window after it.
-constexpr UINT_PTR kReplacementId = 0x56505052;
-
-LRESULT CALLBACK ReplacementProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR procedure) {
-    return reinterpret_cast<WNDPROC>(procedure)(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-bool InstallProcedure(HWND window, WNDPROC procedure, void* owner) {
-    if (!IsWindow(window)) return false;
-    if (GetPropW(window, kOldProcProperty) != nullptr) return true;
-    const auto previous = reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    SetLastError(0);
-    bool ok = SetPropW(window, kOldProcProperty, previous) != 0;
-    if (ok && owner) ok = SetPropW(window, kOwnerProperty, owner) != 0;
-    if (ok) {
-        ok = SetWindowSubclass(window, &ReplacementProcedure, kReplacementId,
-                               reinterpret_cast<DWORD_PTR>(procedure)) != 0;
-    }
-    if (ok) return true;
-
-    const DWORD error = GetLastError();
-    RemovePropW(window, kOldProcProperty);
-    RemovePropW(window, kOwnerProperty);
-    std::wstring text = L"Error subclassing window &H" + Hex(reinterpret_cast<UINT_PTR>(window)) +
-                        L"\r\n\r\nErr# " + std::to_wstring(error) + L": " +
-                        win::SystemMessage(error);
-    MessageBoxW(nullptr, text.c_str(), L"Vellumpad", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
-    return false;
-}
-
-void RemoveProcedure(HWND window) {
-    if (!GetPropW(window, kOldProcProperty)) return;
-    RemoveWindowSubclass(window, &ReplacementProcedure, kReplacementId);
-    RemovePropW(window, kOldProcProperty);
-    RemovePropW(window, kOwnerProperty);
-}
-
-LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Inside the installed procedure: the rest of the subclass chain, then the window's own.
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-void* ProcedureOwner(HWND window) { return GetPropW(window, kOwnerProperty); }
-
-bool HasReplacedProcedure(HWND window) { return GetPropW(window, kOldProcProperty) != nullptr; }
-
-// ---- main window takeover -----------------------------------------------------------------
-
-void MainWindowTakeover::TakeOver(HWND window, MainWindowEvents events) {
-    if (window_) return;
-    events_ = std::move(events);
-    if (InstallProcedure(window, &MainWindowTakeover::Procedure, this)) window_ = window;
-}
-
-void MainWindowTakeover::GiveBack() {
-    if (!window_) return;
-    RemoveProcedure(window_);
-    window_ = nullptr;
-}
-
-LRESULT CALLBACK MainWindowTakeover::Procedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-    auto* self = static_cast<MainWindowTakeover*>(ProcedureOwner(window));
-    if (self) {
-        // A failing handler must not keep the message from the window.
-        Guarded("main window events", [&] {
-            if (message == WM_ACTIVATEAPP && self->events_.activateApp) {
-                self->events_.activateApp(wParam != 0);
-            } else if (message == WM_POWERBROADCAST && wParam == PBT_APMSUSPEND) {
-                self->suspendedAt_ = GetTickCount64();
-            } else if (message == WM_POWERBROADCAST && wParam == PBT_APMRESUMEAUTOMATIC &&
-                       self->suspendedAt_ != 0) {
-                const ULONGLONG away = GetTickCount64() - self->suspendedAt_;
-                self->suspendedAt_ = 0;
-                if (away > 60000 && self->events_.resumedAfterSuspend) {
-                    self->events_.resumedAfterSuspend(static_cast<int>(away / 60000));
-                }
-            }
-        });
-    }
-    const LRESULT result = CallPreviousProcedure(window, message, wParam, lParam);
-    if (message == WM_DESTROY && self) self->GiveBack();
-    return result;
-}
-
-// ---- hooks and timers ---------------------------------------------------------------------
 
 WindowHooks* WindowHooks::active_ = nullptr;
 
@@ -129,7 +24,6 @@ WindowHooks::WindowHooks() { active_ = this; }
 
 WindowHooks::~WindowHooks() {
     StopFocusless();
-    StopSoundTimer();
     cbtHook_.reset();
     if (drawingLocked_) LockWindowUpdate(nullptr);
     if (active_ == this) active_ = nullptr;
@@ -289,40 +183,6 @@ void WindowHooks::CentreBox() {
         }
     }
     drawingLocked_ = false;
-}
-
-void WindowHooks::StartSoundTimer(WaveSource* source) {
-    StopSoundTimer();
-    waveSource_ = source;
-    soundTimer_ = SetTimer(nullptr, 0, kSoundPeriodMs, &WindowHooks::SoundTimerProc);
-}
-
-void WindowHooks::StopSoundTimer() {
-    if (soundTimer_) KillTimer(nullptr, soundTimer_);
-    soundTimer_ = 0;
-    waveSource_ = nullptr;
-}
-
-void CALLBACK WindowHooks::SoundTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    WindowHooks* self = active_;
-    if (!self || id != self->soundTimer_ || !self->waveSource_) return;
-    if (!Guarded("reminder sound", [&] { self->waveSource_->WaveCallback(); }))
-        self->StopSoundTimer();
-}
-
-void SynthesizeKeys(int modifierMask, BYTE virtualKey, int count) {
-    if (count <= 0) return;
-    const BYTE modifiers[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
-    for (int i = 0; i < 3; ++i) {
-        if (modifierMask & (1 << i)) keybd_event(modifiers[i], 0, 0, 0);
-    }
-    for (int i = 0; i < count; ++i) {
-        keybd_event(virtualKey, 0, 0, 0);
-        keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
-    }
-    for (int i = 2; i >= 0; --i) {
-        if (modifierMask & (1 << i)) keybd_event(modifiers[i], 0, KEYEVENTF_KEYUP, 0);
-    }
 }
 
 }  // namespace vp

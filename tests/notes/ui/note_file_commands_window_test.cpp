@@ -294,17 +294,17 @@ void CALLBACK DriveBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!box) return;
     KillTimer(nullptr, timer);
     BoxScript& s = *g_script;
-    s.check = ItemText(box, DontAskAgainBox::IDC_Check1);
+    s.check = ItemText(box, DontAskAgainBox::IDC_DontShowAgain);
     s.first = ItemText(box, DontAskAgainBox::IDC_CmdK1);
     s.second = ItemText(box, DontAskAgainBox::IDC_CmdK2);
     s.secondVisible = IsWindowVisible(GetDlgItem(box, DontAskAgainBox::IDC_CmdK2)) != FALSE;
     RECT label{}, check{};
     GetWindowRect(GetDlgItem(box, DontAskAgainBox::IDC_Label1), &label);
-    GetWindowRect(GetDlgItem(box, DontAskAgainBox::IDC_Check1), &check);
+    GetWindowRect(GetDlgItem(box, DontAskAgainBox::IDC_DontShowAgain), &check);
     s.labelFits = label.bottom <= check.top && label.bottom - label.top > 30;
     test::HoldForScreenshot();
     if (s.tick) {
-        HWND tick = GetDlgItem(box, DontAskAgainBox::IDC_Check1);
+        HWND tick = GetDlgItem(box, DontAskAgainBox::IDC_DontShowAgain);
         SendMessageW(tick, BM_CLICK, 0, 0);
         s.secondEnabledAfterTick = IsWindowEnabled(GetDlgItem(box, DontAskAgainBox::IDC_CmdK2));
     }

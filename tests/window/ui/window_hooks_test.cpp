@@ -1,6 +1,5 @@
 #include "window/ui/window_hooks.h"
 
-#include "ui/subclass.h"
 #include "window/key_filter.h"
 
 #include <gtest/gtest.h>
@@ -101,105 +100,6 @@ TEST(MessageBoxWithCaptions, EmptyCaptionsKeepTheStandardOnes) {
     ASSERT_EQ(2u, snapshot.captions.size());
     EXPECT_EQ(L"&Yes", snapshot.captions[0]);
     EXPECT_EQ(L"&Later", snapshot.captions[1]);
-}
-
-LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER + 1) ++*static_cast<int*>(ProcedureOwner(window));
-    return CallPreviousProcedure(window, message, wParam, lParam);
-}
-
-TEST(ProcedureReplacement, KeepsThePreviousProcedureAndRestoresIt) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
-    const LONG_PTR original = GetWindowLongPtrW(window, GWLP_WNDPROC);
-    int seen = 0;
-    ASSERT_TRUE(InstallProcedure(window, &CountingProcedure, &seen));
-    EXPECT_TRUE(HasReplacedProcedure(window));
-    EXPECT_EQ(original, reinterpret_cast<LONG_PTR>(GetPropW(window, L"OldWndProc")));
-    // A second install is refused silently: the saved procedure stays the original one.
-    EXPECT_TRUE(InstallProcedure(window, &CountingProcedure, &seen));
-    EXPECT_EQ(original, reinterpret_cast<LONG_PTR>(GetPropW(window, L"OldWndProc")));
-
-    SendMessageW(window, WM_USER + 1, 0, 0);
-    EXPECT_EQ(1, seen);
-    // Messages still reach the original procedure.
-    SetWindowTextW(window, L"changed");
-    wchar_t text[16] = {};
-    GetWindowTextW(window, text, 16);
-    EXPECT_STREQ(L"changed", text);
-
-    RemoveProcedure(window);
-    EXPECT_EQ(original, GetWindowLongPtrW(window, GWLP_WNDPROC));
-    EXPECT_EQ(nullptr, GetPropW(window, L"ObjectPtr"));
-    RemoveProcedure(window);  // nothing taken over: nothing happens
-    SendMessageW(window, WM_USER + 1, 0, 0);
-    EXPECT_EQ(1, seen);
-    DestroyWindow(window);
-}
-
-TEST(MainWindowTakeover, GivesBackOnDestroy) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
-    MainWindowTakeover takeover;
-    int activations = 0;
-    takeover.TakeOver(window, {[&](bool) { ++activations; }, {}});
-    EXPECT_TRUE(takeover.takenOver());
-    SendMessageW(window, WM_ACTIVATEAPP, TRUE, 0);
-    EXPECT_EQ(1, activations);
-    DestroyWindow(window);
-    EXPECT_FALSE(takeover.takenOver());
-}
-
-TEST(MainWindowTakeover, GivingBackKeepsASubclassPutOnLater) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
-    MainWindowTakeover takeover;
-    takeover.TakeOver(window, {});
-    int seenLater = 0;
-    ui::Subclass later;  // as the sleep code subclasses the taken-over main window
-    later.Attach(window, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (message == WM_USER + 2) ++seenLater;
-        return std::nullopt;
-    });
-    takeover.GiveBack();
-    SendMessageW(window, WM_USER + 2, 0, 0);
-    EXPECT_EQ(1, seenLater);
-    SetWindowTextW(window, L"after");  // the window's own procedure still answers
-    wchar_t text[16] = {};
-    GetWindowTextW(window, text, 16);
-    EXPECT_STREQ(L"after", text);
-    DestroyWindow(window);
-}
-
-struct CountingWave : WaveSource {
-    int calls = 0;
-    void WaveCallback() override { ++calls; }
-};
-
-TEST(SoundTimer, CallsBackEvery25MillisecondsUntilStopped) {
-    WindowHooks hooks;
-    CountingWave wave;
-    hooks.StartSoundTimer(&wave);
-    const DWORD end = GetTickCount() + 400;
-    MSG message{};
-    while (GetTickCount() < end) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(5);
-    }
-    EXPECT_GE(wave.calls, 4);
-    hooks.StopSoundTimer();
-    EXPECT_FALSE(hooks.soundTimerRunning());
-    const int calls = wave.calls;
-    Sleep(100);
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    EXPECT_EQ(calls, wave.calls);
-}
-
-TEST(SynthesizeKeys, NothingForACountOfZero) {
-    // Sending keys to the desktop is not observable here; a zero count must not press anything.
-    SynthesizeKeys(1, 'A', 0);
-    EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
 }
 
 }  // namespace
