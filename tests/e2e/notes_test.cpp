@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../quicktext/quick_text_window_ids.h"
 #include "core/ui/main_window_ids.h"
 #include "notes/ui/encryption_dialog.h"
 #include "support/e2e_support.h"
@@ -281,9 +282,21 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteIsLockedAfterRestartAndOpensOnlyWithItsPa
 // note's selection is followed by the text, and the box is emptied (the toolbar hears "VPset"
 // with nothing when it asks).
 TEST_F(NotesEndToEnd, QuickTextGoesAfterTheSelectionAndTheBoxIsEmptied) {
-    // Stands in for the toolbar control's box: the program answers by setting its text.
-    HWND toolbar = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   nullptr, nullptr);
+    // Stands in for the toolbar control's command box (the program talks only to a box of that
+    // id in a window of the control's class): the program answers by setting its text.
+    WNDCLASSEXW controlClass{};
+    controlClass.cbSize = sizeof(controlClass);
+    controlClass.lpfnWndProc = DefWindowProcW;
+    controlClass.hInstance = GetModuleHandleW(nullptr);
+    controlClass.lpszClassName = vp::quicktext::kControlWindowClass;
+    RegisterClassExW(&controlClass);
+    HWND control = CreateWindowExW(0, vp::quicktext::kControlWindowClass, L"", WS_POPUP, 0, 0, 10,
+                                   10, nullptr, nullptr, controlClass.hInstance, nullptr);
+    ASSERT_NE(control, nullptr);
+    HWND toolbar =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, control,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(vp::quicktext::IDC_txtComm)),
+                        nullptr, nullptr);
     ASSERT_NE(toolbar, nullptr);
     Program program;
     HWND main = Start(program);
