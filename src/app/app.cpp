@@ -148,7 +148,8 @@ void App::AddOwnSteps() {
     phases_.AddStep(Phase::ExitQuestion, "recent files", [this] { WriteRecentFiles(); });
     phases_.AddStep(Phase::ExitQuestion, "quick text", [this] {
         if (!state_.notesFolder.empty()) {
-            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(form1_->QuickText()));
+            WriteFileAtomic(NotesFile(kQuickTextFile),
+                            EncodeNoteCopy(form1_->QuickText(), win::WinAnsiCodec()));
         }
     });
     phases_.AddQuestion(Phase::ExitQuestion, "main note",
@@ -363,7 +364,8 @@ void App::FirstStartNotesFolder() {
     CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
     const std::wstring note4 = NotesFile(L"quicktmp.004");
     if (!FileExists(note4)) {
-        WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(kTextVellumpad) + L" 4"));
+        WriteFileAtomic(
+            note4, EncodeNoteCopy(texts_.GetText(kTextVellumpad) + L" 4", win::WinAnsiCodec()));
     }
 }
 
@@ -424,7 +426,7 @@ void App::ReadNoteFontAndKeys() {
 void App::ReadQuickText() {
     std::string bytes;
     if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
-        form1_->SetQuickText(FromSystemCodePage(bytes));
+        form1_->SetQuickText(DecodeNoteCopy(bytes, win::WinAnsiCodec()));
     }
 }
 
