@@ -209,6 +209,14 @@ class NotesEndToEnd : public ::testing::Test {
         WaitForInputIdle(program.process(), 20000);
         return main;
     }
+    // Started asleep and woken, with side note Zx shown: its text box, or nullptr.
+    HWND WakeWithZxNote(Program& program, const wchar_t* note) {
+        HWND main = StartAsleepAndWake(program);
+        if (!main) return nullptr;
+        SetText(GetDlgItem(main, kIdTxtZnot), note);
+        Click(GetDlgItem(main, kOptionZx));
+        return GetDlgItem(main, kIdText1);
+    }
     std::wstring notes_;
 };
 
@@ -251,14 +259,11 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteKeepsEveryCharacterAndRefusesACodeTheSyst
     WriteValue(L"zzNot5", L"\tSecret@");
     {
         Program program;
-        HWND main = StartAsleepAndWake(program);
-        ASSERT_NE(main, nullptr);
-        HWND text = GetDlgItem(main, kIdText1);
-        SetText(GetDlgItem(main, kIdTxtZnot), L"5");
-        Click(GetDlgItem(main, kOptionZx));
+        HWND text = WakeWithZxNote(program, L"5");
+        ASSERT_NE(text, nullptr);
         ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
         SetText(text, kBeyondCodePage);
-        Click(GetDlgItem(main, kIdOption0));
+        Click(GetDlgItem(GetParent(text), kIdOption0));
         // A code with a character the code page cannot hold would be "?" in the key.
         GivePassword(program, L"pass \u2713");
         HWND refusal = nullptr;
@@ -277,11 +282,8 @@ TEST_F(NotesEndToEnd, EncryptedSideNoteKeepsEveryCharacterAndRefusesACodeTheSyst
         Exit(program, false);
     }
     Program program;
-    HWND main = StartAsleepAndWake(program);
-    ASSERT_NE(main, nullptr);
-    HWND text = GetDlgItem(main, kIdText1);
-    SetText(GetDlgItem(main, kIdTxtZnot), L"5");
-    Click(GetDlgItem(main, kOptionZx));
+    HWND text = WakeWithZxNote(program, L"5");
+    ASSERT_NE(text, nullptr);
     GivePassword(program, L"right one");
     EXPECT_TRUE(WaitFor([&] { return TextOf(text) == kBeyondCodePage; })) << TextOf(text);
     Exit(program, false);

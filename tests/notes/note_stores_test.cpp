@@ -36,21 +36,12 @@ const StoreCase kCases[] = {
 
 constexpr std::wstring_view kFolder = L"C:\\Data";
 
-class NoteStoresTest : public ::testing::TestWithParam<StoreCase> {
+// A note switch over files in memory, and the cipher of the encrypted stores.
+class StoreRig {
   protected:
-    NoteStoresTest() : notes(view, store, files, codec, texts, std::wstring(kFolder)) {
+    StoreRig() : notes(view, store, files, codec, texts, std::wstring(kFolder)) {
         store.CreateKey(kMainKey, RegRoot::CurrentUser);
         view.owner = &notes;
-    }
-
-    // What the text is stored as: its ANSI bytes, or UTF-8 after the mark.
-    void ExpectStoredAs(std::string_view bytes) const {
-        const StoreCase& c = GetParam();
-        if (c.ansi) {
-            EXPECT_EQ(bytes, codec.Encode(c.text)) << "byte for byte ANSI";
-        } else {
-            EXPECT_EQ(bytes, std::string(kUtf8Mark) + TextToUtf8(c.text));
-        }
     }
 
     test::FakeView view;
@@ -62,6 +53,21 @@ class NoteStoresTest : public ::testing::TestWithParam<StoreCase> {
     test::SeededRandom random{5};
     CipherContext cipher{codec, CipherSettings{}, random};
 };
+
+class NoteStoresTest : public ::testing::TestWithParam<StoreCase>, protected StoreRig {
+  protected:
+    // What the text is stored as: its ANSI bytes, or UTF-8 after the mark.
+    void ExpectStoredAs(std::string_view bytes) const {
+        const StoreCase& c = GetParam();
+        if (c.ansi) {
+            EXPECT_EQ(bytes, codec.Encode(c.text)) << "byte for byte ANSI";
+        } else {
+            EXPECT_EQ(bytes, std::string(kUtf8Mark) + TextToUtf8(c.text));
+        }
+    }
+};
+
+class LinkedFileTest : public ::testing::Test, protected StoreRig {};
 
 TEST_P(NoteStoresTest, SideNoteKeepsItsTextAcrossSwitches) {
     const std::wstring& text = GetParam().text;
@@ -161,15 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NoteStoresTest, ::testing::ValuesIn(kCases), [](
     return name;
 });
 
-TEST(NoteStores, LinkedAnsiFileTakesUtf8WithMarkOnlyWhenItMust) {
-    test::FakeView view;
-    MemoryStore store;
-    store.CreateKey(kMainKey, RegRoot::CurrentUser);
-    test::MemoryFileSystem files;
-    Cp1252Codec codec;
-    test::EnglishNoteTexts texts;
-    NoteSwitch notes(view, store, files, codec, texts, std::wstring(kFolder));
-    view.owner = &notes;
+TEST_F(LinkedFileTest, AnsiFileTakesUtf8WithMarkOnlyWhenItMust) {
     const std::wstring linked = L"C:\\Mine\\plain.txt";
     files.files[linked] = "caf\xE9";
     store.Set(L"zzNot2", linked + L"\tPlain_");
