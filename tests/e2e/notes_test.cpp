@@ -255,6 +255,22 @@ TEST_F(NotesEndToEnd, SideNoteKeepsEveryCharacterAcrossASwitchAndARestart) {
     Exit(program, false);
 }
 
+TEST_F(NotesEndToEnd, LinkedUtf16FileKeepsItsEncodingAndMarkAfterAnEdit) {
+    const std::wstring linked = FreshTempFolder(L"vp-e2e-linked") + L"\\list.txt";
+    const std::string utf16Le("\xFF\xFEo\0l\0d\0", 8);
+    WriteFileBytes(linked, utf16Le);
+    WriteValue(L"zzNot6", linked + L"\tList_");
+    Program program;
+    HWND text = WakeWithZxNote(program, L"6");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"old"; })) << TextOf(text);
+    SetText(text, L"old \u2713");
+    Click(GetDlgItem(GetParent(text), kIdOption0));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+    EXPECT_EQ(ReadFileBytes(linked), std::string("\xFF\xFEo\0l\0d\0 \0\x13\x27", 12));
+    Exit(program, false);
+}
+
 TEST_F(NotesEndToEnd, EncryptedSideNoteKeepsEveryCharacterAndRefusesACodeTheSystemCannotHold) {
     WriteValue(L"zzNot5", L"\tSecret@");
     {
