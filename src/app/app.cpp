@@ -161,7 +161,8 @@ void App::AddOwnSteps() {
     phases_.AddStep(Phase::ExitQuestion, "recent files", [this] { WriteRecentFiles(); });
     phases_.AddStep(Phase::ExitQuestion, "quick text", [this] {
         if (!state_.notesFolder.empty()) {
-            WriteFileAtomic(NotesFile(kQuickTextFile), ToSystemCodePage(mainWindow_->QuickText()));
+            WriteFileAtomic(NotesFile(kQuickTextFile),
+                            EncodeNoteCopy(mainWindow_->QuickText(), win::WinAnsiCodec()));
         }
     });
     phases_.AddQuestion(Phase::ExitQuestion, "main note",
@@ -382,7 +383,8 @@ void App::FirstStartNotesFolder() {
     CreateDirectoryW(state_.notesFolder.c_str(), nullptr);
     const std::wstring note4 = NotesFile(L"quicktmp.004");
     if (!FileExists(note4)) {
-        WriteFileAtomic(note4, ToSystemCodePage(texts_.GetText(kTextVellumpad) + L" 4"));
+        WriteFileAtomic(
+            note4, EncodeNoteCopy(texts_.GetText(kTextVellumpad) + L" 4", win::WinAnsiCodec()));
     }
 }
 
@@ -443,7 +445,7 @@ void App::ReadNoteFontAndKeys() {
 void App::ReadQuickText() {
     std::string bytes;
     if (ReadWholeFile(NotesFile(kQuickTextFile), bytes) == 0) {
-        mainWindow_->SetQuickText(FromSystemCodePage(bytes));
+        mainWindow_->SetQuickText(DecodeNoteCopy(bytes, win::WinAnsiCodec()));
     }
 }
 

@@ -85,7 +85,8 @@ void SearchWiring::PlanSearch(PlannedNoteSource& source) {
             if (auto text = notes->UnlockedNoteText(note)) source.AddText(note, std::move(*text));
             continue;
         }
-        source.AddFile(note, NoteFilePath(notes->dataFolder(), note, entry));
+        source.AddFile(note, NoteFilePath(notes->dataFolder(), note, entry),
+                       entry.location == NoteLocation::External);
     }
 }
 

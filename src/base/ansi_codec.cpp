@@ -1,6 +1,7 @@
 #include "base/ansi_codec.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vp {
 
@@ -37,6 +38,34 @@ bool AnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& sink
     for (size_t at = 0; at < text.size();) {
         const size_t end = TextPieceEnd(text, at, kUnits);
         if (!sink(Encode(text.substr(at, end - at)))) return false;
+        at = end;
+    }
+    return true;
+}
+
+std::optional<std::string> AnsiCodec::EncodeExact(std::wstring_view text) const {
+    std::string bytes = Encode(text);
+    // A code page of this kind has no flag for a lost character: the round trip is the check.
+    // Every code page keeps ASCII, so only text beyond it is looked at again.
+    const bool ascii = bytes.size() == text.size() &&
+                       std::all_of(text.begin(), text.end(),
+                                   [](wchar_t c) { return static_cast<uint32_t>(c) < 0x80; });
+    if (!ascii && Decode(bytes) != text) return std::nullopt;
+    return bytes;
+}
+
+bool AnsiCodec::EncodeInPiecesExact(std::wstring_view text, const BytePieceSink& sink,
+                                    bool& lostCharacter) const {
+    lostCharacter = false;
+    constexpr size_t kUnits = kEncodedPieceBytes / 2;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = TextPieceEnd(text, at, kUnits);
+        const std::optional<std::string> bytes = EncodeExact(text.substr(at, end - at));
+        if (!bytes) {
+            lostCharacter = true;
+            return false;
+        }
+        if (!sink(*bytes)) return false;
         at = end;
     }
     return true;

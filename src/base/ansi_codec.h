@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ class AnsiCodec {
     // a large note is written without a byte string of its whole size. A piece never ends
     // between the two halves of a surrogate pair. False when the sink refused a piece.
     virtual bool EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const;
+    // Encode only when the code page holds every character exactly: nullopt as soon as one
+    // would become '?' or a look-alike letter. The check is made while encoding, so text the
+    // code page holds costs no second pass.
+    virtual std::optional<std::string> EncodeExact(std::wstring_view text) const;
+    // EncodeInPieces with the same check: at the first piece that would lose a character it
+    // stops, sets lostCharacter and gives false (the pieces handed on so far are to be dropped).
+    virtual bool EncodeInPiecesExact(std::wstring_view text, const BytePieceSink& sink,
+                                     bool& lostCharacter) const;
     // For a code page of one byte per character, what each byte decodes to: a byte's position
     // is then its character's, and a search can read the bytes without decoding them. Null for
     // a code page with lead bytes.

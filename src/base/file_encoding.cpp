@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include <optional>
+
 #include "base/ansi_codec.h"
 
 namespace vp {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr char32_t kReplacement = 0xFFFD;
 
 uint8_t Byte(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
@@ -202,21 +203,83 @@ std::string EncodeFileText(std::wstring_view text, FileEncoding encoding, const 
 }
 
 std::string EncodeNoteCopy(std::wstring_view text, const AnsiCodec& codec) {
-    return EncodeFileText(
-        text, AnsiHoldsText(text, codec) ? FileEncoding::Ansi : FileEncoding::Utf8Bom, codec);
+    if (std::optional<std::string> ansi = codec.EncodeExact(text)) return std::move(*ansi);
+    return EncodeFileText(text, FileEncoding::Utf8Bom, codec);
+}
+
+bool IsUtf8NoteCopy(std::string_view bytes) {
+    return bytes.starts_with(kUtf8Mark) && IsValidUtf8(bytes.substr(kUtf8Mark.size()));
 }
 
 std::wstring DecodeNoteCopy(std::string_view bytes, const AnsiCodec& codec) {
-    if (bytes.starts_with(kUtf8Mark) && IsValidUtf8(bytes.substr(kUtf8Mark.size())))
-        return Utf8ToText(bytes.substr(kUtf8Mark.size()));
+    if (IsUtf8NoteCopy(bytes)) return Utf8ToText(bytes.substr(kUtf8Mark.size()));
     return codec.Decode(bytes);
 }
 
-bool AnsiHoldsText(std::wstring_view text, const AnsiCodec& codec) {
-    for (const wchar_t c : text) {
-        if (static_cast<uint32_t>(c) >= 0x80) return codec.Decode(codec.Encode(text)) == text;
+FileError WriteNoteCopyAtomic(FileSystem& files, std::wstring_view path, std::wstring_view text,
+                              const AnsiCodec& codec) {
+    bool lostCharacter = false;
+    const FileError ansiError = files.WriteAtomicPieces(path, [&](const BytePieceSink& sink) {
+        return codec.EncodeInPiecesExact(text, sink, lostCharacter);
+    });
+    if (!lostCharacter) return ansiError;
+    // The ANSI attempt left the old file as it was; UTF-8 takes at most four bytes a unit.
+    constexpr size_t kUnits = kEncodedPieceBytes / 4;
+    return files.WriteAtomicPieces(path, [&](const BytePieceSink& sink) {
+        if (!sink(kUtf8Mark)) return false;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = TextPieceEnd(text, at, kUnits);
+            if (!sink(TextToUtf8(text.substr(at, end - at)))) return false;
+            at = end;
+        }
+        return true;
+    });
+}
+
+namespace {
+
+// Holds the first bytes until the mark is seen or ruled out: ANSI goes on to the code page's
+// own decoder piece by piece, a marked copy is kept and decoded whole at the end.
+class NoteCopyDecoder : public AnsiCodec::PieceDecoder {
+  public:
+    NoteCopyDecoder(const AnsiCodec& codec, size_t size) : codec_(codec), size_(size) {}
+    void Add(std::string_view piece) override {
+        if (ansi_) {
+            ansi_->Add(piece);
+            return;
+        }
+        held_ += piece;
+        if (held_.size() < kUtf8Mark.size() && kUtf8Mark.starts_with(held_)) return;
+        if (held_.starts_with(kUtf8Mark)) return;  // kept whole for DecodeNoteCopy
+        ansi_ = codec_.StartDecoding(size_);
+        ansi_->Add(held_);
+        held_.clear();
     }
-    return true;
+    std::wstring Finish() override {
+        if (ansi_) return ansi_->Finish();
+        return DecodeNoteCopy(held_, codec_);
+    }
+
+  private:
+    const AnsiCodec& codec_;
+    size_t size_;
+    std::string held_;
+    std::unique_ptr<AnsiCodec::PieceDecoder> ansi_;
+};
+
+}  // namespace
+
+std::unique_ptr<AnsiCodec::PieceDecoder> StartNoteCopyDecoding(const AnsiCodec& codec,
+                                                               size_t size) {
+    return std::make_unique<NoteCopyDecoder>(codec, size);
+}
+
+std::wstring DecodeSideNote(std::string_view bytes, bool linkedFile, const AnsiCodec& codec) {
+    return linkedFile ? DecodeFileBytes(bytes, codec).text : DecodeNoteCopy(bytes, codec);
+}
+
+bool AnsiHoldsText(std::wstring_view text, const AnsiCodec& codec) {
+    return codec.EncodeExact(text).has_value();
 }
 
 }  // namespace vp

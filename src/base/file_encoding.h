@@ -1,18 +1,23 @@
 // The encodings of the text files the user opens and saves as the main note: the system ANSI
 // code page, UTF-8 with or without a byte-order mark, and UTF-16 with a mark. A file is written
 // back in the encoding it came in, so opening and saving never changes bytes the user did not
-// edit. Note files and the program's own formats are not read through here: they stay ANSI.
+// edit. The files the program keeps for itself (notes, the quick text, encrypted text) follow one
+// rule of their own, the note copy below.
 //
 // Text is UTF-16 in a std::wstring on every platform: characters beyond U+FFFF are surrogate
 // pairs, also where wchar_t is 32 bits wide.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/ansi_codec.h"
+#include "base/file_system.h"
+
 namespace vp {
 
-class AnsiCodec;
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 enum class FileEncoding { Ansi, Utf8, Utf8Bom, Utf16Le, Utf16Be };
 
@@ -36,11 +41,25 @@ std::string EncodeFileText(std::wstring_view text, FileEncoding encoding, const 
 // look-alike letter on the way through it).
 bool AnsiHoldsText(std::wstring_view text, const AnsiCodec& codec);
 
-// The program's own copy of the main note (the rescue file kept across a crash or an exit with
-// unsaved text): ANSI as always while the code page holds the text, otherwise UTF-8 with its
-// mark, so that no character is lost. Reading takes UTF-8 only after the mark.
+// The rule of every text the program keeps for itself (side notes, the main note's rescue copy,
+// the quick text, the plain text inside an encrypted note): ANSI as always while the code page
+// holds the text, so files of earlier versions and other programs stay byte for byte the same,
+// otherwise UTF-8 with its mark, so that no character is lost. Reading takes UTF-8 only after
+// the mark (and valid UTF-8 after it); everything else is ANSI.
 std::string EncodeNoteCopy(std::wstring_view text, const AnsiCodec& codec);
 std::wstring DecodeNoteCopy(std::string_view bytes, const AnsiCodec& codec);
+// Whether bytes are a note copy in UTF-8 (the mark and valid UTF-8 after it).
+bool IsUtf8NoteCopy(std::string_view bytes);
+// EncodeNoteCopy written atomically in pieces: a large ANSI note needs no byte string of its
+// size, and is encoded once; only text the code page cannot hold is encoded again as UTF-8.
+FileError WriteNoteCopyAtomic(FileSystem& files, std::wstring_view path, std::wstring_view text,
+                              const AnsiCodec& codec);
+// DecodeNoteCopy of bytes that come piece by piece.
+std::unique_ptr<AnsiCodec::PieceDecoder> StartNoteCopyDecoding(const AnsiCodec& codec, size_t size);
+
+// A side note's text from its file: a note linked to a file of the user's own is read as Open
+// reads a file, the program's own note file as a note copy.
+std::wstring DecodeSideNote(std::string_view bytes, bool linkedFile, const AnsiCodec& codec);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);

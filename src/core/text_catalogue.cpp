@@ -12,7 +12,7 @@ namespace vp {
 
 namespace {
 
-constexpr int kLabelBlockEnd = 499;  // base ids 100..499 are labels, 600..933 messages
+constexpr int kLabelBlockEnd = 499;  // base ids 100..499 are labels, 600..934 messages
 
 // The language whose block holds an absolute id, and the base id within it.
 const texts::LanguageTable* LanguageOf(int absoluteId, int& baseId) {
@@ -48,7 +48,7 @@ const wchar_t* TextCatalogue::LookupGermanMessage(int id) {
 
 const wchar_t* TextCatalogue::Find(int id) const {
     if (germanMode_) {
-        // German messages are not at absolute ids (600..933 there are English labels).
+        // German messages are not at absolute ids (600..934 there are English labels).
         return texts::IsMessageId(id) ? LookupGermanMessage(id) : Lookup(id);
     }
     if (const wchar_t* text = Lookup(id + offset_)) return text;

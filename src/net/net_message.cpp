@@ -4,17 +4,19 @@
 #include <array>
 #include <cwctype>
 
+#include "base/file_encoding.h"
+
 namespace vp::net {
 
 std::string BuildTextMessage(const AnsiCodec& codec, std::wstring_view text) {
     std::string message(kTextPrefix);
-    message += codec.Encode(text);
+    message += EncodeNoteCopy(text, codec);
     return message;
 }
 
 std::string BuildFileMessageHead(const AnsiCodec& codec, std::wstring_view fullPath) {
     std::string head(kFilePrefix);
-    head += codec.Encode(fullPath);
+    head += EncodeNoteCopy(fullPath, codec);
     head += '|';
     return head;
 }
@@ -23,7 +25,7 @@ std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes
     ReceivedMessage message;
     const std::string_view all = bytes.view();
     if (all.starts_with(kTextPrefix)) {
-        message.text = codec.Decode(all.substr(kTextPrefix.size()));
+        message.text = DecodeNoteCopy(all.substr(kTextPrefix.size()), codec);
         return message;
     }
     if (!all.starts_with(kFilePrefix)) return std::nullopt;
@@ -31,6 +33,8 @@ std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes
     const size_t searchEnd = std::min(all.size(), kFilePrefix.size() + kMaxPathBytes + 1);
     // The bar is the first one that is a character of its own: in a double-byte code page the
     // second half of a character can be the byte "|" ("ポ" in Shift-JIS is 83 7C).
+    // A path in UTF-8 (after its mark) has no such halves: no byte of a character there is "|".
+    const bool utf8Path = all.substr(kFilePrefix.size()).starts_with(kUtf8Mark);
     size_t bar = std::string_view::npos;
     for (size_t at = kFilePrefix.size(); at < searchEnd; ++at) {
         const auto byte = static_cast<unsigned char>(all[at]);
@@ -38,11 +42,12 @@ std::optional<ReceivedMessage> ParseMessage(const AnsiCodec& codec, MessageBytes
             bar = at;
             break;
         }
-        if (codec.IsLeadByte(byte)) ++at;
+        if (!utf8Path && codec.IsLeadByte(byte)) ++at;
     }
     // The path needs at least two characters: "#VF x|" names no usable path.
     if (bar != std::string_view::npos && bar > kFilePrefix.size() + 1) {
-        message.senderPath = codec.Decode(all.substr(kFilePrefix.size(), bar - kFilePrefix.size()));
+        message.senderPath =
+            DecodeNoteCopy(all.substr(kFilePrefix.size(), bar - kFilePrefix.size()), codec);
         bytes.RemovePrefix(bar + 1);
     }
     message.fileBytes = std::move(bytes);

@@ -2,6 +2,8 @@
 // its first byte to the close, sender to receiver only.
 //   text: "#VP " and the text in the system ANSI code page
 //   file: "#VF ", the sender's full path in the ANSI code page, "|", the file's bytes
+// A text or path the code page cannot hold goes as UTF-8 after its byte-order mark instead, so
+// that nothing arrives as "?"; a receiver reads the mark.
 // There is no length field and no terminator: the end of the connection ends the message.
 #pragma once
 

@@ -156,7 +156,7 @@ FileError RunAutosavePass(NoteSwitch& notes, FileSystem& files, const AnsiCodec&
     const std::wstring main = notes.MainText();
     if (!main.empty())
         files.WriteAtomic(MainNoteBackupPath(notes.dataFolder()), EncodeNoteCopy(main, codec));
-    files.WriteAtomic(QuickTextPath(notes.dataFolder()), codec.Encode(quickText));
+    files.WriteAtomic(QuickTextPath(notes.dataFolder()), EncodeNoteCopy(quickText, codec));
     return notes.SaveShownSideNote();
 }
 

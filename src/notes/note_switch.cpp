@@ -1,6 +1,7 @@
 #include "notes/note_switch.h"
 
 #include "base/ansi_codec.h"
+#include "base/file_encoding.h"
 #include "core/settings_store.h"
 #include "notes/note_texts.h"
 #include "notes/vcd_file.h"
@@ -160,7 +161,7 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
     const std::wstring path = NoteFilePath(dataFolder_, c, entry);
     for (;;) {
         const FileError error =
-            entry.encrypted() ? files_.WriteAtomic(path, content) : WritePlainNote(path);
+            entry.encrypted() ? files_.WriteAtomic(path, content) : WritePlainNote(path, entry);
         if (error == FileError::None) break;
         switch (view_.AskSaveError(c, error)) {
             case ErrorChoice::Retry:
@@ -175,20 +176,41 @@ NoteSwitch::Leave NoteSwitch::LeaveCurrent() {
     return Leave::Done;
 }
 
-FileError NoteSwitch::WritePlainNote(const std::wstring& path) {
+FileError NoteSwitch::WritePlainNote(const std::wstring& path, const SideNoteEntry& entry) {
+    FileEncoding encoding = FileEncoding::Ansi;
+    if (entry.location == NoteLocation::External) {
+        if (const auto known = linkedEncodings_.find(path); known != linkedEncodings_.end())
+            encoding = known->second;
+    }
     FileError error = FileError::None;
     view_.UseText([&](std::wstring_view text) {
-        error = files_.WriteAtomicPieces(
-            path, [&](const BytePieceSink& sink) { return codec_.EncodeInPieces(text, sink); });
+        // ANSI (the program's own files, and a user's file that was ANSI) follows the note copy
+        // rule: nothing is asked during a switch, and UTF-8 with its mark loses nothing.
+        error = encoding == FileEncoding::Ansi
+                    ? WriteNoteCopyAtomic(files_, path, text, codec_)
+                    : files_.WriteAtomic(path, EncodeFileText(text, encoding, codec_));
     });
     return error;
 }
 
 std::optional<std::wstring> NoteSwitch::ReadPlainNote(const std::wstring& path,
-                                                      FileError& error) const {
+                                                      const SideNoteEntry& entry,
+                                                      FileError& error) {
+    if (entry.location == NoteLocation::External) {
+        std::optional<std::string> bytes = files_.ReadAll(path, &error);
+        if (!bytes) {
+            if (error != FileError::NotFound) return std::nullopt;
+            error = FileError::None;
+            bytes.emplace();
+        }
+        DecodedFile decoded = DecodeFileBytes(*bytes, codec_);
+        linkedEncodings_[path] = decoded.encoding;
+        return std::move(decoded.text);
+    }
     std::unique_ptr<AnsiCodec::PieceDecoder> decoder;
     error = files_.ReadInPieces(
-        path, [&](uint64_t size) { decoder = codec_.StartDecoding(static_cast<size_t>(size)); },
+        path,
+        [&](uint64_t size) { decoder = StartNoteCopyDecoding(codec_, static_cast<size_t>(size)); },
         [&](std::string_view piece) {
             decoder->Add(piece);
             return true;
@@ -207,7 +229,7 @@ std::optional<std::wstring> NoteSwitch::UnlockedNoteText(int note) const {
     const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, note).entry;
     const std::optional<std::string> bytes = files_.ReadAll(NoteFilePath(dataFolder_, note, entry));
     if (!bytes) return std::nullopt;
-    if (!bytes->starts_with(kEncryptedNoteMarker)) return codec_.Decode(*bytes);
+    if (!bytes->starts_with(kEncryptedNoteMarker)) return DecodeNoteCopy(*bytes, codec_);
     SideNoteDecryption opened =
         DecryptSideNoteFile(*bytes, SecureWString(password->second), crypto_->Cipher());
     if (!opened.verified) return std::nullopt;  // not what was saved with this password
@@ -256,7 +278,7 @@ bool NoteSwitch::ShowTarget(int t) {
             bytes = files_.ReadAll(path, &error);
             if (!bytes && error == FileError::NotFound) bytes.emplace();
         } else {
-            plain = ReadPlainNote(path, error);
+            plain = ReadPlainNote(path, entry, error);
         }
         if (!bytes && !plain) {
             if (view_.AskReadError(t, error) == ErrorChoice::Retry) continue;
@@ -289,7 +311,7 @@ bool NoteSwitch::ShowTarget(int t) {
         } else {
             // A plain note, or an encrypted one whose file holds plain text: it is written
             // encrypted when it is left.
-            text = plain ? std::move(*plain) : codec_.Decode(*bytes);
+            text = plain ? std::move(*plain) : DecodeNoteCopy(*bytes, codec_);
             view_.SelectTreeNode(t, 0);
         }
         view_.SetTerminatedText(text);
@@ -319,7 +341,7 @@ FileError NoteSwitch::SaveShownSideNote() {
     if (current_ == kMainNote) return FileError::None;
     const SideNoteEntry entry = ReadSideNoteEntry(store_, texts_, current_).entry;
     if (entry.encrypted() || entry.location == NoteLocation::Image) return FileError::None;
-    return WritePlainNote(NoteFilePath(dataFolder_, current_, entry));
+    return WritePlainNote(NoteFilePath(dataFolder_, current_, entry), entry);
 }
 
 }  // namespace vp

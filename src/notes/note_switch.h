@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_encoding.h"
 #include "base/file_system.h"
 #include "notes/side_note_entry.h"
 
@@ -137,10 +138,13 @@ class NoteSwitch {
     Leave LeaveCurrent();
     bool ShowTarget(int target);  // false: the switch went back
     void SwitchBack(int previous, const std::wstring& previousCaption);
-    // Writes Text1 to the file of plain note n, encoded piece by piece (never whole in memory).
-    FileError WritePlainNote(const std::wstring& path);
+    // Writes Text1 to the file of a plain note: the program's own note file is encoded piece by
+    // piece (never whole in memory); a file of the user's own keeps the encoding it was read in.
+    FileError WritePlainNote(const std::wstring& path, const SideNoteEntry& entry);
     // The text of a plain note's file, decoded as it is read; a missing file is an empty note.
-    std::optional<std::wstring> ReadPlainNote(const std::wstring& path, FileError& error) const;
+    // A file of the user's own is read as Open reads it, and its encoding is remembered.
+    std::optional<std::wstring> ReadPlainNote(const std::wstring& path, const SideNoteEntry& entry,
+                                              FileError& error);
     // The cached password or the one the user gives; empty when there is none.
     std::wstring PasswordFor(int note, bool hideCode);
 
@@ -159,6 +163,8 @@ class NoteSwitch {
     std::wstring savedMainCaption_;
     std::map<int, std::wstring> passwords_;
     std::map<int, size_t> carets_;
+    // The encoding each linked file of the user's had when it was last read, by path.
+    std::map<std::wstring, FileEncoding> linkedEncodings_;
 };
 
 }  // namespace vp

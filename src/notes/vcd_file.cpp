@@ -1,5 +1,6 @@
 #include "notes/vcd_file.h"
 
+#include "base/file_encoding.h"
 #include "base/file_errors.h"
 #include "texts/text_ids.h"
 
@@ -93,13 +94,13 @@ DecryptFileResult DecryptFile(std::wstring_view path, const DecryptFileDeps& dep
         default:
             return invalidFile();
     }
-    return {DecryptStatus::Ok, deps.cipher.codec.Decode(plain)};
+    return {DecryptStatus::Ok, DecodeNoteCopy(plain, deps.cipher.codec)};
 }
 
 std::optional<std::string> BuildVcdFile(int format, std::wstring_view text,
                                         const SecureWString& code, const CipherContext& cipher) {
     if (code.empty()) return std::nullopt;
-    std::string plain = cipher.codec.Encode(text);
+    std::string plain = EncodeNoteCopy(text, cipher.codec);
     WipeOnExit wipePlain{plain};
     switch (format) {
         case 1: {
@@ -124,7 +125,7 @@ bool IsEncryptedSideNoteFile(std::string_view fileBytes) {
 std::string BuildSideNoteFile(std::wstring_view text, const SecureWString& password,
                               const CipherContext& cipher) {
     if (password.empty()) return {};
-    std::string plain = cipher.codec.Encode(text);
+    std::string plain = EncodeNoteCopy(text, cipher.codec);
     WipeOnExit wipePlain{plain};
     plain.push_back('\0');
     std::optional<std::string> file = BuildFormat3File(plain, cipher.KeyBytes(password),
@@ -142,7 +143,7 @@ SideNoteDecryption DecryptSideNoteFile(std::string_view fileBytes, const SecureW
         plain.pop_back();
         result.verified = true;
     }
-    result.text = cipher.codec.Decode(plain);
+    result.text = DecodeNoteCopy(plain, cipher.codec);
     return result;
 }
 

@@ -60,8 +60,11 @@ class Encoder {
 
     // Converts text that ends on a whole character into out from `written` on, and gives where
     // the bytes end. Out grows to the worst case only where the text is not all ASCII, and is
-    // never shrunk: a buffer used again for the next piece keeps its room.
-    size_t Into(std::wstring_view text, std::string& out, size_t written) {
+    // never shrunk: a buffer used again for the next piece keeps its room. With lostCharacter,
+    // the system says whether a character became the default one, and look-alike letters are
+    // not used: it is set when the code page does not hold the text exactly.
+    size_t Into(std::wstring_view text, std::string& out, size_t written,
+                bool* lostCharacter = nullptr) {
         if (out.size() - written < text.size()) ResizeFresh(out, written + text.size());
         const size_t ascii = CopyAsciiPrefix(text.data(), text.size(), out.data() + written);
         written += ascii;
@@ -72,17 +75,30 @@ class Encoder {
         if (out.size() - written < worst) out.resize(written + worst);
         for (size_t at = 0; at < text.size();) {
             const size_t end = TextPieceEnd(text, at, kMostPerCall);
+            // UTF-8 as the system code page holds every character, and the system refuses the
+            // flag and the default-character question for it.
+            const bool checked = lostCharacter != nullptr && !IsUtf8();
+            BOOL usedDefault = FALSE;
             const int done = WideCharToMultiByte(
-                codePage_, 0, text.data() + at, static_cast<int>(end - at), out.data() + written,
+                codePage_, checked ? WC_NO_BEST_FIT_CHARS : 0, text.data() + at,
+                static_cast<int>(end - at), out.data() + written,
                 static_cast<int>(std::min<size_t>(out.size() - written, INT_MAX)), nullptr,
-                nullptr);
+                checked ? &usedDefault : nullptr);
             if (done > 0) written += static_cast<size_t>(done);
+            if (checked && (usedDefault || done <= 0)) {
+                *lostCharacter = true;
+                return written;
+            }
             at = end;
         }
         return written;
     }
 
   private:
+    bool IsUtf8() const {
+        return codePage_ == CP_UTF8 || (codePage_ == CP_ACP && GetACP() == CP_UTF8);
+    }
+
     UINT codePage_;
     size_t maxBytesPerUnit_ = 0;
 };
@@ -205,6 +221,30 @@ bool WinAnsiCodec::EncodeInPieces(std::wstring_view text, const BytePieceSink& s
     for (size_t at = 0; at < text.size();) {
         const size_t end = TextPieceEnd(text, at, units);
         const size_t written = encoder.Into(text.substr(at, end - at), buffer, 0);
+        if (written > 0 && !sink(std::string_view(buffer.data(), written))) return false;
+        at = end;
+    }
+    return true;
+}
+
+std::optional<std::string> WinAnsiCodec::EncodeExact(std::wstring_view text) const {
+    std::string out;
+    bool lostCharacter = false;
+    out.resize(Encoder(codePage_).Into(text, out, 0, &lostCharacter));
+    if (lostCharacter) return std::nullopt;
+    return out;
+}
+
+bool WinAnsiCodec::EncodeInPiecesExact(std::wstring_view text, const BytePieceSink& sink,
+                                       bool& lostCharacter) const {
+    lostCharacter = false;
+    Encoder encoder(codePage_);
+    const size_t units = kEncodedPieceBytes / encoder.MaxBytesPerUnit();
+    std::string buffer;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = TextPieceEnd(text, at, units);
+        const size_t written = encoder.Into(text.substr(at, end - at), buffer, 0, &lostCharacter);
+        if (lostCharacter) return false;
         if (written > 0 && !sink(std::string_view(buffer.data(), written))) return false;
         at = end;
     }

@@ -12,6 +12,9 @@ class WinAnsiCodec : public AnsiCodec {
     std::string Encode(std::wstring_view text) const override;
     std::wstring Decode(std::string_view bytes) const override;
     bool EncodeInPieces(std::wstring_view text, const BytePieceSink& sink) const override;
+    std::optional<std::string> EncodeExact(std::wstring_view text) const override;
+    bool EncodeInPiecesExact(std::wstring_view text, const BytePieceSink& sink,
+                             bool& lostCharacter) const override;
     std::unique_ptr<PieceDecoder> StartDecoding(size_t size) const override;
     const ByteCharacters* SingleByteCharacters() const override;
     bool IsLeadByte(unsigned char byte) const override;

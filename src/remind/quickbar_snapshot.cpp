@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "base/file_encoding.h"
+
 namespace vp {
 namespace {
 
@@ -38,7 +40,8 @@ std::optional<std::wstring> WriteQuickbarSnapshot(FileSystem& files, const AnsiC
                                                   std::wstring_view noteText) {
     auto path = FreeQuickbarSnapshotPath(files, programFolder);
     if (!path) return std::nullopt;
-    if (files.WriteAtomic(*path, codec.Encode(noteText)) != FileError::None) return std::nullopt;
+    if (files.WriteAtomic(*path, EncodeNoteCopy(noteText, codec)) != FileError::None)
+        return std::nullopt;
     return path;
 }
 

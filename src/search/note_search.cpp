@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/ansi_codec.h"
+#include "base/file_encoding.h"
 #include "base/file_system.h"
 #include "notes/note_tree.h"
 
@@ -38,11 +39,14 @@ bool PlannedNoteSource::Read(int note, NoteContent& into) {
     FileError error = FileError::None;
     std::optional<std::string> bytes = files_.ReadAll(path->second, &error);
     if (!bytes) return false;
-    into.characters = codec_.SingleByteCharacters();
+    // A note kept in UTF-8 has no byte per character: it is searched as text, like the note
+    // switch shows it.
+    const bool linked = linkedFiles_.contains(note);
+    into.characters = linked || IsUtf8NoteCopy(*bytes) ? nullptr : codec_.SingleByteCharacters();
     if (into.characters)
         into.bytes = std::move(*bytes);
     else
-        into.text = codec_.Decode(*bytes);
+        into.text = DecodeSideNote(*bytes, linked, codec_);
     return true;
 }
 
@@ -53,7 +57,7 @@ std::optional<std::wstring> PlannedNoteSource::TextOf(int note) {
     FileError error = FileError::None;
     std::optional<std::string> bytes = files_.ReadAll(path->second, &error);
     if (!bytes) return std::nullopt;
-    return codec_.Decode(*bytes);
+    return DecodeSideNote(*bytes, linkedFiles_.contains(note), codec_);
 }
 
 FindResult RunFind(const TextMatcher& matcher, const std::vector<int>& order,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,11 @@ class PlannedNoteSource : public NoteTextSource {
     PlannedNoteSource(const FileSystem& files, const AnsiCodec& codec)
         : files_(files), codec_(codec) {}
     void AddText(int note, std::wstring text) { texts_[note] = std::move(text); }
-    void AddFile(int note, std::wstring path) { paths_[note] = std::move(path); }
+    // A linked file of the user's own is read as Open reads it, as the note switch does.
+    void AddFile(int note, std::wstring path, bool linkedFile = false) {
+        paths_[note] = std::move(path);
+        if (linkedFile) linkedFiles_.insert(note);
+    }
     std::optional<std::wstring> TextOf(int note) override;
     bool Read(int note, NoteContent& into) override;
 
@@ -59,6 +64,7 @@ class PlannedNoteSource : public NoteTextSource {
     const AnsiCodec& codec_;
     std::map<int, std::wstring> texts_;
     std::map<int, std::wstring> paths_;
+    std::set<int> linkedFiles_;
 };
 
 // One press of Find (or Find next) in the shown note and, with all notes, onwards.

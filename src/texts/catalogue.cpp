@@ -17,7 +17,7 @@ bool IsLabelId(int baseId) {
            (baseId >= 490 && baseId <= 492) || baseId == 498 || baseId == 499;
 }
 
-bool IsMessageId(int baseId) { return baseId >= 600 && baseId <= 933; }
+bool IsMessageId(int baseId) { return baseId >= 600 && baseId <= 934; }
 
 std::span<const LanguageTable> Languages() {
     static const std::array<LanguageTable, 8> languages{{

@@ -1,5 +1,5 @@
 // The compiled text tables, one per language. Every table lists its texts by base id (labels
-// 100..423, 480..483, 498, 499; messages 600..933), sorted by id without repeats; the language
+// 100..423, 480..483, 498, 499; messages 600..934), sorted by id without repeats; the language
 // offset is added by the catalogue (core/text_catalogue.h), so absolute id = offset + base id.
 #pragma once
 
@@ -19,9 +19,9 @@ struct LanguageTable {
 };
 
 // German labels (base ids 100..499). German messages are kept apart: in the absolute id space
-// the range 600..933 belongs to the English labels.
+// the range 600..934 belongs to the English labels.
 std::span<const Entry> GermanTexts();
-// German message texts (600..933), the same words the callers pass as their German default.
+// German message texts (600..934), the same words the callers pass as their German default.
 std::span<const Entry> GermanMessages();
 std::span<const Entry> EnglishTexts();
 std::span<const Entry> FrenchTexts();
@@ -37,7 +37,7 @@ std::span<const LanguageTable> Languages();
 // The text of base id in a table, or nullptr.
 const wchar_t* Find(std::span<const Entry> table, int baseId);
 
-// True for the ids the catalogue holds: 100..423 without 197, 498, 499 and 600..933.
+// True for the ids the catalogue holds: 100..423 without 197, 498, 499 and 600..934.
 bool IsLabelId(int baseId);
 bool IsMessageId(int baseId);
 

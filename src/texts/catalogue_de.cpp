@@ -678,6 +678,7 @@ std::span<const Entry> GermanMessages() {
         {931, L"Es kann Probleme geben, Text aus einer 64-bit Anwendung zu extrahieren. Versuchen Sie die alternative Methode der Textextraktion."},
         {932, L"vom Monatsanfang"},
         {933, L"vom Monatsende"},
+        {934, L"Der Code enthält ein Zeichen, das dieses System in einem Code nicht verwenden kann. Bitte verwenden Sie andere Zeichen."},
     };
     return table;
 }

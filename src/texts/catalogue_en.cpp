@@ -672,6 +672,7 @@ std::span<const Entry> EnglishTexts() {
         {931, L"Obtaining text from a 64 bit application may not work. Try the button \"alternative text extraction\"."},
         {932, L"from the beginning of the Month"},
         {933, L"from the end of the Month"},
+        {934, L"The code holds a character that this system cannot use in a code. Please use other characters."},
     };
     return table;
 }

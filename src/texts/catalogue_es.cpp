@@ -673,6 +673,7 @@ std::span<const Entry> SpanishTexts() {
         {931, L"Es posible que no funcione obtener texto de una aplicación de 64 bits. Pruebe el botón \"Extracción de texto alternativa\"."},
         {932, L"desde el principio del mes"},
         {933, L"desde el final del mes"},
+        {934, L"El código contiene un carácter que este sistema no puede usar en un código. Utilice otros caracteres."},
     };
     return table;
 }

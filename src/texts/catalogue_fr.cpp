@@ -673,6 +673,7 @@ std::span<const Entry> FrenchTexts() {
         {931, L"L'obtention de texte depuis une application 64 bits peut ne pas fonctionner. Essayez le bouton « Extraction de texte alternative »."},
         {932, L"depuis le début du mois"},
         {933, L"depuis la fin du mois"},
+        {934, L"Le code contient un caractère que ce système ne peut pas utiliser dans un code. Veuillez utiliser d'autres caractères."},
     };
     return table;
 }

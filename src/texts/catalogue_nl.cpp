@@ -673,6 +673,7 @@ std::span<const Entry> DutchTexts() {
         {931, L"Tekst ophalen uit een 64-bits toepassing werkt mogelijk niet. Probeer de knop \"Alternatieve tekstextractie\"."},
         {932, L"vanaf het begin van de maand"},
         {933, L"vanaf het einde van de maand"},
+        {934, L"De code bevat een teken dat dit systeem niet in een code kan gebruiken. Gebruik andere tekens."},
     };
     return table;
 }

@@ -673,6 +673,7 @@ std::span<const Entry> PolishTexts() {
         {931, L"Pobieranie tekstu z aplikacji 64-bitowej może nie działać. Wypróbuj przycisk „Alternatywne pobieranie tekstu”."},
         {932, L"od początku miesiąca"},
         {933, L"od końca miesiąca"},
+        {934, L"Kod zawiera znak, którego ten system nie może użyć w kodzie. Użyj innych znaków."},
     };
     return table;
 }

@@ -673,6 +673,7 @@ std::span<const Entry> RomanianTexts() {
         {931, L"Este posibil ca preluarea textului dintr-o aplicație pe 64 de biți să nu funcționeze. Încercați butonul \"Extragere alternativă a textului\"."},
         {932, L"de la începutul lunii"},
         {933, L"de la sfârșitul lunii"},
+        {934, L"Codul conține un caracter pe care acest sistem nu îl poate folosi într-un cod. Folosiți alte caractere."},
     };
     return table;
 }

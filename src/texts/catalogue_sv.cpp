@@ -673,6 +673,7 @@ std::span<const Entry> SwedishTexts() {
         {931, L"Det kan hända att det inte går att hämta text från ett 64-bitarsprogram. Prova knappen \"Alternativ textextrahering\"."},
         {932, L"från början av månaden"},
         {933, L"från slutet av månaden"},
+        {934, L"Koden innehåller ett tecken som detta system inte kan använda i en kod. Använd andra tecken."},
     };
     return table;
 }

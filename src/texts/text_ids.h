@@ -874,5 +874,8 @@ inline constexpr int kTextObtainingTextFromA64 =
           // text extraction\"."
 inline constexpr int kTextFromTheBeginningOfThe = 932;  // "from the beginning of the Month"
 inline constexpr int kTextFromTheEndOfThe = 933;        // "from the end of the Month"
+inline constexpr int kTextTheCodeHoldsACharacter =
+    934;  // "The code holds a character that this system cannot use in a code. Please use other
+          // characters."
 
 }  // namespace vp

@@ -112,5 +112,21 @@ TEST(FileEncoding, NoteCopyLosesNoCharacter) {
     EXPECT_EQ(DecodeNoteCopy("caf\xC3\xA9", codec), L"caf\u00c3\u00a9");
 }
 
+// A note read piece by piece is read as when whole, wherever the pieces end: also inside the
+// mark, and for files shorter than it.
+TEST(FileEncoding, NoteCopyReadInPiecesAsWhole) {
+    const Cp1252Codec codec;
+    const std::wstring mixed = L"caf\u00e9 \u4e2d" + kSmiley;
+    for (const std::string& bytes : {EncodeNoteCopy(mixed, codec), "caf\xE9"s, "\xEF\xBB"s, "\xEF"s,
+                                     ""s, "\xEF\xBB\xBF\xFF"s}) {
+        for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+            auto decoder = StartNoteCopyDecoding(codec, bytes.size());
+            decoder->Add(std::string_view(bytes).substr(0, cut));
+            for (const char byte : bytes.substr(cut)) decoder->Add(std::string_view(&byte, 1));
+            EXPECT_EQ(decoder->Finish(), DecodeNoteCopy(bytes, codec)) << bytes << " cut " << cut;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vp

@@ -61,7 +61,7 @@ TEST(TextCatalogue, MissingTextIsReportedAndEmpty) {
         texts.SetLanguage(storedOffset);
         messages.shown.clear();
         EXPECT_EQ(texts.GetText(197), L"");  // the gap in the label range
-        EXPECT_EQ(texts.GetText(934), L"");  // past the message range
+        EXPECT_EQ(texts.GetText(935), L"");  // past the message range
         EXPECT_EQ(texts.GetTextFormatted(50, L"x", L"y"), L"");
         ASSERT_EQ(messages.shown.size(), 3u);
         for (const auto& shown : messages.shown) {

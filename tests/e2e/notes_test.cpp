@@ -14,6 +14,7 @@
 #include "notes/ui/encryption_dialog.h"
 #include "support/e2e_support.h"
 #include "support/system_input.h"
+#include "window/ui/wake_strip_window.h"
 
 namespace {
 
@@ -178,8 +179,132 @@ class NotesEndToEnd : public ::testing::Test {
         SetText(GetDlgItem(dialog, EncryptionDialog::IDC_TxtCodeHidden), password);
         Press(dialog, IDOK);
     }
+    // The program as its user meets it at a later start: asleep at a wake strip along the top
+    // edge, woken by the mouse touching the strip. Gives the main window, shown.
+    HWND StartAsleepAndWake(Program& program) {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"StartNoSleep");
+        WriteValue(L"Anim", L"0");
+        WriteValue(L"wachZoegerZ", L"0");
+        WriteValue(L"f3pos", L"0");
+        WriteValue(L"f3left", L"3000");
+        WriteValue(L"f3l", L"3000");
+        WriteValue(L"f3b", L"150");
+        const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        vp::test::SendMouseMove(GetSystemMetrics(SM_CXSCREEN) / 2, screenHeight - 20);
+        EXPECT_TRUE(program.started());
+        HWND strip = nullptr;
+        const bool asleep = WaitFor([&] {
+            strip = program.Window(vp::win::WakeStripWindow::kClassName, true);
+            return strip && program.MainWindow() && !IsWindowVisible(program.MainWindow());
+        });
+        EXPECT_TRUE(asleep) << "the program did not sleep at start";
+        if (!asleep) return nullptr;
+        WaitForInputIdle(program.process(), 20000);
+        RECT bounds{};
+        GetWindowRect(strip, &bounds);
+        vp::test::SendMouseMove((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        HWND main = program.MainWindow();
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }))
+            << "the strip did not wake the program";
+        vp::test::SendMouseMove(GetSystemMetrics(SM_CXSCREEN) / 2, screenHeight - 20);
+        WaitForInputIdle(program.process(), 20000);
+        return main;
+    }
+    // Started asleep and woken, with side note Zx shown: its text box, or nullptr.
+    HWND WakeWithZxNote(Program& program, const wchar_t* note) {
+        HWND main = StartAsleepAndWake(program);
+        if (!main) return nullptr;
+        SetText(GetDlgItem(main, kIdTxtZnot), note);
+        Click(GetDlgItem(main, kOptionZx));
+        return GetDlgItem(main, kIdText1);
+    }
     std::wstring notes_;
 };
+
+// Text the system code page cannot hold, as people paste it every day.
+const std::wstring kBeyondCodePage = L"Gr\u00fc\u00dfe \u2713 \u65e5\u672c \U0001F600";
+const std::string kBeyondCodePageFile =
+    "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+    "e \xE2\x9C\x93 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+
+TEST_F(NotesEndToEnd, SideNoteKeepsEveryCharacterAcrossASwitchAndARestart) {
+    WriteFileBytes(NoteFile(2), "caf\xE9");
+    {
+        Program program;
+        HWND main = StartAsleepAndWake(program);
+        ASSERT_NE(main, nullptr);
+        HWND text = GetDlgItem(main, kIdText1);
+        Click(GetDlgItem(main, kIdOption0 + 3));
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+        SetText(text, kBeyondCodePage);
+        Click(GetDlgItem(main, kIdOption0 + 2));
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"caf\u00e9"; })) << "an ANSI note";
+        EXPECT_EQ(ReadFileBytes(NoteFile(3)), kBeyondCodePageFile);
+        Click(GetDlgItem(main, kIdOption0 + 3));
+        EXPECT_TRUE(WaitFor([&] { return TextOf(text) == kBeyondCodePage; })) << "after a switch";
+        Click(GetDlgItem(main, kIdOption0));
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+        Exit(program, false);
+    }
+    EXPECT_EQ(ReadFileBytes(NoteFile(2)), "caf\xE9") << "an ANSI note stays ANSI";
+    Program program;
+    HWND main = StartAsleepAndWake(program);
+    ASSERT_NE(main, nullptr);
+    HWND text = GetDlgItem(main, kIdText1);
+    Click(GetDlgItem(main, kIdOption0 + 3));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == kBeyondCodePage; })) << "after a restart";
+    Exit(program, false);
+}
+
+TEST_F(NotesEndToEnd, LinkedUtf16FileKeepsItsEncodingAndMarkAfterAnEdit) {
+    const std::wstring linked = FreshTempFolder(L"vp-e2e-linked") + L"\\list.txt";
+    const std::string utf16Le("\xFF\xFEo\0l\0d\0", 8);
+    WriteFileBytes(linked, utf16Le);
+    WriteValue(L"zzNot6", linked + L"\tList_");
+    Program program;
+    HWND text = WakeWithZxNote(program, L"6");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text) == L"old"; })) << TextOf(text);
+    SetText(text, L"old \u2713");
+    Click(GetDlgItem(GetParent(text), kIdOption0));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+    EXPECT_EQ(ReadFileBytes(linked), std::string("\xFF\xFEo\0l\0d\0 \0\x13\x27", 12));
+    Exit(program, false);
+}
+
+TEST_F(NotesEndToEnd, EncryptedSideNoteKeepsEveryCharacterAndRefusesACodeTheSystemCannotHold) {
+    WriteValue(L"zzNot5", L"\tSecret@");
+    {
+        Program program;
+        HWND text = WakeWithZxNote(program, L"5");
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+        SetText(text, kBeyondCodePage);
+        Click(GetDlgItem(GetParent(text), kIdOption0));
+        // A code with a character the code page cannot hold would be "?" in the key.
+        GivePassword(program, L"pass \u2713");
+        HWND refusal = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            refusal = program.Window(L"#32770", true);
+            return refusal && !GetDlgItem(refusal, EncryptionDialog::IDC_TxtCodeHidden);
+        })) << "the code was not refused";
+        EXPECT_NE(BoxText(refusal).find(L"cannot use in a code"), std::wstring::npos)
+            << BoxText(refusal);
+        Press(refusal, IDOK);
+        GivePassword(program, L"right one");
+        ASSERT_TRUE(WaitFor([&] { return TextOf(text).empty(); }));
+        const std::string file = ReadFileBytes(NoteFile(5));
+        EXPECT_EQ(file.rfind("VellumpadVcd3", 0), 0u);
+        EXPECT_EQ(file.find("Gr"), std::string::npos) << "the note was written in plain text";
+        Exit(program, false);
+    }
+    Program program;
+    HWND text = WakeWithZxNote(program, L"5");
+    ASSERT_NE(text, nullptr);
+    GivePassword(program, L"right one");
+    EXPECT_TRUE(WaitFor([&] { return TextOf(text) == kBeyondCodePage; })) << TextOf(text);
+    Exit(program, false);
+}
 
 TEST_F(NotesEndToEnd, SideNotesAreWrittenWhenLeftAndTheZxNumberIsKept) {
     WriteFileBytes(NoteFile(4), "four");

@@ -28,7 +28,7 @@ const std::set<std::wstring> kCompleteLanguages = {L"Deutsch", L"English",    L"
 
 std::vector<int> AllIds() {
     std::vector<int> ids;
-    for (int id = 100; id <= 933; ++id) {
+    for (int id = 100; id <= 934; ++id) {
         if (IsLabelId(id) || IsMessageId(id)) ids.push_back(id);
     }
     return ids;

@@ -27,6 +27,9 @@ constexpr std::wstring_view kGerman770 =
 constexpr std::wstring_view kGerman775 =
     L"Bitte geben Sie unten ein oder mehrere Wörter als Code ein. Achten Sie auf Groß- und "
     L"Kleinschreibung!";
+constexpr std::wstring_view kGerman934 =
+    L"Der Code enthält ein Zeichen, das dieses System in einem Code nicht verwenden kann. Bitte "
+    L"verwenden Sie andere Zeichen.";
 constexpr std::wstring_view kGerman359 =
     L"Hier können Sie Ihren Text verschlüsseln. Bitte wählen Sie die Stärke der "
     L"Verschlüsselung und geben Sie den Code zum Verschlüsseln ein.";
@@ -173,6 +176,20 @@ SecureWString EncryptionDialog::TakeTypedCode() {
     return TakeSecret(Checked(IDC_ChkHPwd) ? IDC_TxtCodeHidden : IDC_TxtCode);
 }
 
+bool EncryptionDialog::RefusedOutsideCodePage(SecureWString& typed) {
+    if (SelectedFormat() == 1) return false;  // digits only
+    // The key is the code's ANSI bytes: a character the code page cannot hold would become
+    // "?", and different codes would then open the same text.
+    std::optional<std::string> key = cipher_.codec.EncodeExact(typed.view());
+    if (key) {
+        WipeString(*key);
+        return false;
+    }
+    typed.Wipe();
+    Refuse(kTextTheCodeHoldsACharacter, kGerman934);
+    return true;
+}
+
 void EncryptionDialog::Refuse(int id, std::wstring_view german) {
     messages_.Show(texts_.GetText(id, german), L"Vellumpad", MessageKind::Warning);
 }
@@ -208,6 +225,9 @@ void EncryptionDialog::OnOk() {
             return;
         }
         code_ = TakeTypedCode();
+        // A side note's code is set here as well as asked: it is held to the same rule as a
+        // new file's. A file's code is only asked, so files locked before still open.
+        if (params_.sideNote && RefusedOutsideCodePage(code_)) return;
         Close(IDOK);
         return;
     }
@@ -221,6 +241,7 @@ void EncryptionDialog::OnOk() {
         }
     }
     SecureWString typed = TakeTypedCode();
+    if (RefusedOutsideCodePage(typed)) return;
     std::optional<std::string> file = BuildVcdFile(format, params_.text, typed, cipher_);
     typed.Wipe();
     FileError error = file ? files_.WriteAtomic(params_.filePath, *file) : FileError::Other;

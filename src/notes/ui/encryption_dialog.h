@@ -79,6 +79,8 @@ class EncryptionDialog : public ui::Dialog {
     void OnCancel();
     void Refuse(int id, std::wstring_view german);
     SecureWString TakeSecret(int id);
+    // Wipes typed and tells the user when the code page cannot hold the code.
+    bool RefusedOutsideCodePage(SecureWString& typed);
 
     const TextCatalogue& texts_;
     UserMessages& messages_;

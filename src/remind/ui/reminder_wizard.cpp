@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <mmsystem.h>
 
+#include "base/file_encoding.h"
 #include "core/settings_keys.h"
 #include "remind/day_summary.h"
 #include "remind/quickbar_snapshot.h"
@@ -641,7 +642,8 @@ bool ReminderWizard::ValidateAction() {
         const std::wstring text = env_.mainNoteText ? env_.mainNoteText() : L"";
         std::optional<std::wstring> path;
         if (!newSnapshot_.empty() &&
-            env_.files.WriteAtomic(newSnapshot_, env_.codec.Encode(text)) == FileError::None)
+            env_.files.WriteAtomic(newSnapshot_, EncodeNoteCopy(text, env_.codec)) ==
+                FileError::None)
             path = newSnapshot_;
         else
             path = WriteQuickbarSnapshot(env_.files, env_.codec, env_.store.programFolder(), text);
