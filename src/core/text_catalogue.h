@@ -1,8 +1,9 @@
 // The UI text catalogue: every user-visible text by id, in eight languages.
-// Ids 100..423, 480..483, 498, 499 are labels; 600..934 are messages, whose German form callers
-// pass inline (GetText(id, L"German text")); the same German texts are also kept in a German
-// message block, so a call without a default still shows German. A language offset is added
-// to reach a language; the tables are src/texts/catalogue_*.cpp (see src/texts/inventory.tsv).
+// Ids 100..423, 480..484, 490..492, 498, 499 are labels; 600..934 are messages, whose German
+// form callers pass inline (GetText(id, L"German text")); the same German texts are also kept
+// in a German message block, so a call without a default still shows German. A language offset
+// is added to reach a language; the tables are src/texts/catalogue_*.cpp (see
+// src/texts/inventory.tsv).
 #pragma once
 
 #include <string>

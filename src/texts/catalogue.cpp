@@ -13,7 +13,7 @@ const wchar_t* Find(std::span<const Entry> table, int baseId) {
 }
 
 bool IsLabelId(int baseId) {
-    return (baseId >= 100 && baseId <= 423 && baseId != 197) || (baseId >= 480 && baseId <= 483) ||
+    return (baseId >= 100 && baseId <= 423 && baseId != 197) || (baseId >= 480 && baseId <= 484) ||
            (baseId >= 490 && baseId <= 492) || baseId == 498 || baseId == 499;
 }
 

@@ -1,6 +1,7 @@
 // The compiled text tables, one per language. Every table lists its texts by base id (labels
-// 100..423, 480..483, 498, 499; messages 600..934), sorted by id without repeats; the language
-// offset is added by the catalogue (core/text_catalogue.h), so absolute id = offset + base id.
+// 100..423, 480..484, 490..492, 498, 499; messages 600..934), sorted by id without repeats;
+// the language offset is added by the catalogue (core/text_catalogue.h), so absolute id =
+// offset + base id.
 #pragma once
 
 #include <span>

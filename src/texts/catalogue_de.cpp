@@ -333,6 +333,7 @@ std::span<const Entry> GermanTexts() {
         {481, L"Die Verbindung brach ab, bevor die Nachricht vollständig war; nichts wurde übernommen."},
         {482, L"Der Port nach dem Doppelpunkt muss eine Zahl von 1 bis 65535 sein."},
         {483, L"Der Empfang ist aktiv (Port %d)."},
+        {484, L"Text von %s:"},
         {490, L"Wollen Sie das Programm %s wirklich abbrechen? Was es nicht gespeichert hat, geht verloren."},
         {491, L"%s ist ein wichtiger Teil von Windows. Ihn abzubrechen kann Windows sofort anhalten oder neu starten. Trotzdem abbrechen?"},
         {492, L"&Zeigen"},

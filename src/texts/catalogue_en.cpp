@@ -333,6 +333,7 @@ std::span<const Entry> EnglishTexts() {
         {481, L"The connection broke off before the message was complete; nothing was kept."},
         {482, L"The port after the colon must be a number from 1 to 65535."},
         {483, L"Receiving is active on port %d."},
+        {484, L"Text from %s:"},
         {490, L"Do you really want to kill the program %s? What it has not saved is lost."},
         {491, L"%s is a critical part of Windows. Killing it can stop or restart Windows at once. Kill it anyway?"},
         {492, L"&Show"},

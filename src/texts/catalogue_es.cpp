@@ -334,6 +334,7 @@ std::span<const Entry> SpanishTexts() {
         {481, L"La conexión se cortó antes de completar el mensaje; no se guardó nada."},
         {482, L"El puerto después de los dos puntos debe ser un número de 1 a 65535."},
         {483, L"La recepción está activa en el puerto %d."},
+        {484, L"Texto de %s:"},
         {490, L"¿Realmente desea forzar el cierre del programa %s? Lo que no haya guardado se perderá."},
         {491, L"%s es una parte esencial de Windows. Cerrarlo puede detener o reiniciar Windows de inmediato. ¿Cerrarlo de todos modos?"},
         {492, L"&Mostrar"},

@@ -334,6 +334,7 @@ std::span<const Entry> FrenchTexts() {
         {481, L"La connexion a été interrompue avant la fin du message ; rien n'a été conservé."},
         {482, L"Le port après les deux-points doit être un nombre de 1 à 65535."},
         {483, L"La réception est active sur le port %d."},
+        {484, L"Texte de %s :"},
         {490, L"Voulez-vous vraiment arrêter de force le programme %s ? Ce qu'il n'a pas enregistré sera perdu."},
         {491, L"%s est une partie essentielle de Windows. L'arrêter peut bloquer ou redémarrer Windows immédiatement. L'arrêter quand même ?"},
         {492, L"&Afficher"},

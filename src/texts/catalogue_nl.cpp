@@ -334,6 +334,7 @@ std::span<const Entry> DutchTexts() {
         {481, L"De verbinding werd verbroken voordat het bericht compleet was; er is niets bewaard."},
         {482, L"De poort na de dubbele punt moet een getal van 1 tot 65535 zijn."},
         {483, L"Ontvangen is actief op poort %d."},
+        {484, L"Tekst van %s:"},
         {490, L"Wilt u het programma %s echt geforceerd beëindigen? Wat het niet heeft opgeslagen, gaat verloren."},
         {491, L"%s is een essentieel onderdeel van Windows. Beëindigen kan Windows direct laten vastlopen of herstarten. Toch beëindigen?"},
         {492, L"&Tonen"},

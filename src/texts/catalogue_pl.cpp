@@ -334,6 +334,7 @@ std::span<const Entry> PolishTexts() {
         {481, L"Połączenie zerwało się przed końcem wiadomości; niczego nie zachowano."},
         {482, L"Port po dwukropku musi być liczbą od 1 do 65535."},
         {483, L"Odbieranie jest aktywne na porcie %d."},
+        {484, L"Tekst od %s:"},
         {490, L"Czy na pewno zakończyć program %s? To, czego nie zapisał, zostanie utracone."},
         {491, L"%s jest kluczową częścią systemu Windows. Jego zakończenie może natychmiast zatrzymać lub zrestartować system Windows. Zakończyć mimo to?"},
         {492, L"&Pokaż"},

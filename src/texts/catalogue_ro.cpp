@@ -334,6 +334,7 @@ std::span<const Entry> RomanianTexts() {
         {481, L"Conexiunea s-a întrerupt înainte ca mesajul să fie complet; nu s-a păstrat nimic."},
         {482, L"Portul de după două puncte trebuie să fie un număr de la 1 la 65535."},
         {483, L"Recepția este activă pe portul %d."},
+        {484, L"Text de la %s:"},
         {490, L"Sigur doriți să opriți forțat programul %s? Ce nu a salvat se va pierde."},
         {491, L"%s este o parte esențială a Windows. Oprirea lui poate opri sau reporni Windows imediat. Îl opriți totuși?"},
         {492, L"&Afișează"},

@@ -334,6 +334,7 @@ std::span<const Entry> SwedishTexts() {
         {481, L"Anslutningen bröts innan meddelandet var komplett; inget sparades."},
         {482, L"Porten efter kolonet måste vara ett tal från 1 till 65535."},
         {483, L"Mottagningen är aktiv på port %d."},
+        {484, L"Text från %s:"},
         {490, L"Vill du verkligen tvinga programmet %s att avslutas? Det som det inte har sparat går förlorat."},
         {491, L"%s är en viktig del av Windows. Att avsluta den kan stoppa eller starta om Windows direkt. Avsluta ändå?"},
         {492, L"&Visa"},

@@ -396,6 +396,7 @@ inline constexpr int kTextTheConnectionBrokeOffBefore =
 inline constexpr int kTextThePortAfterTheColon =
     482;  // "The port after the colon must be a number from 1 to 65535."
 inline constexpr int kTextReceivingIsActiveOnPort = 483;  // "Receiving is active on port %d."
+inline constexpr int kTextTextFromS = 484;                // "Text from %s:"
 inline constexpr int kTextDoYouReallyWantTo =
     490;  // "Do you really want to kill the program %s? What it has not saved is lost."
 inline constexpr int kTextSIsACriticalPart =

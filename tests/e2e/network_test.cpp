@@ -88,6 +88,20 @@ class Network : public ::testing::Test {
             return true;
         }));
     }
+    // Starts the program as it normally runs, asleep, and waits until it listens.
+    void StartAsleep() {
+        WriteValue(L"StartNoSleep", L"0");
+        program_ = std::make_unique<Program>();
+        ASSERT_TRUE(program_->started());
+        ASSERT_TRUE(WaitFor([&] {
+            main_ = program_->MainWindow();
+            SOCKET probe = main_ ? Connect() : INVALID_SOCKET;
+            if (probe == INVALID_SOCKET) return false;
+            closesocket(probe);
+            return true;
+        }));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main_); })) << "it did not go to sleep";
+    }
     HWND Form() const { return program_->Window(L"#32770", true); }
     HWND WaitForForm() {
         form_ = program_->WaitForWindow(L"#32770", 20000, true);
@@ -236,17 +250,8 @@ TEST_F(Network, LargeTextsPilingUpAreRefusedPastTheLimit) {
 // A text arrives while the program sleeps, its normal state: "Insert text" puts it into the
 // note, which is not hidden (only the window is).
 TEST_F(Network, InsertWorksWhileTheProgramSleeps) {
-    WriteValue(L"StartNoSleep", L"0");
-    program_ = std::make_unique<Program>();
-    ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(WaitFor([&] {
-        main_ = program_->MainWindow();
-        SOCKET probe = main_ ? Connect() : INVALID_SOCKET;
-        if (probe == INVALID_SOCKET) return false;
-        closesocket(probe);
-        return true;
-    }));
-    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main_); })) << "it did not go to sleep";
+    StartAsleep();
+    if (HasFatalFailure()) return;
     const std::wstring before = Note();
 
     SendMessagePieces({"#VP while asleep"});
@@ -257,6 +262,36 @@ TEST_F(Network, InsertWorksWhileTheProgramSleeps) {
     Press(form, net::kIdInsert);
     EXPECT_TRUE(WaitFor([&] { return Note() == before + L"while asleep"; })) << Note();
     EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
+}
+
+// Texts from two computers reach the sleeping program before the user inserts them: each
+// sender's texts go into the note as a block of their own under a line with its address.
+TEST_F(Network, TextsFromTwoSendersAreInsertedAsABlockEach) {
+    StartAsleep();
+    if (HasFatalFailure()) return;
+    const std::wstring before = Note();
+
+    ASSERT_TRUE(vp::test::SendPieces(kPort, {"#VP first from one"}, true, "127.0.0.1"));
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(vp::test::SendPieces(kPort, {"#VP from two"}, true, "127.0.0.2"));
+    ASSERT_TRUE(WaitFor([&] {
+        return Item(net::kIdReceiveStatus) == L"A text has been received over network! (127.0.0.2)";
+    })) << Item(net::kIdReceiveStatus);
+    ASSERT_TRUE(vp::test::SendPieces(kPort, {"#VP second from one"}, true, "127.0.0.1"));
+    ASSERT_TRUE(WaitFor([&] {
+        return Item(net::kIdReceiveStatus) == L"A text has been received over network! (127.0.0.1)";
+    })) << Item(net::kIdReceiveStatus);
+    EXPECT_EQ(Note(), before) << "nothing is inserted without the user's click";
+    EXPECT_FALSE(IsWindowVisible(main_)) << "the texts woke the window";
+
+    Press(form, net::kIdInsert);
+    EXPECT_TRUE(WaitFor([&] { return Note() != before; }));
+    EXPECT_EQ(Note(), before +
+                          L"Text from 127.0.0.1:\r\nfirst from one\r\nsecond from one\r\n\r\n"
+                          L"Text from 127.0.0.2:\r\nfrom two");
+    EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form, net::kIdInsert)));
 }
 
 TEST_F(Network, ToolsMenuOpensReceiveModeWhichActivatesAndHides) {

@@ -189,8 +189,8 @@ using Files = std::map<std::wstring, std::string>;
 // What the profile's import must give: the files by their name in the notes folder.
 Files ExpectedFiles(const std::wstring& source, const std::wstring& external) {
     Files files;
-    for (const wchar_t* name :
-         {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$", L"QuickText.dat"})
+    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.002", L"quicktmp.017", L"quicktmp.020",
+                                L"quicktmp.$$$", L"QuickText.dat"})
         files[name] = ReadFileBytes(source + L"\\" + name);
     files[L"transfn18.vp"] = ReadFileBytes(external + L"\\todo.txt");
     files[L"transfn19.vp"] = ReadFileBytes(external + L"\\cat.bmp");
@@ -318,6 +318,73 @@ TEST_F(Transfer, EndsTheRunningProgramAndStartsTheInstalledOne) {
     }
 }
 
+// A visible dialog of the process by its caption.
+HWND DialogOf(const Program& program, const std::wstring& caption) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == program.id() && IsWindowVisible(w) && TextOf(w) == caption) return w;
+    }
+    return nullptr;
+}
+
+// Shows side note `number` with its button and types `typed` at the end of its text, as the
+// user does; nothing is saved.
+void TypeIntoSideNote(HWND main, int number, const std::wstring& shown, const std::wstring& typed) {
+    const HWND note = GetDlgItem(main, vp::main_window::kIdText1);
+    PostMessageW(GetDlgItem(main, vp::main_window::kIdOption0 + number), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(note) == shown; })) << "side note not shown";
+    const WPARAM end = shown.size();
+    SendMessageTimeoutW(note, EM_SETSEL, end, end, SMTO_ABORTIFHUNG, 5000, nullptr);
+    for (const wchar_t c : typed) PostMessageW(note, WM_CHAR, c, 1);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(note) == shown + typed; })) << "typing failed";
+}
+
+// Options, Transfer, then Next to the end (past the list of external notes when there is one),
+// the package written to `package`.
+void ExportThroughTheWizard(const Program& program, HWND main, const std::wstring& package) {
+    PostMessageW(main, WM_COMMAND, vp::kMenuOptions, 0);
+    HWND options = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (options = DialogOf(program, L"Options")) != nullptr; }));
+    PostMessageW(GetDlgItem(options, vp::IDC_cmdTransfer), BM_CLICK, 0, 0);
+    HWND wizard = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        wizard = DialogOf(program, L"Transfer Vellumpad's data and settings to another computer");
+        return wizard != nullptr;
+    }));
+    const HWND list = GetDlgItem(wizard, vp::ExportWizard::IDC_ListView1);
+    const HWND target = GetDlgItem(wizard, vp::ExportWizard::IDC_TxtTargetFile);
+    Press(wizard, vp::ExportWizard::IDC_CmdNext);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) || IsWindowVisible(target); }));
+    if (IsWindowVisible(list)) Press(wizard, vp::ExportWizard::IDC_CmdNext);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(target) != FALSE; }));
+    SendMessageTimeoutW(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(package.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    Press(wizard, vp::ExportWizard::IDC_CmdNext);
+    HWND done = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            done = program.Window(L"#32770", true);
+            return done && done != wizard &&
+                   BoxText(done).find(L"Export completed successfully!") != std::wstring::npos;
+        },
+        60000));
+    Press(done, IDOK);
+}
+
+// The entries of a package's archive by name.
+Files PackedFiles(const std::wstring& package) {
+    Files files;
+    const auto contents = vp::ParsePackage(ReadFileBytes(package));
+    if (!contents) return files;
+    const vp::ZipReader archive(contents->archive);
+    for (const auto& entry : archive.entries())
+        files[std::wstring(entry.name.begin(), entry.name.end())] =
+            archive.Extract(entry).value_or("<unreadable>");
+    return files;
+}
+
 // The package carried to another computer: scripts/test-transfer-prefixes runs the export in
 // the session's prefix and the import in a prefix of its own, made afresh, with
 // VP_TRANSFER_EXCHANGE naming a folder both reach. Skipped in a plain run.
@@ -327,17 +394,36 @@ std::wstring ExchangeFolder() {
     return length && length < MAX_PATH ? folder : L"";
 }
 
+// Side note 2 of the profile as the note shows it, and what the user types into it.
+constexpr wchar_t kSideNoteTwo[] = L"Side note 2\r\nsecond line \u00e4\u00f6\u00fc";
+constexpr wchar_t kTypedUnsaved[] = L", typed and not saved";
+
+// The running program exports while side note 2 holds an edit not yet saved.
 TEST_F(Transfer, ExportForAnotherComputer) {
     const std::wstring exchange = ExchangeFolder();
     if (exchange.empty()) GTEST_SKIP() << "run by scripts/test-transfer-prefixes";
     WriteProfile();
-    const std::wstring package = Export();
-    ASSERT_TRUE(CopyFileW(package.c_str(), (exchange + L"\\vp2024-3-5.exe").c_str(), FALSE));
-    const auto key = vp::ExportUserKey(vp::kMainKey, vp::kRegFileRoot);
-    ASSERT_TRUE(key);
-    WriteFileBytes(exchange + L"\\expected.reg", vp::WriteRegFile(*key));
-    for (const auto& [name, bytes] : ExpectedFiles(source_, external_))
-        WriteFileBytes(exchange + L"\\" + name, bytes);
+    WriteInstalledStart(source_);
+    Program program;
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
+    const std::string saved = ReadFileBytes(source_ + L"\\quicktmp.002");
+    TypeIntoSideNote(main, 2, kSideNoteTwo, kTypedUnsaved);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ReadFileBytes(source_ + L"\\quicktmp.002"), saved) << "already saved";
+    const std::wstring package = exchange + L"\\vp2024-3-5.exe";
+    ExportThroughTheWizard(program, main, package);
+    if (HasFatalFailure()) return;
+
+    // What the other computer must get is what the package carries: the settings as the
+    // running program had them, the note files as they were packed.
+    Files packed = PackedFiles(package);
+    ASSERT_TRUE(packed.count(L"vptransf.reg"));
+    WriteFileBytes(exchange + L"\\expected.reg", packed[L"vptransf.reg"]);
+    for (const auto& [name, bytes] : ExpectedFiles(source_, external_)) {
+        ASSERT_TRUE(packed.count(name)) << std::string(name.begin(), name.end());
+        WriteFileBytes(exchange + L"\\" + name, packed[name]);
+    }
 }
 
 TEST_F(Transfer, ImportOnAnotherComputer) {
@@ -346,8 +432,9 @@ TEST_F(Transfer, ImportOnAnotherComputer) {
     const auto exported = vp::ParseRegFile(ReadFileBytes(exchange + L"\\expected.reg"));
     ASSERT_TRUE(exported);
     Files files;
-    for (const wchar_t* name : {L"quicktmp.001", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$",
-                                L"QuickText.dat", L"transfn18.vp", L"transfn19.vp"})
+    for (const wchar_t* name :
+         {L"quicktmp.001", L"quicktmp.002", L"quicktmp.017", L"quicktmp.020", L"quicktmp.$$$",
+          L"QuickText.dat", L"transfn18.vp", L"transfn19.vp"})
         files[name] = ReadFileBytes(exchange + L"\\" + name);
 
     // Nothing of Vellumpad here: the importer offers the download page (declined) and the
@@ -362,17 +449,9 @@ TEST_F(Transfer, ImportOnAnotherComputer) {
     EXPECT_NE(importer.Answer(IDOK).find(L"You may now launch Vellumpad"), std::wstring::npos);
     ASSERT_TRUE(importer.Ended(20000));
     ExpectImported(ValuesOf(*exported), files, target);
-}
-
-// A visible dialog of the process by its caption.
-HWND DialogOf(const Program& program, const std::wstring& caption) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == program.id() && IsWindowVisible(w) && TextOf(w) == caption) return w;
-    }
-    return nullptr;
+    // The edit typed just before the export, never saved there, is in the imported note.
+    EXPECT_EQ(ReadFileBytes(target + L"\\quicktmp.002"),
+              "Side note 2\r\nsecond line \xe4\xf6\xfc, typed and not saved");
 }
 
 // The user types into a side note and exports at once, well before the next autosave: the
@@ -385,49 +464,17 @@ TEST_F(Transfer, AnExportFromTheRunningProgramHoldsItsUnsavedEdits) {
     Program program;
     HWND main = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (main = program.MainWindow()) && IsWindowVisible(main); }));
-    const HWND note = GetDlgItem(main, vp::main_window::kIdText1);
-    PostMessageW(GetDlgItem(main, vp::main_window::kIdOption0 + 2), BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(note) == L"saved"; })) << "side note 2 not shown";
-    SendMessageTimeoutW(note, EM_SETSEL, 5, 5, SMTO_ABORTIFHUNG, 5000, nullptr);
-    for (const wchar_t c : std::wstring(L", typed")) PostMessageW(note, WM_CHAR, c, 1);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(note) == L"saved, typed"; })) << "typing failed";
+    TypeIntoSideNote(main, 2, L"saved", L", typed");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(ReadFileBytes(source_ + L"\\quicktmp.002"), "saved") << "already saved";
 
-    // Options, Transfer, then Next to the end.
-    PostMessageW(main, WM_COMMAND, vp::kMenuOptions, 0);
-    HWND options = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (options = DialogOf(program, L"Options")) != nullptr; }));
-    PostMessageW(GetDlgItem(options, vp::IDC_cmdTransfer), BM_CLICK, 0, 0);
-    HWND wizard = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        wizard = DialogOf(program, L"Transfer Vellumpad's data and settings to another computer");
-        return wizard != nullptr;
-    }));
-    Press(wizard, vp::ExportWizard::IDC_CmdNext);
-    const HWND target = GetDlgItem(wizard, vp::ExportWizard::IDC_TxtTargetFile);
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(target) != FALSE; }));
     const std::wstring package = packages_ + L"\\typed.exe";
-    SendMessageTimeoutW(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(package.c_str()),
-                        SMTO_ABORTIFHUNG, 5000, nullptr);
-    Press(wizard, vp::ExportWizard::IDC_CmdNext);
-    HWND done = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            done = program.Window(L"#32770", true);
-            return done && done != wizard &&
-                   BoxText(done).find(L"Export completed successfully!") != std::wstring::npos;
-        },
-        60000));
-    Press(done, IDOK);
-
-    const auto contents = vp::ParsePackage(ReadFileBytes(package));
-    ASSERT_TRUE(contents);
-    const vp::ZipReader archive(contents->archive);
-    ASSERT_EQ(archive.error(), vp::ZipError::None);
-    std::string packed = "<missing>";
-    for (const auto& entry : archive.entries())
-        if (entry.name == "quicktmp.002") packed = archive.Extract(entry).value_or("<unreadable>");
-    EXPECT_EQ(packed, "saved, typed");
+    ExportThroughTheWizard(program, main, package);
+    if (HasFatalFailure()) return;
+    const Files packed = PackedFiles(package);
+    const auto note = packed.find(L"quicktmp.002");
+    ASSERT_NE(note, packed.end());
+    EXPECT_EQ(note->second, "saved, typed");
 }
 
 TEST_F(Transfer, TheRegistryEditorReadsTheExportedSettings) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "net/message_buffer.h"
 #include "net/net_settings.h"
@@ -108,16 +110,46 @@ ReceivedMessage File(std::string bytes, std::wstring path = L"C:\\a.bin") {
     return message;
 }
 
-TEST(ReceivedItems, TextsWaitJoinedByCrLf) {
-    ReceivedItems items;
-    EXPECT_TRUE(items.empty());
-    items.Add(Text(L"one"));
-    items.Add(Text(L"two"));
-    EXPECT_FALSE(items.fileNext());
-    EXPECT_EQ(items.TakeText(), L"one\r\ntwo");
-    EXPECT_TRUE(items.empty());
-    items.Add(Text(L"three"));
-    EXPECT_EQ(items.TakeText(), L"three");  // no line break before the first text of a batch
+std::wstring SenderLine(const std::wstring& sender) { return L"From " + sender + L":"; }
+
+// What "Insert text" puts into the note: one sender's texts as they came, joined; texts from
+// several senders in a block for each, under its sender's line.
+TEST(ReceivedItems, TextsAreInsertedInABlockForEachSender) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::wstring>> arrivals;  // sender, text
+        std::wstring inserted;
+    };
+    const Case cases[] = {
+        {"one text", {{L"10.0.0.1", L"one"}}, L"one"},
+        {"one sender", {{L"10.0.0.1", L"one"}, {L"10.0.0.1", L"two"}}, L"one\r\ntwo"},
+        {"two senders",
+         {{L"10.0.0.1", L"one"}, {L"10.0.0.2", L"two"}},
+         L"From 10.0.0.1:\r\none\r\n\r\nFrom 10.0.0.2:\r\ntwo"},
+        // A sender's later text joins its own block, never the block of whoever came between.
+        {"interleaved",
+         {{L"10.0.0.2", L"a1"}, {L"10.0.0.1", L"b1"}, {L"10.0.0.2", L"a2\r\nmore"}},
+         L"From 10.0.0.2:\r\na1\r\na2\r\nmore\r\n\r\nFrom 10.0.0.1:\r\nb1"},
+        // An address that could not be read is a sender of its own, not anyone else's.
+        {"unknown sender",
+         {{L"", L"who"}, {L"::1", L"me"}},
+         L"From :\r\nwho\r\n\r\nFrom ::1:\r\nme"},
+        {"empty texts",
+         {{L"10.0.0.1", L""}, {L"10.0.0.2", L"x"}},
+         L"From 10.0.0.1:\r\n\r\n\r\nFrom 10.0.0.2:\r\nx"},
+    };
+    for (const Case& c : cases) {
+        ReceivedItems items;
+        for (const auto& [sender, text] : c.arrivals) ASSERT_TRUE(items.Add(Text(text), sender));
+        EXPECT_FALSE(items.fileNext()) << c.name;
+        EXPECT_EQ(items.TextToInsert(&SenderLine), c.inserted) << c.name;
+        items.ForgetTexts();
+        EXPECT_TRUE(items.empty()) << c.name;
+        EXPECT_EQ(items.waitingBytes(), 0u) << c.name;
+        // The next batch starts afresh: no line break before its first text, no stale block.
+        items.Add(Text(L"next"), L"10.0.0.9");
+        EXPECT_EQ(items.TextToInsert(&SenderLine), L"next") << c.name;
+    }
 }
 
 TEST(ReceivedItems, TextAndFileNeverMix) {
@@ -126,7 +158,8 @@ TEST(ReceivedItems, TextAndFileNeverMix) {
     items.Add(File("\x01\x02", L"C:\\new.bin"));  // a newer file waits behind the older one
     items.Add(Text(L"hello"));
     EXPECT_FALSE(items.fileNext());  // the last arrival is inserted first
-    EXPECT_EQ(items.TakeText(), L"hello");
+    EXPECT_EQ(items.TextToInsert(&SenderLine), L"hello");
+    items.ForgetTexts();
     ASSERT_TRUE(items.fileNext());  // and the files are still there, unchanged, oldest first
     EXPECT_EQ(items.TakeFile()->fileBytes, "old");
     ASSERT_TRUE(items.fileNext());
@@ -140,7 +173,7 @@ TEST(ReceivedItems, TextAndFileNeverMix) {
     EXPECT_TRUE(items.fileNext());
     items.TakeFile();
     EXPECT_FALSE(items.fileNext());
-    EXPECT_EQ(items.TakeText(), L"first");
+    EXPECT_EQ(items.TextToInsert(&SenderLine), L"first");
 }
 
 // A peer sending one large text after another: what waits stays within one message's limit,
@@ -149,15 +182,16 @@ TEST(ReceivedItems, WhatWaitsStaysWithinTheLimit) {
     ReceivedItems items;
     items.SetLimit(10);
     EXPECT_TRUE(items.Add(Text(L"12345")));
-    EXPECT_FALSE(items.Add(Text(L"1234")));  // 5 + CR LF + 4
-    EXPECT_EQ(items.text(), L"12345");
+    EXPECT_FALSE(items.Add(Text(L"1234"), L"10.0.0.2"));  // 5 + CR LF + 4, whoever sends it
+    EXPECT_EQ(items.TextToInsert(&SenderLine), L"12345");
     EXPECT_TRUE(items.Add(Text(L"12")));
     EXPECT_EQ(items.waitingBytes(), 9u);
     EXPECT_FALSE(items.Add(File("ab")));
     EXPECT_FALSE(items.fileNext());
     EXPECT_FALSE(items.Add(Text(std::wstring(11, L'x'))));
 
-    EXPECT_EQ(items.TakeText(), L"12345\r\n12");
+    EXPECT_EQ(items.TextToInsert(&SenderLine), L"12345\r\n12");
+    items.ForgetTexts();
     EXPECT_TRUE(items.Add(File(std::string(6, 'a'))));
     EXPECT_FALSE(items.Add(File(std::string(5, 'b'))));  // both files would not fit
     EXPECT_TRUE(items.Add(File(std::string(4, 'c'))));

@@ -13,9 +13,19 @@
 
 namespace vp::test {
 
-// A connected socket, or INVALID_SOCKET.
-inline SOCKET ConnectToLoopback(uint16_t port) {
+// A connected socket, or INVALID_SOCKET. With `from` ("127.0.0.2": any loopback address) the
+// connection comes from that address, as from another computer.
+inline SOCKET ConnectToLoopback(uint16_t port, const char* from = nullptr) {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+            bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            closesocket(s);
+            return INVALID_SOCKET;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -39,10 +49,10 @@ inline bool SendAll(SOCKET s, std::string_view bytes) {
 // One connection carrying the pieces, each a TCP chunk of its own (no coalescing, a pause
 // after each). With waitForClose the client then ends its side and waits until the receiver
 // closes, which a receiver does once it has the whole message. False when it could not
-// connect or a send failed.
+// connect or a send failed. `from` as for ConnectToLoopback.
 inline bool SendPieces(uint16_t port, const std::vector<std::string>& pieces,
-                       bool waitForClose = true) {
-    SOCKET s = ConnectToLoopback(port);
+                       bool waitForClose = true, const char* from = nullptr) {
+    SOCKET s = ConnectToLoopback(port, from);
     if (s == INVALID_SOCKET) return false;
     BOOL noDelay = TRUE;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),

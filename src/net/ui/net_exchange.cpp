@@ -317,7 +317,7 @@ void NetExchange::OnReceived(win::ReceiveReport& report) {
             break;
     }
     bool isFile = report.message.isFile;
-    if (!received_.Add(std::move(report.message))) {
+    if (!received_.Add(std::move(report.message), report.sender)) {
         // What already waits and this one together would pass the limit.
         report.kind = Kind::TooLarge;
         return OnReceived(report);
@@ -358,11 +358,14 @@ void NetExchange::OnInsert() {
         if (received_.empty()) HideForm();
         return;
     }
-    if (!host_.insertIntoNote || !host_.insertIntoNote(received_.text())) {
+    const std::wstring text = received_.TextToInsert([this](const std::wstring& sender) {
+        return texts_.GetTextFormatted(text::kTextFrom, sender);
+    });
+    if (!host_.insertIntoNote || !host_.insertIntoNote(text)) {
         MessageBeep(MB_ICONWARNING);  // the note cannot take it now; the text keeps waiting
         return;
     }
-    received_.TakeText();
+    received_.ForgetTexts();
     receiver_->SetWaitingBytes(received_.waitingBytes());
     UpdateInsertButton();
     SetReceiveStatus(Text(text::kInserted), false);

@@ -28,10 +28,11 @@ inline constexpr int kCancel = 151, kFirewallHint = 221, kSendHeading = 317, kNo
                      kActivate = 319, kDeactivate = 320, kInsertText = 321, kHide = 322,
                      kActivateHint = 323, kAddress = 324, kSend = 325, kCaption = 326,
                      kAutoActivate = 364, kSendFile = 407, kSaveFile = 408, kTooLarge = 480,
-                     kBrokenOff = 481, kBadPort = 482, kListening = 483, kError = 610,
-                     kInserted = 872, kNoAddress = 873, kConnecting = 874, kReceiveHeading = 875,
-                     kConnected = 876, kTextReceived = 877, kFileReceived = 878, kSent = 879,
-                     kSendError = 897, kAllFiles = 901, kPortTaken = 926;
+                     kBrokenOff = 481, kBadPort = 482, kListening = 483, kTextFrom = 484,
+                     kError = 610, kInserted = 872, kNoAddress = 873, kConnecting = 874,
+                     kReceiveHeading = 875, kConnected = 876, kTextReceived = 877,
+                     kFileReceived = 878, kSent = 879, kSendError = 897, kAllFiles = 901,
+                     kPortTaken = 926;
 }
 
 }  // namespace vp::net
