@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "core/ui/main_window.h"
@@ -264,6 +265,35 @@ TEST_F(Network, InsertWorksWhileTheProgramSleeps) {
     EXPECT_EQ(Item(net::kIdReceiveStatus), L"Text successfully inserted.");
 }
 
+// The UTF-8 bytes of a text, as the system converts them.
+std::string Utf8(std::wstring_view text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    return bytes;
+}
+// Characters the system code page (Western) cannot hold, beside some it can.
+constexpr std::wstring_view kBeyondAnsi = L"Grüße ✓ 日本 😀";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A sending copy puts a text the code page cannot hold after the prefix as UTF-8 behind its
+// byte-order mark: the sleeping receiver inserts it whole, not as "?" or as the mark's bytes.
+TEST_F(Network, TextBeyondTheCodePageArrivesWhole) {
+    StartAsleep();
+    if (HasFatalFailure()) return;
+    const std::wstring before = Note();
+
+    SendMessagePieces({"#VP " + std::string(kUtf8Mark) + Utf8(kBeyondAnsi)});
+    HWND form = WaitForForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(form, net::kIdInsert)); }));
+    Press(form, net::kIdInsert);
+    ASSERT_TRUE(WaitFor([&] { return Note() != before; }));
+    EXPECT_EQ(Note(), before + std::wstring(kBeyondAnsi));
+}
+
 // Texts from two computers reach the sleeping program before the user inserts them: each
 // sender's texts go into the note as a block of their own under a line with its address.
 TEST_F(Network, TextsFromTwoSendersAreInsertedAsABlockEach) {
@@ -386,7 +416,8 @@ TEST_F(Network, TakenPortIsReported) {
 }
 
 // The note's context menu, Copy text > to other computer: the send window opens with the
-// selection, and Send delivers exactly that selection to a listener at "host:port".
+// selection, and Send delivers exactly that selection to a listener at "host:port"; characters
+// the code page cannot hold go as UTF-8 behind the mark, none of them as "?".
 TEST_F(Network, NoteMenuSendsTheSelectionToAnotherComputer) {
     WriteValue(L"RecvAuto", L"0");
     SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -423,9 +454,10 @@ TEST_F(Network, NoteMenuSendsTheSelectionToAnotherComputer) {
         return main_ && IsWindowVisible(main_);
     }));
     HWND note = GetDlgItem(main_, kIdText1);
-    SendMessageTimeoutW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"keep this, send that"),
+    const std::wstring noteText = L"keep this, " + std::wstring(kBeyondAnsi);
+    SendMessageTimeoutW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(noteText.c_str()),
                         SMTO_ABORTIFHUNG, 5000, nullptr);
-    SendMessageW(note, EM_SETSEL, 11, 20);  // "send that"
+    SendMessageW(note, EM_SETSEL, 11, -1);  // all but "keep this, "
     SetForegroundWindow(main_);
     WaitFor([&] { return GetForegroundWindow() == main_; }, 5000);
     SendMessageTimeoutW(note, WM_SETFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
@@ -447,7 +479,7 @@ TEST_F(Network, NoteMenuSendsTheSelectionToAnotherComputer) {
     Press(form, net::kIdSend);
     peer.join();
     closesocket(listener);
-    EXPECT_EQ(received, "#VP send that");
+    EXPECT_EQ(received, "#VP " + std::string(kUtf8Mark) + Utf8(kBeyondAnsi));
 }
 
 }  // namespace

@@ -12,10 +12,15 @@
 
 #include "core/setting_text.h"
 #include "core/text_catalogue.h"
+#include "notes/note_tree.h"
 #include "platform/file_helpers.h"
 #include "platform/handles.h"
 #include "platform/message_box_messages.h"
 #include "platform/settings_environment.h"
+#include "remind/locale_names.h"
+#include "remind/remind_fixtures.h"
+#include "remind/reminder_store.h"
+#include "support/english_note_texts.h"
 
 namespace vp {
 namespace {
@@ -84,6 +89,88 @@ TEST_F(RegistryStoreTest, StringsAreWrittenWithTheirTerminatorCounted) {
                              L"f3Left")
                   .value,
               L"12");
+}
+
+// The program's own keys moved under another key, so the notes and reminder code write through
+// the real registry store without touching this user's settings.
+class MovedKeys : public SettingsStore {
+  public:
+    MovedKeys(SettingsStore& store, std::wstring mainKey)
+        : store_(store), mainKey_(std::move(mainKey)) {}
+    RegRead ReadValue(RegRoot root, std::wstring_view path, std::wstring_view name) override {
+        return store_.ReadValue(root, Moved(path), name);
+    }
+    void WriteValue(RegRoot root, std::wstring_view path, std::wstring_view name,
+                    std::wstring_view value, RegType type) override {
+        store_.WriteValue(root, Moved(path), name, value, type);
+    }
+    void CreateKey(std::wstring_view path, RegRoot root) override {
+        store_.CreateKey(Moved(path), root);
+    }
+    void DeleteValue(RegRoot root, std::wstring_view path, std::wstring_view name) override {
+        store_.DeleteValue(root, Moved(path), name);
+    }
+    void DeleteKey(RegRoot root, std::wstring_view path) override {
+        store_.DeleteKey(root, Moved(path));
+    }
+
+  private:
+    std::wstring Moved(std::wstring_view path) const {
+        if (!path.starts_with(kMainKey)) return std::wstring(path);
+        return mainKey_ + std::wstring(path.substr(kMainKey.size()));
+    }
+    SettingsStore& store_;
+    std::wstring mainKey_;
+};
+
+// Category names, note names and reminder texts are the user's own text: written and read by
+// the notes and reminder code through the registry store, every character comes back, the
+// code page's own and those it cannot hold (a narrowing step on the way would give "?").
+TEST_F(RegistryStoreTest, UserTextsInSettingsKeepEveryCharacter) {
+    const std::wstring texts[] = {L"plain", L"Grüße", L"Grüße ✓ 日本 😀"};
+    MovedKeys settings(store, path_);
+    settings.CreateKey(kMainKey, HKCU);
+
+    test::EnglishNoteTexts noteTexts;
+    NoteTreeModel tree;
+    tree.Build(settings, noteTexts, false);
+    std::vector<std::pair<int, int>> written;  // category number, note number
+    for (const std::wstring& text : texts) {
+        const size_t category = tree.NewCategory(text);
+        const auto note = tree.NewSideNote(settings, noteTexts, category, std::nullopt).number;
+        ASSERT_TRUE(note);
+        ASSERT_TRUE(NoteTreeModel::RenameNote(settings, *note, text));
+        written.emplace_back(tree.categories()[category].number, *note);
+    }
+    tree.SaveCategories(settings);
+    NoteTreeModel reread;
+    reread.Build(settings, noteTexts, false);
+    for (size_t i = 0; i < written.size(); ++i) {
+        const auto [categoryNumber, note] = written[i];
+        const auto found = reread.Find(note);
+        ASSERT_TRUE(found) << "note " << note;
+        const TreeCategory& category = reread.categories()[found->first];
+        EXPECT_EQ(category.number, categoryNumber);
+        EXPECT_EQ(category.name, texts[i]);
+        EXPECT_EQ(category.notes[found->second].text, texts[i]);
+    }
+
+    test::FixedClock clock;
+    FixedLocaleNames locale = FixedLocaleNames::German();
+    test::MemoryFiles files;
+    ReminderStore reminders(settings, clock, locale, files, L"C:\\Vellumpad");
+    reminders.LoadTasks();
+    std::vector<ReminderTask> tasks;
+    for (const std::wstring& text : texts) {
+        tasks.push_back(
+            {text, L"12:00", L"1", std::wstring(kActionAlert) + text, std::wstring(kNoSound)});
+        ASSERT_TRUE(reminders.PutTask(static_cast<int>(tasks.size()), tasks.back()));
+    }
+    reminders.SaveTasks();
+    ReminderStore rereadReminders(settings, clock, locale, files, L"C:\\Vellumpad");
+    rereadReminders.LoadTasks();
+    for (size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_EQ(rereadReminders.Task(static_cast<int>(i) + 1), tasks[i]) << "task " << i;
 }
 
 TEST_F(RegistryStoreTest, IntegersAreDwordsAndReadAsSignedNumbers) {
